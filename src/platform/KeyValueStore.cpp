@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -109,10 +111,18 @@ bool KeyValueStore::save()
     } else {
         QSaveFile file(m_filePath);
         const QByteArray bytes = QJsonDocument(m_data).toJson(QJsonDocument::Indented);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             reason = file.errorString();
-        else if (file.write(bytes) != bytes.size())
-            reason = file.errorString();
+        else {
+            errno = 0;
+            const qint64 written = file.write(bytes);
+            const int writeErrno = errno;
+            // A short write (a full disk, a size limit) sets no error on the file.
+            if (written != bytes.size())
+                reason = file.error() != QFileDevice::NoError ? file.errorString()
+                         : writeErrno != 0                    ? qt_error_string(writeErrno)
+                                                              : QStringLiteral("the file could not be written");
+        }
         if (reason.isEmpty() && !file.commit())
             reason = file.errorString();
         // Without commit, QSaveFile drops what it wrote and leaves the file alone.
