@@ -101,13 +101,8 @@ QString reasonOf(const QKeychain::Job* job)
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QObject* parent)
-    : KeychainCredentialStore(QStringLiteral("odoo-mobile"), parent)
-{
-}
-
-KeychainCredentialStore::KeychainCredentialStore(const QString& service, QObject* parent)
     : CredentialStore(parent)
-    , m_service(service)
+    , m_service(QStringLiteral("odoo-mobile"))
 {
 }
 

@@ -77,7 +77,6 @@ class KeychainCredentialStore : public CredentialStore
 
 public:
     explicit KeychainCredentialStore(QObject* parent = nullptr);
-    KeychainCredentialStore(const QString& service, QObject* parent);
 
     QString service() const;
 
