@@ -1,0 +1,16 @@
+#include "platform/ClassTables.h"
+
+namespace platform {
+
+void registerAllClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    // One call per subsystem table; append new table functions here.
+    registerPlatformClasses();
+}
+
+} // namespace platform

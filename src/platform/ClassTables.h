@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+
+// Fills the class registry and the theme from every subsystem's table.
+// Called once by the application at start; later calls do nothing.
+void registerAllClasses();
+
+// The platform's own table: its default skins, the placeholder first screen.
+void registerPlatformClasses();
+
+} // namespace platform

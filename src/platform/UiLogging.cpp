@@ -1,0 +1,3 @@
+#include "platform/UiLogging.h"
+
+Q_LOGGING_CATEGORY(lcPlatformUi, "odoo.platform.ui")
