@@ -25,13 +25,15 @@ public:
     std::optional<QString> secret(const QString& key) const;
 
     // Loads key from the backing store into the view; primed() follows, with
-    // ok true and no secret when the backing store has none. A write or a
-    // removal of key started after prime() wins over what prime() read.
+    // ok true and no secret when the backing store has none. A failed read
+    // leaves the view as it was. A write or a removal of key started after
+    // prime() wins over what prime() read.
     virtual void prime(const QString& key) = 0;
 
     // Writes secret under key. The view has it at once; writeFinished()
-    // follows. When the backing write fails the view drops it again, so the
-    // secret is kept nowhere.
+    // follows. When the backing write fails the view drops it again (it then
+    // holds no secret for key), so the new secret is kept nowhere; whatever
+    // the backing store held before stays there.
     virtual void setSecret(const QString& key, const QString& secret) = 0;
 
     // Removes key from the view at once and from the backing store;
