@@ -148,7 +148,8 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType())
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const bool back = KeyEvent::isBackKey(keyEvent);
@@ -159,6 +160,11 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (PopupLayer* layer = PopupLayer::forWidget(this, false); layer && layer->hasModalPopup())
         return false; // the pop-up layer owns the keys now
+    if (type == QEvent::ShortcutOverride) {
+        // The device keys are ours, not a shortcut's.
+        keyEvent->accept();
+        return true;
+    }
     if (!keyEvent->isAutoRepeat())
         handleDeviceKey(back ? KeyEvent::Kind::Back : KeyEvent::Kind::Menu, keyEvent);
     return true;

@@ -1,5 +1,6 @@
 #include "platform/Popup.h"
 
+#include "platform/Accessibility.h"
 #include "platform/PopupLayer.h"
 #include "platform/Skin.h"
 #include "platform/UiLogging.h"
@@ -85,6 +86,7 @@ Popup::Popup(QWidget* parent)
     m_footer->hide();
     m_ownLayout->addWidget(m_body);
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleRole(this, QAccessible::Dialog);
     hide();
 }
 
