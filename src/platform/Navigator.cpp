@@ -4,7 +4,7 @@
 #include "platform/Animations.h"
 #include "platform/ClassRegistry.h"
 #include "platform/PopupLayer.h"
-#include "platform/UiLogging.h"
+#include "platform/Logging.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -49,7 +49,7 @@ Navigator::~Navigator()
 bool Navigator::pushView(const QString& className, const QVariant& data)
 {
     if (!ClassRegistry::instance().contains(className)) {
-        qCWarning(lcPlatformUi) << "Navigator: cannot push unknown view class" << className;
+        qCWarning(lcUi) << "Navigator: cannot push unknown view class" << className;
         return false;
     }
     return perform([=, this] { return doPush(className, factoryForName(className), data); });
@@ -75,7 +75,7 @@ void Navigator::popToFirstView()
 bool Navigator::setFirstView(const QString& className, const QVariant& data)
 {
     if (!ClassRegistry::instance().contains(className)) {
-        qCWarning(lcPlatformUi) << "Navigator: cannot show unknown view class" << className;
+        qCWarning(lcUi) << "Navigator: cannot show unknown view class" << className;
         return false;
     }
     return perform([=, this] { return doSetFirst(className, factoryForName(className), data); });
@@ -243,7 +243,7 @@ bool Navigator::doPush(const QString& className, const ViewFactory& factory, con
     endTransition();
     View* view = build(factory, data);
     if (!view) {
-        qCWarning(lcPlatformUi) << "Navigator: the view" << (className.isEmpty() ? QStringLiteral("(factory)") : className)
+        qCWarning(lcUi) << "Navigator: the view" << (className.isEmpty() ? QStringLiteral("(factory)") : className)
                                 << "could not be created";
         return false;
     }
@@ -303,7 +303,7 @@ bool Navigator::doSetFirst(const QString& className, const ViewFactory& factory,
     endTransition();
     View* view = build(factory, data);
     if (!view) {
-        qCWarning(lcPlatformUi) << "Navigator: the view" << (className.isEmpty() ? QStringLiteral("(factory)") : className)
+        qCWarning(lcUi) << "Navigator: the view" << (className.isEmpty() ? QStringLiteral("(factory)") : className)
                                 << "could not be created";
         return false;
     }
@@ -358,7 +358,7 @@ View* Navigator::revealTop()
             m_stack.back().view = rebuilt;
             return rebuilt;
         }
-        qCWarning(lcPlatformUi) << "Navigator: the covered view" << top.className
+        qCWarning(lcUi) << "Navigator: the covered view" << top.className
                                 << "could not be created again; dropped";
         m_stack.pop_back();
     }

@@ -3,7 +3,7 @@
 #include "platform/Accessibility.h"
 #include "platform/PopupLayer.h"
 #include "platform/Skin.h"
-#include "platform/UiLogging.h"
+#include "platform/Logging.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,7 +107,7 @@ void Popup::open(QWidget* owner, bool modal)
         return;
     PopupLayer* target = PopupLayer::forWidget(owner);
     if (!target) {
-        qCWarning(lcPlatformUi) << "Popup: no window to open" << metaObject()->className() << "over";
+        qCWarning(lcUi) << "Popup: no window to open" << metaObject()->className() << "over";
         return;
     }
     if (parentWidget() != target) {
