@@ -179,8 +179,12 @@ void FakeOdooServer::onNewConnection()
         m_connections.insert(s, c);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            if (Connection* c = m_connections.take(s))
-                delete c;
+            // the connection may be in use further up the stack (an abort() while
+            // answering): free it once control is back in the event loop
+            if (Connection* c = m_connections.take(s)) {
+                c->closing = true;
+                QTimer::singleShot(0, [c] { delete c; });
+            }
             s->deleteLater();
         });
     }

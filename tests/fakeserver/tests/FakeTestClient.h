@@ -105,6 +105,7 @@ public:
         data += socket.readAll();
         parseRawReply(data, r);
         r.raw = data;
+        socket.disconnect(); // its destruction must not touch r
         if (useJar)
             for (auto [k, v] : r.cookies().asKeyValueRange())
                 cookies.insert(k, v);
