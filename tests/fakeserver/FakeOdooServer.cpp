@@ -321,7 +321,8 @@ void FakeOdooServer::sendReply(Connection* c, const FakeHttpReply& replyIn, Fail
         });
         return;
     }
-    const bool keep = keepAlive && reply.header("Connection").toLower() != "close";
+    // a raw reply may frame itself any way: the connection ends after it
+    const bool keep = keepAlive && reply.raw.isEmpty() && reply.header("Connection").toLower() != "close";
     s->write(reply.serialize(keep));
     c->busy = false;
     if (!keep) {

@@ -101,7 +101,7 @@ public:
         QByteArray data;
         QObject::connect(&socket, &QTcpSocket::readyRead, [&] { data += socket.readAll(); });
         QObject::connect(&socket, &QTcpSocket::disconnected, [&] { r.closed = true; });
-        QTest::qWaitFor([&] { return parseRawReply(data, r) || r.closed; }, timeoutMs);
+        (void)QTest::qWaitFor([&] { return parseRawReply(data, r) || r.closed; }, timeoutMs); // a timeout leaves r incomplete
         data += socket.readAll();
         parseRawReply(data, r);
         r.raw = data;

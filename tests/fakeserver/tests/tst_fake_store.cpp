@@ -383,6 +383,12 @@ private slots:
         QVERIFY(views.value("tree").toObject().value("fields").toObject().contains("price_unit"));
         QVERIFY(views.value("form").toObject().value("arch").toString().startsWith("<form"));
         QVERIFY(!form.value("arch").toString().contains("editable"));
+        // modifiers: the field's states, a node's states, a required field, tree_invisible
+        const QString arch = form.value("arch").toString();
+        QVERIFY(arch.contains(R"(<field name="state" widget="statusbar" modifiers="{&quot;readonly&quot;:[[&quot;state&quot;,&quot;not in&quot;,[&quot;draft&quot;]]]}"/>)"));
+        QVERIFY(arch.contains(R"(states="draft" modifiers="{&quot;invisible&quot;:[[&quot;state&quot;,&quot;not in&quot;,[&quot;draft&quot;]]]}")"));
+        QVERIFY(arch.contains(R"(<field name="name" modifiers="{&quot;required&quot;:true}"/>)"));
+        QVERIFY(views.value("tree").toObject().value("arch").toString().contains(R"(<field name="name" modifiers="{&quot;required&quot;:true}"/>)"));
         // toolbar on a form view: no multi entries (7.0)
         const QJsonObject tb = form.value("toolbar").toObject();
         QStringList printNames;
@@ -408,9 +414,11 @@ private slots:
         const QJsonObject tree = s7->store().fieldsViewGet("res.partner.category", 0, "tree");
         QCOMPARE(tree.value("view_id").toInt(), 0);
         QCOMPARE(tree.value("name").toString(), QString("default"));
-        QCOMPARE(tree.value("arch").toString(), QString("<tree string=\"Partner Categories\"><field name=\"name\"/></tree>"));
+        QCOMPARE(tree.value("arch").toString(),
+                 QString("<tree string=\"Partner Categories\"><field name=\"name\" modifiers=\"{&quot;required&quot;:true}\"/></tree>"));
         const QJsonObject form7 = s7->store().fieldsViewGet("res.partner", 0, "search");
-        QVERIFY(form7.value("arch").toString().contains("<group><field name=\"name\"/></group>")); // select=True fields
+        QVERIFY(form7.value("arch").toString().contains("<group><field name=\"name\" modifiers=")); // select=True fields
+        QCOMPARE(form7.value("arch").toString().count("<field "), 1);
         auto s8 = make(V::V80);
         const QJsonObject form8 = s8->store().fieldsViewGet("res.partner.category", 0, "form");
         QVERIFY(!form8.contains("view_id"));
