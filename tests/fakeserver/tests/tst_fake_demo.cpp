@@ -303,6 +303,7 @@ const HandlerCase kHandlerCases[] = {
     {"sale.order", "onchange_partner_id", false, "", "[false]", R"({"value": {"partner_invoice_id": false}})"},
     {"sale.order.line", "product_id_change", false, "", "[1, 12, 2, false, false, 2, false, {}]", R"({"value": {"price_unit": 349, "product_uom": 1}})"},
     {"sale.order", "button_dummy", false, R"([["state","=","draft"]])", "[]", "true"},
+    {"sale.order", "write", false, R"([["state","=","draft"]])", R"([{"client_order_ref": "Call before delivery"}])", "true"},
     {"sale.order", "action_quotation_send", false, R"([["state","=","draft"]])", "[]", R"({"type": "ir.actions.act_window", "res_model": "mail.compose.message", "target": "new"})"},
     {"mail.compose.message", "send_mail", false, "", "[]", R"({"type": "ir.actions.act_window_close"})",
      R"({"model": "sale.order", "res_id": "$ACTIVE", "subject": "Your quotation", "body": "Please find it attached."})", R"({"mark_so_as_sent": true})",
@@ -323,6 +324,8 @@ const HandlerCase kHandlerCases[] = {
     {"purchase.order", "onchange_warehouse_id", false, "", "[1]", R"({"value": {"location_id": 10}})"},
     {"purchase.order", "onchange_pricelist", false, "", "[2]", R"({"value": {"currency_id": 1}})"},
     {"purchase.order.line", "onchange_product_id", false, "", "[2, 9, 10, false, 21, false, false, false, false, {}]", R"({"value": {"product_uom": 2, "price_unit": 13.2}})"},
+    {"purchase.order", "create", false, "", R"([{"partner_id": 22, "order_line": [[0, 0, {"name": "Garden Hose 25 m", "product_id": 5, "product_qty": 10, "product_uom": 1, "price_unit": 15.8, "date_planned": "2030-01-01"}]]}])"},
+    {"purchase.order", "write", false, R"([["state","=","draft"]])", R"([{"notes": "Deliver on a pallet."}])", "true"},
     {"purchase.order", "button_dummy", false, R"([["state","=","draft"]])", "[]", "true"},
     {"purchase.order", "view_picking", false, R"([["state","=","approved"]])", "[]", R"({"type": "ir.actions.act_window", "res_model": "stock.picking"})"},
     {"purchase.order", "purchase_confirm", true, R"([["state","=","draft"]])", "[]", "true"},
@@ -801,7 +804,7 @@ void TestFakeDemo::handlersRunOnDemoRecords()
             result = rpc.execWorkflow(QLatin1String(c.model), id, QLatin1String(c.method));
         } else {
             Arr args{id ? QJsonValue(Arr{id}) : QJsonValue(Arr{})};
-            if (QLatin1String(c.method) == QLatin1String("default_get"))
+            if (QLatin1String(c.method) == QLatin1String("default_get") || QLatin1String(c.method) == QLatin1String("create"))
                 args = Arr{};
             for (const QJsonValue& a : parseJson(substitute(c.args, id, active)).toArray())
                 args.append(a);
@@ -837,6 +840,18 @@ void TestFakeDemo::confirmingAnOrderShipsAndInvoicingPostsEntries()
     values.insert(QStringLiteral("order_line"), Arr{Arr{0, 0, lineValues}});
     const int order = rpc.callKw(QStringLiteral("sale.order"), QStringLiteral("create"), Arr{values}).toInt();
     QVERIFY2(order, qPrintable(rpc.error()));
+    const QJsonObject created = rpc.read(QStringLiteral("sale.order"), order);
+    QCOMPARE(created.value(QStringLiteral("name")).toString(), QStringLiteral("SO063"));  // the next of the sequence
+    QCOMPARE(created.value(QStringLiteral("amount_untaxed")).toDouble(), 267.0);
+    // editing a line through the order recomputes its totals
+    const int lineId = rpc.search(QStringLiteral("sale.order.line"), Arr{Arr{QStringLiteral("order_id"), QStringLiteral("="), order}}).value(0);
+    QCOMPARE(rpc.callKw(QStringLiteral("sale.order"), QStringLiteral("write"),
+                        Arr{Arr{order}, Obj{{QStringLiteral("order_line"), Arr{Arr{1, lineId, Obj{{QStringLiteral("product_uom_qty"), 4}}}}}}}),
+             QJsonValue(true));
+    QCOMPARE(rpc.read(QStringLiteral("sale.order"), order).value(QStringLiteral("amount_untaxed")).toDouble(), 356.0);
+    QCOMPARE(rpc.callKw(QStringLiteral("sale.order"), QStringLiteral("write"),
+                        Arr{Arr{order}, Obj{{QStringLiteral("order_line"), Arr{Arr{1, lineId, Obj{{QStringLiteral("product_uom_qty"), 3}}}}}}}),
+             QJsonValue(true));
     const double stockBefore = rpc.read(QStringLiteral("product.product"), 4).value(QStringLiteral("virtual_available")).toDouble();
 
     QCOMPARE(rpc.execWorkflow(QStringLiteral("sale.order"), order, QStringLiteral("order_confirm")), QJsonValue(true));
