@@ -11,6 +11,7 @@ void registerAllClasses()
 
     // One call per subsystem table; append new table functions here.
     registerPlatformClasses();
+    registerEngineViewClasses();
 }
 
 } // namespace platform
