@@ -1,8 +1,9 @@
 #include "platform/Popup.h"
 
+#include "platform/Accessibility.h"
 #include "platform/PopupLayer.h"
 #include "platform/Skin.h"
-#include "platform/UiLogging.h"
+#include "platform/Logging.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,13 +31,29 @@ public:
         setAutoFillBackground(false);
     }
 
+    void setContent(QWidget* content)
+    {
+        setWidget(content);
+        content->installEventFilter(this);
+    }
+
     QSize sizeHint() const override
     {
         const int frame = 2 * frameWidth();
         QWidget* content = widget();
         if (!content)
             return QSize(frame, frame);
-        return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(frame, frame);
+        const QSize size = content->sizeHint().expandedTo(content->minimumSizeHint()).expandedTo(content->minimumSize());
+        return size + QSize(frame, frame);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The content's wish changed: so does ours, and the pop-up's.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
 };
 
@@ -63,12 +80,13 @@ Popup::Popup(QWidget* parent)
     m_content->setObjectName(QStringLiteral("contentArea"));
     m_footer->setObjectName(QStringLiteral("footerArea"));
     m_content->setAutoFillBackground(false);
-    m_scroll->setWidget(m_content);
+    static_cast<PopupScrollArea*>(m_scroll)->setContent(m_content);
     m_bodyLayout->addWidget(m_scroll, 1);
     m_bodyLayout->addWidget(m_footer);
     m_footer->hide();
     m_ownLayout->addWidget(m_body);
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleRole(this, QAccessible::Dialog);
     hide();
 }
 
@@ -89,7 +107,7 @@ void Popup::open(QWidget* owner, bool modal)
         return;
     PopupLayer* target = PopupLayer::forWidget(owner);
     if (!target) {
-        qCWarning(lcPlatformUi) << "Popup: no window to open" << metaObject()->className() << "over";
+        qCWarning(lcUi) << "Popup: no window to open" << metaObject()->className() << "over";
         return;
     }
     if (parentWidget() != target) {

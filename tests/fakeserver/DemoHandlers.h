@@ -1,0 +1,7 @@
+#pragma once
+
+class FakeOdooServer;
+
+// Registers the on_change, button and workflow handlers of the demo data set.
+// Defined in DemoHandlers.cpp, next to the demo data (tests/fakeserver/demo/).
+void installDemoHandlers(FakeOdooServer& server);

@@ -1,0 +1,206 @@
+// fields_view_get of the fake store: view selection, generated default views,
+// inline x2many sub-views and the toolbar, as each version serves them.
+#include "FakeModelStore.h"
+#include "FakeXml.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+namespace {
+
+const QStringList kSubViewTags = {QStringLiteral("form"), QStringLiteral("tree"), QStringLiteral("graph"),
+                                  QStringLiteral("kanban"), QStringLiteral("calendar"), QStringLiteral("search")};
+
+} // namespace
+
+// Collects the fields of an arch (not those of the sub-views), takes the inline
+// sub-views out of their x2many field nodes and describes them.
+static void lookDom(const FakeModelStore& store, const QString& modelName, FakeXmlNode& node,
+                    QStringList& names, QHash<QString, QJsonObject>& subViews, bool isRoot)
+{
+    if (node.isText)
+        return;
+    if (!isRoot && node.tag == QLatin1String("field")) {
+        const QString name = node.attr(QStringLiteral("name"));
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+        const FakeModel* m = store.model(modelName);
+        const QJsonObject d = m ? m->fields.value(name).toObject() : QJsonObject();
+        const QString relation = d.value(QStringLiteral("relation")).toString();
+        QJsonObject views;
+        QList<FakeXmlNode> kept;
+        for (FakeXmlNode& child : node.children) {
+            if (!child.isText && kSubViewTags.contains(child.tag) && !relation.isEmpty()) {
+                QStringList subNames;
+                QHash<QString, QJsonObject> subSub;
+                lookDom(store, relation, child, subNames, subSub, true);
+                QJsonObject fields = store.fieldsGet(relation, subNames.isEmpty() ? QStringList{QStringLiteral("\x01")} : subNames);
+                if (subNames.contains(QStringLiteral("id")) && !fields.contains(QStringLiteral("id")))
+                    fields.insert(QStringLiteral("id"), QJsonObject{{"readonly", true}, {"type", "integer"}, {"string", "ID"}});
+                for (auto it = subSub.begin(); it != subSub.end(); ++it) {
+                    QJsonObject f = fields.value(it.key()).toObject();
+                    f.insert(QStringLiteral("views"), it.value());
+                    fields.insert(it.key(), f);
+                }
+                views.insert(child.tag, QJsonObject{{"arch", child.toXml()}, {"fields", fields}});
+            } else {
+                kept.append(child);
+            }
+        }
+        if (!views.isEmpty()) {
+            node.children = kept;
+            subViews.insert(name, views);
+        }
+        return; // a field's own children are not fields of this view
+    }
+    for (FakeXmlNode& child : node.children)
+        lookDom(store, modelName, child, names, subViews, false);
+}
+
+QJsonObject FakeModelStore::fieldsViewGet(const QString& modelName, int viewId, const QString& viewTypeIn,
+                                          const QJsonObject& context, bool toolbar) const
+{
+    const FakeModel& m = requireModel(modelName);
+    const QString viewType = viewTypeIn.isEmpty() ? QStringLiteral("form") : viewTypeIn;
+    const FakeView* chosen = nullptr;
+    if (viewId > 0) {
+        const FakeView* v = view(viewId);
+        if (v && v->model == modelName)
+            chosen = v;
+    } else {
+        const QString ref = context.value(viewType + QStringLiteral("_view_ref")).toString();
+        if (!ref.isEmpty() && ref.contains(QLatin1Char('.'))) {
+            const auto [xm, xid] = xmlId(ref);
+            const FakeView* v = xm == QLatin1String("ir.ui.view") ? view(xid) : nullptr;
+            if (v && v->model == modelName)
+                chosen = v;
+        }
+        if (!chosen) {
+            const QList<FakeView> candidates = viewsOf(modelName, viewType);
+            if (!candidates.isEmpty())
+                chosen = view(candidates.first().id);
+        }
+    }
+
+    QString archText;
+    QString name;
+    if (chosen) {
+        archText = (m_version == FakeVersion::V61 && !chosen->arch61.isEmpty()) ? chosen->arch61 : chosen->arch;
+        name = chosen->name;
+    } else {
+        // generated default views
+        const bool v80 = m_version == FakeVersion::V80;
+        QString rec = m.fields.contains(m.recName) ? m.recName : QString();
+        if (rec.isEmpty())
+            rec = v80 ? QStringLiteral("id") : (m.fields.isEmpty() ? QStringLiteral("id") : m.fields.keys().first());
+        const QString desc = m.description.toHtmlEscaped();
+        if (viewType == QLatin1String("form")) {
+            QString body;
+            for (auto it = m.fields.begin(); it != m.fields.end(); ++it) {
+                const QString t = it.value().toObject().value(QStringLiteral("type")).toString();
+                if (v80) {
+                    if (t == QLatin1String("one2many") || t == QLatin1String("many2many")
+                        || t == QLatin1String("text") || t == QLatin1String("html"))
+                        body += QStringLiteral("<newline/><field name=\"%1\" colspan=\"4\"/><newline/>").arg(it.key());
+                    else
+                        body += QStringLiteral("<field name=\"%1\"/>").arg(it.key());
+                } else {
+                    if (t == QLatin1String("one2many") || t == QLatin1String("many2many"))
+                        continue;
+                    body += QStringLiteral("<field name=\"%1\"/>").arg(it.key());
+                    if (t == QLatin1String("text"))
+                        body += QStringLiteral("<newline/>");
+                }
+            }
+            archText = v80 ? QStringLiteral("<form><sheet string=\"%1\"><group col=\"4\">%2</group><separator/></sheet></form>").arg(desc, body)
+                           : QStringLiteral("<form string=\"%1\">%2</form>").arg(desc, body);
+        } else if (viewType == QLatin1String("tree")) {
+            archText = QStringLiteral("<tree string=\"%1\"><field name=\"%2\"/></tree>").arg(desc, rec);
+        } else if (viewType == QLatin1String("search")) {
+            if (v80) {
+                archText = QStringLiteral("<search string=\"%1\"><field name=\"%2\"/></search>").arg(desc, rec);
+            } else {
+                QString body;
+                for (auto it = m.fields.begin(); it != m.fields.end(); ++it)
+                    if (it.value().toObject().value(QStringLiteral("select")).toVariant().toBool())
+                        body += QStringLiteral("<field name=\"%1\"/>").arg(it.key());
+                archText = QStringLiteral("<search string=\"%1\"><group>%2</group></search>").arg(desc, body);
+            }
+        } else {
+            throw FakeFault::exceptOsv(QStringLiteral("Invalid Architecture!"),
+                                       v80 ? QStringLiteral("No default view of type '%1' could be found !").arg(viewType)
+                                           : QStringLiteral("There is no view of type '%1' defined for the structure!").arg(viewType));
+        }
+        name = QStringLiteral("default");
+    }
+
+    QString parseError;
+    FakeXmlNode root = FakeXmlNode::parse(archText, &parseError);
+    if (root.tag.isEmpty())
+        throw FakeFault::exceptOsv(QStringLiteral("Invalid XML"), parseError);
+    QStringList names;
+    QHash<QString, QJsonObject> subViews;
+    lookDom(*this, modelName, root, names, subViews, true);
+    for (const QString& n : names) {
+        if (n != QLatin1String("id") && !m.fields.contains(n))
+            throw FakeFault::exceptOsv(QStringLiteral("View error"),
+                                       QStringLiteral("Can't find field '%1' in the following view parts composing the view of object model '%2':\n * %3\n\n"
+                                                      "Either you wrongly customized this view, or some modules bringing those views are not compatible with your current data model")
+                                           .arg(n, modelName, name));
+    }
+    QJsonObject fields = names.isEmpty() ? QJsonObject() : fieldsGet(modelName, names);
+    if (names.contains(QStringLiteral("id")) && !fields.contains(QStringLiteral("id")))
+        fields.insert(QStringLiteral("id"), QJsonObject{{"readonly", true}, {"type", "integer"}, {"string", "ID"}});
+    for (auto it = subViews.begin(); it != subViews.end(); ++it) {
+        QJsonObject f = fields.value(it.key()).toObject();
+        f.insert(QStringLiteral("views"), it.value());
+        fields.insert(it.key(), f);
+    }
+
+    QJsonObject result;
+    result.insert(QStringLiteral("model"), modelName);
+    result.insert(QStringLiteral("type"), root.tag);
+    result.insert(QStringLiteral("arch"), root.toXml());
+    result.insert(QStringLiteral("name"), name);
+    result.insert(QStringLiteral("field_parent"), false);
+    result.insert(QStringLiteral("fields"), fields);
+    if (chosen)
+        result.insert(QStringLiteral("view_id"), chosen->id);
+    else if (m_version != FakeVersion::V80)
+        result.insert(QStringLiteral("view_id"), 0);
+
+    if (toolbar) {
+        auto clean = [](QJsonObject a) {
+            for (const char* k : {"report_sxw_content", "report_rml_content", "report_sxw", "report_rml",
+                                  "report_sxw_content_data", "report_rml_content_data"})
+                a.remove(QLatin1String(k));
+            a.insert(QStringLiteral("string"), a.value(QStringLiteral("name")));
+            return a;
+        };
+        const bool tree = viewType == QLatin1String("tree");
+        auto collect = [&](const QString& key2, bool relate) {
+            QJsonArray out;
+            for (const QJsonValue& entry : irValuesActions(key2, modelName, 0)) {
+                const QJsonObject a = entry.toArray().at(2).toObject();
+                const bool multi = a.value(QStringLiteral("multi")).toBool();
+                bool keep;
+                if (m_version == FakeVersion::V61)
+                    keep = relate ? true : !multi;
+                else if (!relate)
+                    keep = tree || !multi;
+                else if (m_version == FakeVersion::V70)
+                    keep = true;
+                else
+                    keep = multi ? tree : viewType == QLatin1String("form");
+                if (keep)
+                    out.append(clean(a));
+            }
+            return out;
+        };
+        result.insert(QStringLiteral("toolbar"),
+                      QJsonObject{{"print", collect(QStringLiteral("client_print_multi"), false)},
+                                  {"action", collect(QStringLiteral("client_action_multi"), false)},
+                                  {"relate", collect(QStringLiteral("client_action_relate"), true)}});
+    }
+    return result;
+}
