@@ -303,14 +303,15 @@ void FakeOdooServer::sendReply(Connection* c, const FakeHttpReply& replyIn, Fail
                                          "<title>500 Internal Server Error</title>\n<h1>Internal Server Error</h1>\n"
                                          "<p>The server encountered an internal error and was unable to complete your request.</p>\n");
     } else if (failure == Failure::TruncatedJson) {
-        reply.raw.clear();
-        reply.body = reply.body.left(reply.body.size() / 2);
+        if (!reply.raw.isEmpty())
+            reply.raw = reply.raw.left(reply.raw.size() / 2);
+        else
+            reply.body = reply.body.left(reply.body.size() / 2);
     }
     if (failure == Failure::DropMidReply) {
-        reply.raw.clear();
-        QByteArray all = reply.serialize(keepAlive);
+        const QByteArray all = reply.serialize(keepAlive);
         const qsizetype headerEnd = all.indexOf("\r\n\r\n") + 4;
-        s->write(all.left(headerEnd + reply.body.size() / 2));
+        s->write(all.left(headerEnd > 4 ? headerEnd + (all.size() - headerEnd) / 2 : all.size() / 2));
         s->flush();
         c->closing = true;
         // let the bytes leave before the reset
@@ -375,6 +376,13 @@ QJsonObject FakeOdooServer::errorObject(const FakeFault& fault) const
     return {{"code", 200}, {"message", "OpenERP Server Error"},
             {"data", QJsonObject{{"type", "server_exception"}, {"fault_code", fault.faultCode()},
                                  {"debug", QStringLiteral("Client Traceback (most recent call last):\n  File \"http.py\", line 1, in dispatch\n\nServer ") + faultString}}}};
+}
+
+FakeHttpReply FakeOdooServer::errorReply(const FakeHttpRequest& request, const FakeFault& fault) const
+{
+    const QJsonValue id = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("id"));
+    return FakeHttpReply::json(QJsonObject{{"jsonrpc", "2.0"}, {"id", id.isUndefined() ? QJsonValue(QJsonValue::Null) : id},
+                                           {"error", errorObject(fault)}});
 }
 
 FakeHttpReply FakeOdooServer::jsonError(const QJsonValue& id, bool withId, const FakeFault& fault, Call* call)
@@ -791,17 +799,13 @@ FakeHttpReply FakeOdooServer::dispatchJson(const FakeHttpRequest& req, const Rou
     call.params = envelope.value(QStringLiteral("params")).toObject();
     setupSession(call, req);
     if (call.params.contains(QStringLiteral("context"))) {
+        // 6.1 evaluates it (non-literals too) when a handler uses it
         const QJsonValue c = call.params.take(QStringLiteral("context"));
         call.contextSent = !c.isNull();
         call.context = c.toObject();
-        if (m_version == Version::V61 && c.isObject())
-            call.context = c.toObject(); // evaluated on use
     }
     call.params.remove(QStringLiteral("debug"));
     call.id = envelope.value(QStringLiteral("id"));
-    // keep the raw context for 6.1 non-literal evaluation
-    if (m_version == Version::V61 && envelope.value(QStringLiteral("params")).toObject().value(QStringLiteral("context")).isObject())
-        call.context = envelope.value(QStringLiteral("params")).toObject().value(QStringLiteral("context")).toObject();
     try {
         bindParams(route, call.params);
         const QJsonValue result = route.json(call);

@@ -96,6 +96,10 @@ public:
 
     // The JSON-RPC error object the version renders for a fault (for tests).
     QJsonObject errorObject(const FakeFault& fault) const;
+    // A JSON-RPC error reply to `request` (its id echoed), for route handlers:
+    //   server.setRouteHandler(route, [&](const FakeHttpRequest& r) {
+    //       return server.errorReply(r, FakeFault::warning("No")); });
+    FakeHttpReply errorReply(const FakeHttpRequest& request, const FakeFault& fault) const;
 
 signals:
     void requestReceived(const FakeRequestLogEntry& entry);

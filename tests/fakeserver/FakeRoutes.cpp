@@ -571,9 +571,8 @@ QJsonObject FakeOdooServer::processView61(Call& call, QJsonObject fvg, bool tool
         if (f.value(QStringLiteral("views")).isObject()) {
             QJsonObject views = f.value(QStringLiteral("views")).toObject();
             for (auto v = views.begin(); v != views.end(); ++v) {
-                QJsonObject sub = v.value().toObject();
-                sub.insert(QStringLiteral("type"), v.key());
-                v.value() = processView61(call, sub, false);
+                // sub-views keep no whitespace, kanban ones neither
+                v.value() = processView61(call, v.value().toObject(), false);
             }
             f.insert(QStringLiteral("views"), views);
         }
@@ -602,7 +601,6 @@ QJsonObject FakeOdooServer::processView61(Call& call, QJsonObject fvg, bool tool
         }
         fvg.insert(QStringLiteral("toolbar"), tb);
     }
-    // the processed sub-views keep no "type" key of their own
     return fvg;
 }
 
