@@ -1160,19 +1160,21 @@ void FakeOdooServer::buildRoutes()
                  }
                  return QJsonObject{{"fields", fields}};
              });
-        json(QStringLiteral("/web/treeview/action"), QStringLiteral("action"), {"model", "id"}, {}, true,
-             [this, auth](Call& c) -> QJsonValue {
-                 auth(c);
-                 QJsonArray out;
-                 for (const QJsonValue& entry : m_store.irValuesActions(QStringLiteral("tree_but_open"), c.params.value(QStringLiteral("model")).toString(),
-                                                                        c.params.value(QStringLiteral("id")).toInt())) {
-                     QJsonArray e = entry.toArray();
-                     e[2] = cleanAction(c, e.at(2).toObject(), false);
-                     out.append(e);
-                 }
-                 return out;
-             });
     }
+
+    // TreeView.action exists in every version
+    json(QStringLiteral("/web/treeview/action"), QStringLiteral("action"), {"model", "id"}, {}, true,
+         [this, auth](Call& c) -> QJsonValue {
+             auth(c);
+             QJsonArray out;
+             for (const QJsonValue& entry : m_store.irValuesActions(QStringLiteral("tree_but_open"), c.params.value(QStringLiteral("model")).toString(),
+                                                                    c.params.value(QStringLiteral("id")).toInt())) {
+                 QJsonArray e = entry.toArray();
+                 e[2] = cleanAction(c, e.at(2).toObject(), false);
+                 out.append(e);
+             }
+             return out;
+         });
 
     // --- report (type http) ---
     {
