@@ -1,0 +1,20 @@
+#include "platform/ClassTables.h"
+
+#include "components/EngineWidgetClasses.h"
+
+namespace platform {
+
+void registerAllClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    // One call per subsystem table; append new table functions here.
+    registerPlatformClasses();
+    registerEngineWidgetClasses();
+    registerEngineViewClasses();
+}
+
+} // namespace platform

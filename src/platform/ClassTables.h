@@ -1,0 +1,14 @@
+#pragma once
+
+namespace platform {
+
+// Fills the class registry and the theme from every subsystem's table.
+// Called once by the application at start; later calls do nothing.
+void registerAllClasses();
+
+// The platform's own table: its default skins, the placeholder first screen.
+void registerPlatformClasses();
+// Record lists, search pop-ups, view loaders (components/EngineViewClasses.cpp).
+void registerEngineViewClasses();
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace platform {
+
+// How long the application runs before it closes its window by itself:
+// "--quit-after <ms>" (or "--quit-after=<ms>") on the command line, else the
+// environment variable ODOO_QUIT_AFTER_MS; -1 when neither is given or the
+// value is not a number of milliseconds. For start-up smoke tests.
+int quitAfterMs(const QStringList& arguments);
+
+} // namespace platform
