@@ -149,20 +149,18 @@ bool FakeOdooServer::routeMatches(const QString& pattern, const QString& path) c
 }
 
 template<typename T>
-std::optional<T> FakeOdooServer::hookFor(const QHash<QString, T>& hooks, const QString& path) const
+std::optional<QString> FakeOdooServer::hookKey(const QHash<QString, T>& hooks, const QString& path) const
 {
-    // an exact route wins over a prefix, a prefix over "*"
-    auto exact = hooks.constFind(path);
-    if (exact != hooks.constEnd())
-        return exact.value();
-    std::optional<T> best;
+    if (hooks.contains(path))
+        return path;
+    std::optional<QString> best;
     qsizetype bestLength = -1;
     for (auto it = hooks.constBegin(); it != hooks.constEnd(); ++it) {
         if (!routeMatches(it.key(), path))
             continue;
         const qsizetype length = it.key() == QLatin1String("*") ? 0 : it.key().size();
         if (length > bestLength) {
-            best = it.value();
+            best = it.key();
             bestLength = length;
         }
     }
@@ -243,21 +241,11 @@ void FakeOdooServer::handleRequest(Connection* c, const FakeHttpRequest& req)
     emit requestReceived(entry);
 
     Failure failure = Failure::None;
-    auto fit = m_failures.end();
-    {
-        // find the failure hook by the same precedence as the others
-        std::optional<FailureHook> hook = hookFor(m_failures, req.path);
-        if (hook) {
-            failure = hook->failure;
-            for (auto it = m_failures.begin(); it != m_failures.end(); ++it)
-                if (it.value().failure == hook->failure && routeMatches(it.key(), req.path)
-                    && (it.key() == req.path || !m_failures.contains(req.path))) {
-                    fit = it;
-                    break;
-                }
-            if (fit != m_failures.end() && fit.value().times > 0 && --fit.value().times == 0)
-                m_failures.erase(fit);
-        }
+    if (const auto key = hookKey(m_failures, req.path)) {
+        FailureHook& hook = m_failures[*key];
+        failure = hook.failure;
+        if (hook.times > 0 && --hook.times == 0)
+            m_failures.remove(*key);
     }
     if (failure == Failure::NeverAnswer)
         return; // stays busy: later requests on this connection wait forever too
@@ -265,12 +253,15 @@ void FakeOdooServer::handleRequest(Connection* c, const FakeHttpRequest& req)
     const bool keepAlive = req.keepAlive();
     FakeHttpReply reply;
     if (failure != Failure::DropBeforeReply) {
-        if (auto handler = hookFor(m_routeHandlers, req.path))
-            reply = (*handler)(req);
-        else
+        if (const auto key = hookKey(m_routeHandlers, req.path)) {
+            const RouteHandler handler = m_routeHandlers.value(*key); // a copy: the handler may change the hooks
+            reply = handler(req);
+        } else {
             reply = dispatch(req);
+        }
     }
-    const int delay = hookFor(m_delays, req.path).value_or(0);
+    const auto delayKey = hookKey(m_delays, req.path);
+    const int delay = delayKey ? m_delays.value(*delayKey) : 0;
     QPointer<QTcpSocket> socket = c->socket;
     if (delay > 0) {
         QTimer::singleShot(delay, this, [this, socket, reply, failure, keepAlive] {
