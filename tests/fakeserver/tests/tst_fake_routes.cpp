@@ -727,7 +727,7 @@ private slots:
         else if (version == V::V70)
             QCOMPARE(disposition, QByteArray("attachment; filename*=UTF-8''sale.order.pdf"));
         else
-            QCOMPARE(disposition, QByteArray("attachment; filename*=UTF-8''Quotation%20%2F%20Order.pdf"));
+            QCOMPARE(disposition, QByteArray("attachment; filename*=UTF-8''Quotation%20/%20Order.pdf"));
         // a text report
         QJsonObject text = s.server->store().action(31);
         text.insert("context", QJsonObject{{"active_ids", QJsonArray{2}}});
