@@ -1,6 +1,7 @@
 #include "platform/ActionBar.h"
 #include "platform/Animations.h"
 #include "platform/ClassTables.h"
+#include "platform/DeviceInfo.h"
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
 #include "platform/PlaceholderView.h"
@@ -55,6 +56,28 @@ private Q_SLOTS:
         QFETCH(bool, desktop);
         QFETCH(int, expected);
         QCOMPARE(Units::dpiClassFor(screenDpi, desktop), expected);
+    }
+
+    void dpiClassOfADevice_data()
+    {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<double>("screenDpi");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("iPhone retina") << "IOS 7.0" << 326.0 << 320;
+        QTest::newRow("Android hdpi") << "AND 4.4" << 240.0 << 240;
+        QTest::newRow("Android mdpi") << "AND 4.4" << 160.0 << 160;
+        QTest::newRow("dense Linux desktop") << "LNX 6.4.2" << 330.0 << 160;
+    }
+
+    void dpiClassOfADevice()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(double, screenDpi);
+        QFETCH(int, expected);
+        platform::DeviceInfo device;
+        device.runtimeVersion = runtime;
+        device.dpi = screenDpi;
+        QCOMPARE(Units::dpiClassFor(device), expected);
     }
 
     void designUnitsScaleWithTheApplicationDpi_data()

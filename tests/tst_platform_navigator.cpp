@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -282,6 +283,19 @@ private Q_SLOTS:
         QApplication::sendEvent(active(s.nav)->input, &repeat);
         QApplication::sendEvent(active(s.nav)->input, &repeat);
         QCOMPARE(s.nav->length(), 2);
+    }
+
+    void deviceKeysWinOverShortcuts()
+    {
+        Screen s;
+        s.nav->setFirstView(recording("A"));
+        s.nav->pushView(recording("B"));
+        QShortcut shortcut(QKeySequence(Qt::Key_Escape), &s.window);
+        QSignalSpy shortcutUsed(&shortcut, &QShortcut::activated);
+        active(s.nav)->input->setFocus();
+        QTest::keyClick(s.window.windowHandle(), Qt::Key_Escape);
+        QCOMPARE(shortcutUsed.count(), 0);
+        QCOMPARE(s.nav->length(), 1);
     }
 
     void backKeyHandlerCanKeepTheView()

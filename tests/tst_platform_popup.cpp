@@ -9,6 +9,7 @@
 #include "platform/Theme.h"
 #include "platform/View.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,6 +180,9 @@ private Q_SLOTS:
 
         popup->open(&app.window); // already open: nothing more
         QCOMPARE(opened.count(), 1);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(popup);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Dialog);
     }
 
     void pressOutsideClosesWithoutCommit()

@@ -1,5 +1,6 @@
 #include "platform/ActionBar.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -43,6 +44,7 @@ ActionBar::ActionBar(QWidget* parent)
 
     setMinimumHeight(dpi(48));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleRole(this, QAccessible::ToolBar);
 }
 
 ActionBar::~ActionBar() = default;

@@ -1,6 +1,6 @@
 #include "platform/ClassRegistry.h"
 
-#include "platform/UiLogging.h"
+#include "platform/Logging.h"
 
 namespace platform {
 
@@ -13,11 +13,11 @@ ClassRegistry& ClassRegistry::instance()
 void ClassRegistry::registerClass(const QString& qualifiedName, Factory factory)
 {
     if (qualifiedName.isEmpty() || !factory) {
-        qCWarning(lcPlatformUi) << "ClassRegistry: ignored an empty name or factory" << qualifiedName;
+        qCWarning(lcUi) << "ClassRegistry: ignored an empty name or factory" << qualifiedName;
         return;
     }
     if (m_factories.contains(qualifiedName))
-        qCDebug(lcPlatformUi) << "ClassRegistry: replacing the factory of" << qualifiedName;
+        qCDebug(lcUi) << "ClassRegistry: replacing the factory of" << qualifiedName;
     m_factories.insert(qualifiedName, std::move(factory));
 }
 
@@ -48,7 +48,7 @@ QObject* ClassRegistry::create(const QString& qualifiedName, QWidget* parent) co
 {
     const auto it = m_factories.constFind(qualifiedName);
     if (it == m_factories.constEnd()) {
-        qCDebug(lcPlatformUi) << "ClassRegistry: no class named" << qualifiedName;
+        qCDebug(lcUi) << "ClassRegistry: no class named" << qualifiedName;
         return nullptr;
     }
     return (*it)(parent);
@@ -56,7 +56,7 @@ QObject* ClassRegistry::create(const QString& qualifiedName, QWidget* parent) co
 
 void ClassRegistry::reportWrongType(const QString& name, QObject* object, const char* wanted) const
 {
-    qCWarning(lcPlatformUi) << "ClassRegistry:" << name << "made a" << object->metaObject()->className()
+    qCWarning(lcUi) << "ClassRegistry:" << name << "made a" << object->metaObject()->className()
                             << "where a" << wanted << "was wanted";
 }
 

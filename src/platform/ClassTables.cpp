@@ -1,5 +1,7 @@
 #include "platform/ClassTables.h"
 
+#include "components/EngineWidgetClasses.h"
+
 namespace platform {
 
 void registerAllClasses()
@@ -11,6 +13,8 @@ void registerAllClasses()
 
     // One call per subsystem table; append new table functions here.
     registerPlatformClasses();
+    registerEngineWidgetClasses();
+    registerEngineViewClasses();
 }
 
 } // namespace platform

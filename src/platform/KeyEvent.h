@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Qt>
+#include <qnamespace.h>
 
 class QKeyEvent;
 

@@ -3,7 +3,7 @@
 #include "platform/Navigator.h"
 #include "platform/PopupLayer.h"
 #include "platform/Toast.h"
-#include "platform/UiLogging.h"
+#include "platform/Logging.h"
 #include "platform/Units.h"
 
 #include <QLabel>
@@ -21,7 +21,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_popupLayer(nullptr)
 {
     if (g_instance)
-        qCWarning(lcPlatformUi) << "MainWindow: a second main window replaces the first as instance()";
+        qCWarning(lcUi) << "MainWindow: a second main window replaces the first as instance()";
     g_instance = this;
     setObjectName(QStringLiteral("mainWindow"));
     m_navigator->setObjectName(QStringLiteral("navigator"));

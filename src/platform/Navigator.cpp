@@ -4,7 +4,7 @@
 #include "platform/Animations.h"
 #include "platform/ClassRegistry.h"
 #include "platform/PopupLayer.h"
-#include "platform/UiLogging.h"
+#include "platform/Logging.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -49,7 +49,7 @@ Navigator::~Navigator()
 bool Navigator::pushView(const QString& className, const QVariant& data)
 {
     if (!ClassRegistry::instance().contains(className)) {
-        qCWarning(lcPlatformUi) << "Navigator: cannot push unknown view class" << className;
+        qCWarning(lcUi) << "Navigator: cannot push unknown view class" << className;
         return false;
     }
     return perform([=, this] { return doPush(className, factoryForName(className), data); });
@@ -75,7 +75,7 @@ void Navigator::popToFirstView()
 bool Navigator::setFirstView(const QString& className, const QVariant& data)
 {
     if (!ClassRegistry::instance().contains(className)) {
-        qCWarning(lcPlatformUi) << "Navigator: cannot show unknown view class" << className;
+        qCWarning(lcUi) << "Navigator: cannot show unknown view class" << className;
         return false;
     }
     return perform([=, this] { return doSetFirst(className, factoryForName(className), data); });
@@ -148,7 +148,8 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType())
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const bool back = KeyEvent::isBackKey(keyEvent);
@@ -159,6 +160,11 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (PopupLayer* layer = PopupLayer::forWidget(this, false); layer && layer->hasModalPopup())
         return false; // the pop-up layer owns the keys now
+    if (type == QEvent::ShortcutOverride) {
+        // The device keys are ours, not a shortcut's.
+        keyEvent->accept();
+        return true;
+    }
     if (!keyEvent->isAutoRepeat())
         handleDeviceKey(back ? KeyEvent::Kind::Back : KeyEvent::Kind::Menu, keyEvent);
     return true;
@@ -237,7 +243,7 @@ bool Navigator::doPush(const QString& className, const ViewFactory& factory, con
     endTransition();
     View* view = build(factory, data);
     if (!view) {
-        qCWarning(lcPlatformUi) << "Navigator: the view" << (className.isEmpty() ? QStringLiteral("(factory)") : className)
+        qCWarning(lcUi) << "Navigator: the view" << (className.isEmpty() ? QStringLiteral("(factory)") : className)
                                 << "could not be created";
         return false;
     }
@@ -297,7 +303,7 @@ bool Navigator::doSetFirst(const QString& className, const ViewFactory& factory,
     endTransition();
     View* view = build(factory, data);
     if (!view) {
-        qCWarning(lcPlatformUi) << "Navigator: the view" << (className.isEmpty() ? QStringLiteral("(factory)") : className)
+        qCWarning(lcUi) << "Navigator: the view" << (className.isEmpty() ? QStringLiteral("(factory)") : className)
                                 << "could not be created";
         return false;
     }
@@ -352,7 +358,7 @@ View* Navigator::revealTop()
             m_stack.back().view = rebuilt;
             return rebuilt;
         }
-        qCWarning(lcPlatformUi) << "Navigator: the covered view" << top.className
+        qCWarning(lcUi) << "Navigator: the covered view" << top.className
                                 << "could not be created again; dropped";
         m_stack.pop_back();
     }

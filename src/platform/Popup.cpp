@@ -1,8 +1,9 @@
 #include "platform/Popup.h"
 
+#include "platform/Accessibility.h"
 #include "platform/PopupLayer.h"
 #include "platform/Skin.h"
-#include "platform/UiLogging.h"
+#include "platform/Logging.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,6 +86,7 @@ Popup::Popup(QWidget* parent)
     m_footer->hide();
     m_ownLayout->addWidget(m_body);
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleRole(this, QAccessible::Dialog);
     hide();
 }
 
@@ -105,7 +107,7 @@ void Popup::open(QWidget* owner, bool modal)
         return;
     PopupLayer* target = PopupLayer::forWidget(owner);
     if (!target) {
-        qCWarning(lcPlatformUi) << "Popup: no window to open" << metaObject()->className() << "over";
+        qCWarning(lcUi) << "Popup: no window to open" << metaObject()->className() << "over";
         return;
     }
     if (parentWidget() != target) {

@@ -128,8 +128,9 @@ bool PopupLayer::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (auto* popup = qobject_cast<Popup*>(watched); popup && popup->parentWidget() == this) {
-        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide) {
+        auto* popup = qobject_cast<Popup*>(watched);
+        if (popup && popup->parentWidget() == this)
             updateLayer();
         return false;
     }

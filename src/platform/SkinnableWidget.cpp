@@ -3,7 +3,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Skin.h"
 #include "platform/Theme.h"
-#include "platform/UiLogging.h"
+#include "platform/Logging.h"
 
 #include <QEvent>
 
@@ -129,7 +129,7 @@ void SkinnableWidget::ensureSkin() const
     if (!name.isEmpty()) {
         created = ClassRegistry::instance().createAs<Skin>(name, self);
         if (!created)
-            qCWarning(lcPlatformUi) << metaObject()->className() << "has no skin: unknown skin class" << name;
+            qCWarning(lcUi) << metaObject()->className() << "has no skin: unknown skin class" << name;
     }
     m_resolved = true;
     if (created) {

@@ -1,5 +1,7 @@
 #include "platform/Units.h"
 
+#include "platform/DeviceInfo.h"
+
 #include <QtMath>
 
 namespace platform {
@@ -17,6 +19,13 @@ int Units::dpiClassFor(qreal screenDpi, bool isDesktop)
     if (screenDpi < 400)
         return 320;
     return 480;
+}
+
+int Units::dpiClassFor(const DeviceInfo& device)
+{
+    const bool mobile = device.runtimeVersion.startsWith(QLatin1String("IOS"))
+        || device.runtimeVersion.startsWith(QLatin1String("AND"));
+    return dpiClassFor(device.dpi, !mobile);
 }
 
 int Units::applicationDpi()

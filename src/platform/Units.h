@@ -4,6 +4,8 @@
 
 namespace platform {
 
+struct DeviceInfo;
+
 // Design units. Layouts are authored for 160 dpi; the application DPI (one of
 // the classes 160, 240, 320, 480) maps them onto the device. Qt's
 // devicePixelRatio applies on top of the pixels returned here.
@@ -13,6 +15,8 @@ public:
     // The DPI class of a screen: desktops and screens below 200 dpi are 160;
     // below 280 is 240, below 400 is 320, anything denser is 480.
     static int dpiClassFor(qreal screenDpi, bool isDesktop);
+    // The same for a device: a desktop unless its runtime is iOS or Android.
+    static int dpiClassFor(const DeviceInfo& device);
 
     // The application DPI in use (160 unless set); set once at start from the
     // device facts, or by tests.

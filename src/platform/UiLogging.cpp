@@ -1,3 +1,0 @@
-#include "platform/UiLogging.h"
-
-Q_LOGGING_CATEGORY(lcPlatformUi, "odoo.platform.ui")
