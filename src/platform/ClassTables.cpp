@@ -14,6 +14,7 @@ void registerAllClasses()
     // One call per subsystem table; append new table functions here.
     registerPlatformClasses();
     registerEngineWidgetClasses();
+    registerEngineViewClasses();
 }
 
 } // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Popup.h"
+
+#include <QColor>
+
+class SearchInput;
+class QHBoxLayout;
+namespace platform {
+class Button;
+}
+
+// The search bar: a modal pop-up across the top of the application that
+// closes with the typed text.
+//
+// Its controls are made the first time it opens: topBar, a row holding
+// searchInput, searchBtn, clearBtn and closeBtn. One frame after opening it
+// places itself at the top left of the application at its full width, and
+// one frame later the focus goes to searchInput; whenever the pop-up itself
+// takes the focus, and after each searchRequest of the input, the focus
+// returns to searchInput one frame later, so the soft keyboard stays up.
+//
+// searchBtn and the return key close it one frame later with commit and the
+// input's text; clearBtn empties the input and keeps it open; closeBtn, a
+// press outside and the back key close it at once without commit. The text
+// stays between openings. searchRequest() passes on the input's requests.
+class SearchCallout : public platform::Popup
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
+    Q_PROPERTY(qreal backgroundAlpha READ backgroundAlpha WRITE setBackgroundAlpha)
+
+public:
+    explicit SearchCallout(QWidget* parent = nullptr);
+    ~SearchCallout() override;
+
+    // Null until the first opening.
+    QWidget* topBar() const { return m_topBar; }
+    SearchInput* searchInput() const { return m_searchInput; }
+    platform::Button* searchBtn() const { return m_searchBtn; }
+    platform::Button* clearBtn() const { return m_clearBtn; }
+    platform::Button* closeBtn() const { return m_closeBtn; }
+
+    // The input's text ("" before the first opening).
+    QString text() const;
+
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor& color);
+    qreal backgroundAlpha() const { return m_backgroundAlpha; }
+    void setBackgroundAlpha(qreal alpha);
+
+Q_SIGNALS:
+    void searchRequest();
+
+protected:
+    void placeInLayer() override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void createControls();
+    void focusInputLater();
+    void commitLater();
+
+    QWidget* m_topBar = nullptr;
+    QHBoxLayout* m_topBarLayout = nullptr;
+    SearchInput* m_searchInput = nullptr;
+    platform::Button* m_searchBtn = nullptr;
+    platform::Button* m_clearBtn = nullptr;
+    platform::Button* m_closeBtn = nullptr;
+    QColor m_backgroundColor = QColor(0xFF, 0xFF, 0xFF);
+    qreal m_backgroundAlpha = 1.0;
+    bool m_atTop = false;
+};

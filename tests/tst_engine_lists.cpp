@@ -1,0 +1,393 @@
+#include "components/HSwipeRefresh.h"
+#include "components/ItemList.h"
+#include "components/OdooListRules.h"
+#include "icons/light/right237.h"
+#include "itemrenderers/AttachmentItemRenderer.h"
+#include "itemrenderers/HIconItemRenderer.h"
+#include "itemrenderers/HomeMenuIconItemRenderer.h"
+#include "platform/ClassRegistry.h"
+#include "platform/ClassTables.h"
+#include "platform/Units.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QScrollBar>
+#include <QScrollEvent>
+#include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QTest>
+
+namespace {
+
+QJsonValue js(const QByteArray& json)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + json + "]");
+    Q_ASSERT_X(doc.isArray() && doc.array().size() == 1, "js", json.constData());
+    return doc.array().at(0);
+}
+
+// A PNG of the given size as Base64 text, as the server sends menu icons.
+QString pngBase64(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+// A scroller step as QScroller sends it to the list's viewport.
+void scrollTo(ItemList& list, qreal contentY, qreal overshootY)
+{
+    QScrollEvent event(QPointF(0, contentY), QPointF(0, overshootY), QScrollEvent::ScrollUpdated);
+    QCoreApplication::sendEvent(list.viewport(), &event);
+}
+
+class PositionList : public ItemList
+{
+public:
+    QList<std::pair<qreal, qreal>> moves;
+
+protected:
+    void verticalPositionChanged(qreal position, qreal previous) override { moves.append({position, previous}); }
+};
+
+} // namespace
+
+class TestEngineLists : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { platform::registerAllClasses(); }
+
+    void endRule_data()
+    {
+        QTest::addColumn<qreal>("p");
+        QTest::addColumn<qreal>("q");
+        QTest::addColumn<qreal>("h");
+        QTest::addColumn<qreal>("H");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<uint>("offset");
+        QTest::addColumn<uint>("limit");
+        QTest::addColumn<uint>("length");
+        QTest::addColumn<bool>("applies");
+        QTest::addColumn<bool>("reads");
+        // h 400, H 1000: the end is at 600.
+        QTest::newRow("springing back past the end") << 620.0 << 640.0 << 400.0 << 1000.0 << false << 0u << 20u << 45u << true << true;
+        QTest::newRow("back onto the end itself") << 600.0 << 610.0 << 400.0 << 1000.0 << false << 0u << 20u << 45u << true << true;
+        QTest::newRow("dragging further past the end") << 640.0 << 620.0 << 400.0 << 1000.0 << false << 0u << 20u << 45u << false << false;
+        QTest::newRow("moving back by one unit only") << 619.0 << 620.0 << 400.0 << 1000.0 << false << 0u << 20u << 45u << false << false;
+        QTest::newRow("moving back by a bit more than one") << 618.5 << 620.0 << 400.0 << 1000.0 << false << 0u << 20u << 45u << true << true;
+        QTest::newRow("scrolling up inside the list") << 300.0 << 340.0 << 400.0 << 1000.0 << false << 0u << 20u << 45u << false << false;
+        QTest::newRow("busy set") << 620.0 << 640.0 << 400.0 << 1000.0 << true << 0u << 20u << 45u << true << false;
+        QTest::newRow("second page of 45") << 620.0 << 640.0 << 400.0 << 1000.0 << false << 20u << 20u << 45u << true << true;
+        QTest::newRow("third page loaded of 45") << 620.0 << 640.0 << 400.0 << 1000.0 << false << 40u << 20u << 45u << true << false;
+        QTest::newRow("40 records, second page loaded") << 620.0 << 640.0 << 400.0 << 1000.0 << false << 20u << 20u << 40u << true << false;
+        QTest::newRow("one page holds them all") << 620.0 << 640.0 << 400.0 << 1000.0 << false << 0u << 20u << 12u << true << false;
+        QTest::newRow("no answer yet (length 0)") << 620.0 << 640.0 << 400.0 << 1000.0 << false << 0u << 20u << 0u << true << false;
+        // Content shorter than the view: H - h is negative, so a falling
+        // position during a pull down meets the end rule.
+        QTest::newRow("short content, pulling down") << -30.0 << -20.0 << 400.0 << 200.0 << false << 0u << 20u << 45u << true << true;
+        QTest::newRow("short content, springing back") << -20.0 << -30.0 << 400.0 << 200.0 << false << 0u << 20u << 45u << false << false;
+    }
+    void endRule()
+    {
+        QFETCH(qreal, p);
+        QFETCH(qreal, q);
+        QFETCH(qreal, h);
+        QFETCH(qreal, H);
+        QFETCH(bool, busy);
+        QFETCH(uint, offset);
+        QFETCH(uint, limit);
+        QFETCH(uint, length);
+        QFETCH(bool, applies);
+        QFETCH(bool, reads);
+        QCOMPARE(OdooListRules::atEndMovingBack(p, q, h, H), applies);
+        QCOMPARE(OdooListRules::readsNextPage(p, q, h, H, busy, offset, limit, length), reads);
+    }
+
+    void pullRule_data()
+    {
+        QTest::addColumn<qreal>("p");
+        QTest::addColumn<qreal>("h");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<bool>("refreshes");
+        QTest::newRow("at rest") << 0.0 << 400.0 << false << 0 << false;
+        QTest::newRow("scrolled down") << 50.0 << 400.0 << false << 0 << false;
+        QTest::newRow("a little") << -10.0 << 400.0 << false << 10 << false;
+        QTest::newRow("99 percent of a quarter") << -99.0 << 400.0 << false << 99 << false;
+        QTest::newRow("fraction below the quarter") << -99.9 << 400.0 << false << 99 << false;
+        QTest::newRow("a quarter") << -100.0 << 400.0 << false << 100 << true;
+        QTest::newRow("further") << -180.0 << 400.0 << false << 180 << true;
+        QTest::newRow("a quarter while busy") << -100.0 << 400.0 << true << 100 << false;
+        QTest::newRow("quarter rounds down") << -100.0 << 403.0 << false << 100 << true;
+        QTest::newRow("height with a fraction") << -25.0 << 101.9 << false << 100 << true;
+        QTest::newRow("odd quarter") << -33.0 << 133.0 << false << 100 << true;
+        QTest::newRow("odd quarter, one short") << -32.0 << 133.0 << false << 96 << false;
+        QTest::newRow("three units high") << -50.0 << 3.0 << false << 0 << false;
+        QTest::newRow("no height") << -50.0 << 0.0 << false << 0 << false;
+        QTest::newRow("four units high") << -1.0 << 4.0 << false << 100 << true;
+    }
+    void pullRule()
+    {
+        QFETCH(qreal, p);
+        QFETCH(qreal, h);
+        QFETCH(bool, busy);
+        QFETCH(int, progress);
+        QFETCH(bool, refreshes);
+        QCOMPARE(OdooListRules::pullProgress(p, h), progress);
+        QCOMPARE(OdooListRules::pullRefreshes(p, h, busy), refreshes);
+    }
+
+    // The position the rules see is the scroll position plus the
+    // overshoot of the scroller, at both ends.
+    void positionIncludesOvershoot()
+    {
+        PositionList list;
+        list.resize(300, 200);
+        QJsonArray items;
+        for (int i = 0; i < 30; ++i)
+            items.append(QStringLiteral("Row %1").arg(i));
+        list.setDataProvider(items);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(list.contentHeight() > list.visibleHeight());
+
+        scrollTo(list, 0, -40);
+        QCOMPARE(list.verticalPosition(), -40.0);
+        scrollTo(list, 0, -10);
+        const int end = list.verticalScrollBar()->maximum();
+        QVERIFY(end > 0);
+        scrollTo(list, end, 25);
+        QCOMPARE(list.verticalPosition(), qreal(end + 25));
+        QCOMPARE(list.verticalScrollBar()->value(), end);
+        scrollTo(list, end, 0);
+        QCOMPARE(list.moves.size(), 4);
+        QCOMPARE(list.moves.at(0), std::make_pair(-40.0, 0.0));
+        QCOMPARE(list.moves.at(1), std::make_pair(-10.0, -40.0));
+        QCOMPARE(list.moves.at(3), std::make_pair(qreal(end), qreal(end + 25)));
+
+        // The wheel and the keys move the scroll bar alone.
+        list.moves.clear();
+        list.verticalScrollBar()->setValue(10);
+        QCOMPARE(list.moves.size(), 1);
+        QCOMPARE(list.moves.at(0), std::make_pair(10.0, qreal(end)));
+    }
+
+    // New items go to the rows there are; only the difference is made.
+    void rowsAreReused()
+    {
+        ItemList list;
+        list.resize(300, 400);
+        list.setDataProvider(QJsonArray{QStringLiteral("a"), QStringLiteral("b")});
+        IconItemRenderer* first = list.rendererAt(0);
+        QVERIFY(first);
+        list.setDataProvider(QJsonArray{QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
+        QCOMPARE(list.rendererAt(0), first);
+        QCOMPARE(first->label(), QStringLiteral("c"));
+        QCOMPARE(list.rendererAt(2)->label(), QStringLiteral("e"));
+        list.setDataProvider(QJsonArray{QStringLiteral("f")});
+        QCOMPARE(list.rendererAt(0), first);
+        QCOMPARE(list.rendererAt(1), nullptr);
+        QVERIFY(list.contentHeight() > 0);
+    }
+
+    void tapSelectsAndSignalsChange()
+    {
+        ItemList list;
+        list.resize(300, 400);
+        list.setDataProvider(js(R"([{"label": "One"}, {"label": "Two"}])").toArray());
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QSignalSpy change(&list, &ItemList::change);
+        QSignalSpy selected(&list, &ItemList::selectedIndexChanged);
+        IconItemRenderer* second = list.rendererAt(1);
+        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(change.count(), 1);
+        QCOMPARE(list.selectedIndex(), 1);
+        QCOMPARE(list.selectedItem().toObject().value("label").toString(), QStringLiteral("Two"));
+        QVERIFY(second->isSelected());
+
+        // A press that drags is no tap.
+        QTest::mousePress(list.rendererAt(0), Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::mouseRelease(list.rendererAt(0), Qt::LeftButton, {}, QPoint(20, 60));
+        QCOMPARE(change.count(), 1);
+
+        // A selection by code changes the index only.
+        list.setSelectedIndex(0);
+        QCOMPARE(change.count(), 1);
+        QCOMPARE(selected.count(), 2);
+        QVERIFY(!second->isSelected());
+        // Fewer items than the selected index drop the selection.
+        list.setSelectedIndex(1);
+        list.setDataProvider(js(R"([{"label": "Only"}])").toArray());
+        QCOMPARE(list.selectedIndex(), -1);
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("label member") << QByteArray(R"({"label": "A"})") << "label" << "A";
+        QTest::newRow("other field") << QByteArray(R"({"name": "B", "label": "A"})") << "name" << "B";
+        QTest::newRow("number member") << QByteArray(R"({"label": 12})") << "label" << "12";
+        QTest::newRow("missing member") << QByteArray(R"({"name": "B"})") << "label" << "";
+        QTest::newRow("text item") << QByteArray(R"("plain")") << "label" << "plain";
+    }
+    void labels()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        ItemList list;
+        list.setLabelField(field);
+        QCOMPARE(list.itemToLabel(js(item)), label);
+        list.setLabelFunction([](const QJsonValue&) { return QStringLiteral("fn"); });
+        QCOMPARE(list.itemToLabel(js(item)), QStringLiteral("fn"));
+    }
+
+    void attachmentRow_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file") << QByteArray(R"({"name": "offer.pdf", "type": "binary", "label": "x"})") << "offer.pdf" << "binary";
+        QTest::newRow("link") << QByteArray(R"({"name": "Website", "type": "url"})") << "Website" << "url";
+        QTest::newRow("no name") << QByteArray(R"({"name": false, "type": "url"})") << "" << "url";
+    }
+    void attachmentRow()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        ItemList list;
+        list.setItemRenderer([](QWidget* parent) { return new AttachmentItemRenderer(parent); });
+        list.setDataProvider(QJsonArray{js(item)});
+        IconItemRenderer* row = list.rendererAt(0);
+        QVERIFY(qobject_cast<AttachmentItemRenderer*>(row));
+        QCOMPARE(row->label(), title);
+        QCOMPARE(row->labelDisplay()->text(), title);
+        QCOMPARE(row->messageText(), message);
+    }
+
+    void menuRowIcon_data()
+    {
+        const QString icon = pngBase64(96, 48);
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<bool>("hasIcon");
+        QTest::newRow("hover icon") << QJsonObject{{"name", "Sales"}, {"web_icon_hover_data", icon}} << true;
+        QTest::newRow("icon") << QJsonObject{{"name", "Sales"}, {"web_icon_data", icon}} << true;
+        QTest::newRow("hover false wins over icon")
+            << QJsonObject{{"name", "Sales"}, {"web_icon_hover_data", false}, {"web_icon_data", icon}} << false;
+        QTest::newRow("hover empty") << QJsonObject{{"name", "Sales"}, {"web_icon_hover_data", ""}} << false;
+        QTest::newRow("icon false") << QJsonObject{{"name", "Sales"}, {"web_icon_data", false}} << false;
+        QTest::newRow("neither") << QJsonObject{{"name", "Sales"}} << false;
+        QTest::newRow("bytes that are no image") << QJsonObject{{"name", "Sales"}, {"web_icon_data", "bm90IGFuIGltYWdl"}} << false;
+    }
+    void menuRowIcon()
+    {
+        QFETCH(QJsonObject, item);
+        QFETCH(bool, hasIcon);
+        ItemList list;
+        list.resize(320, 400);
+        list.setItemRenderer([](QWidget* parent) { return new HomeMenuIconItemRenderer(parent); });
+        list.setDataProvider(QJsonArray{item});
+        IconItemRenderer* row = list.rendererAt(0);
+        row->resize(320, row->heightForWidth(320));
+        QCOMPARE(row->label(), QStringLiteral("Sales"));
+        QCOMPARE(HomeMenuIconItemRenderer::iconOf(item).isNull(), !hasIcon);
+        if (hasIcon) {
+            // 96 x 48 letterboxed into 48 x 48.
+            QCOMPARE(row->iconDisplay()->size(), QSize(platform::dpi(48), platform::dpi(48)));
+            QCOMPARE(row->iconDisplay()->pixmap().size(), QSize(platform::dpi(48), platform::dpi(24)));
+            QVERIFY(row->labelDisplay()->x() > row->iconDisplay()->geometry().right());
+        } else {
+            QVERIFY(row->iconDisplay()->size().isEmpty());
+            QVERIFY(row->iconDisplay()->isHidden());
+        }
+    }
+
+    void badgeLayout()
+    {
+        ItemList list;
+        list.resize(400, 600);
+        list.setItemRenderer([](QWidget* parent) { return new HIconItemRenderer(parent); });
+        list.setDataProvider(js(R"([{"name": "SO001", "state": "draft"}, {"name": "SO002", "state": "x"}])").toArray());
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        auto* row = qobject_cast<HIconItemRenderer*>(list.rendererAt(0));
+        auto* other = qobject_cast<HIconItemRenderer*>(list.rendererAt(1));
+        QVERIFY(row && other);
+        QVERIFY(qobject_cast<icons::light::right237*>(row->decoratorDisplay()));
+        QCOMPARE(row->labelDisplay()->palette().color(QPalette::WindowText), HIconItemRenderer::kThemeColor);
+        QCOMPARE(row->messageDisplay()->palette().color(QPalette::WindowText), HIconItemRenderer::kMessageColor);
+        // Without an info function there is no badge.
+        QVERIFY(row->badge()->isHidden());
+
+        auto info = [](const QJsonValue& record) {
+            return record.toObject().value("state").toString() == QLatin1String("draft") ? QStringLiteral("Quotation")
+                                                                                         : QString();
+        };
+        row->setInfoFunction(info);
+        other->setInfoFunction(info);
+        QCOMPARE(row->infoText(), QStringLiteral("Quotation"));
+        QCOMPARE(row->badgeLabel()->text(), QStringLiteral("Quotation"));
+        const int w = row->width();
+        const QRect title = row->labelDisplay()->geometry();
+        QCOMPARE(title.width(), w - platform::dpi(73));
+        const QRect badge = row->badge()->geometry();
+        QCOMPARE(badge.size(), QSize(platform::dpi(68), platform::dpi(16)));
+        QCOMPARE(badge.x(), title.x() + title.width() - platform::dpi(10));
+        QCOMPARE(badge.y(), title.y() + platform::dpi(4));
+        QVERIFY(row->badge()->isVisible());
+        QVERIFY(row->badgeLabel()->font().bold());
+
+        // An empty badge text hides the badge; the title keeps its width.
+        QCOMPARE(other->infoText(), QString());
+        QVERIFY(other->badge()->isHidden());
+        QCOMPARE(other->badge()->width(), 0);
+        QCOMPARE(other->labelDisplay()->width(), other->width() - platform::dpi(73));
+    }
+
+    void swipeIndicator()
+    {
+        HSwipeRefresh bar;
+        bar.resize(400, 30);
+        QCOMPARE(bar.fontSize(), 14u);
+        QCOMPARE(bar.text(), QString());
+        bar.setText(QStringLiteral("Pull to refresh"));
+        QCOMPARE(bar.stat()->text(), QStringLiteral("Pull to refresh"));
+        bar.setIndicatorPercent(50);
+        QCOMPARE(bar.indicator()->width(), 200);
+        bar.setIndicatorPercent(180); // pulled further: drawn full width
+        QCOMPARE(bar.indicatorPercent(), 180);
+        QCOMPARE(bar.indicator()->width(), 400);
+        bar.setIndicatorPercent(0);
+        QCOMPARE(bar.indicator()->width(), 0);
+        bar.setBusy(true);
+        QCOMPARE(bar.indicator()->width(), 400);
+        bar.setFontSize(20);
+        QCOMPARE(bar.stat()->font().pixelSize(), platform::dpi(20));
+    }
+
+    void arrowIconByName()
+    {
+        QScopedPointer<QObject> icon(platform::ClassRegistry::instance().create(
+            QStringLiteral("co.velmarik.icons.light.right237")));
+        auto* arrow = qobject_cast<icons::light::right237*>(icon.data());
+        QVERIFY(arrow);
+        QCOMPARE(arrow->viewBox(), QSize(24, 24));
+        QVERIFY(arrow->renderer()->isValid());
+    }
+};
+
+QTEST_MAIN(TestEngineLists)
+#include "tst_engine_lists.moc"
