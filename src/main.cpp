@@ -1,7 +1,7 @@
+#include "DynamicSplashScreen.h"
+#include "Main.h"
 #include "platform/ClassTables.h"
 #include "platform/MainWindow.h"
-#include "platform/Navigator.h"
-#include "platform/PlaceholderView.h"
 #include "platform/StartOptions.h"
 
 #include <QApplication>
@@ -12,10 +12,19 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     platform::registerAllClasses();
     platform::MainWindow window;
-    window.setBackgroundColor(QColor(0xA24689));
-    window.navigator()->setFirstView(QString::fromLatin1(platform::PlaceholderView::className));
-    window.show();
+    Main application;
+    application.setWindow(&window);
+    DynamicSplashScreen splash(window.size());
+    splash.show();
+    QObject::connect(&application, &Main::ready, &window, [&] {
+        window.show();
+        splash.finish(&window);
+    });
+    application.start();
     if (const int ms = platform::quitAfterMs(app.arguments()); ms >= 0)
-        QTimer::singleShot(ms, &window, &QWidget::close);
+        QTimer::singleShot(ms, &app, [&] {
+            window.close();
+            app.quit();
+        });
     return app.exec();
 }

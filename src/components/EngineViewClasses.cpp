@@ -1,13 +1,15 @@
+#include "components/EngineViewClasses.h"
+
 #include "components/callouts/SearchCallout.h"
 #include "icons/light/right237.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
 #include "platform/Theme.h"
 #include "skins/SearchCalloutSkin.h"
 
-namespace platform {
+using platform::ClassRegistry;
+using platform::factoryOf;
+using platform::Theme;
 
-// The record lists, search pop-ups and view loaders: their skins and icons.
 void registerEngineViewClasses()
 {
     ClassRegistry::instance().registerTable({
@@ -18,5 +20,3 @@ void registerEngineViewClasses()
         {SearchCallout::staticMetaObject.className(), SearchCalloutSkin::className},
     });
 }
-
-} // namespace platform

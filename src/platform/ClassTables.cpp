@@ -1,5 +1,8 @@
 #include "platform/ClassTables.h"
 
+#include "components/EngineViewClasses.h"
+#include "components/EngineWidgetClasses.h"
+
 namespace platform {
 
 void registerAllClasses()
@@ -11,6 +14,7 @@ void registerAllClasses()
 
     // One call per subsystem table; append new table functions here.
     registerPlatformClasses();
+    registerEngineWidgetClasses();
     registerEngineViewClasses();
 }
 

@@ -148,8 +148,8 @@ bool FakeOdooServer::loadDataSet(const QString& path, QString* errorOut)
                 m.fields.insert(it.key(), d);
             }
         }
-        const QJsonValue defaults = l.resolve(o.value(QStringLiteral("defaults")));
-        for (auto it = defaults.toObject().begin(); it != defaults.toObject().end(); ++it)
+        const QJsonObject defaults = l.resolve(o.value(QStringLiteral("defaults"))).toObject();
+        for (auto it = defaults.begin(); it != defaults.end(); ++it)
             m.defaults.insert(it.key(), it.value());
         pending.append({name, o.value(QStringLiteral("records")).toArray()});
         if (!l.error.isEmpty())

@@ -179,8 +179,12 @@ void FakeOdooServer::onNewConnection()
         m_connections.insert(s, c);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            if (Connection* c = m_connections.take(s))
-                delete c;
+            // the connection may be in use further up the stack (an abort() while
+            // answering): free it once control is back in the event loop
+            if (Connection* c = m_connections.take(s)) {
+                c->closing = true;
+                QTimer::singleShot(0, [c] { delete c; });
+            }
             s->deleteLater();
         });
     }
@@ -317,7 +321,8 @@ void FakeOdooServer::sendReply(Connection* c, const FakeHttpReply& replyIn, Fail
         });
         return;
     }
-    const bool keep = keepAlive && reply.header("Connection").toLower() != "close";
+    // a raw reply may frame itself any way: the connection ends after it
+    const bool keep = keepAlive && reply.raw.isEmpty() && reply.header("Connection").toLower() != "close";
     s->write(reply.serialize(keep));
     c->busy = false;
     if (!keep) {

@@ -1,7 +1,10 @@
 // fields_view_get of the fake store: view selection, generated default views,
 // inline x2many sub-views and the toolbar, as each version serves them.
 #include "FakeModelStore.h"
+#include "FakePyLiteral.h"
 #include "FakeXml.h"
+
+#include <QJsonDocument>
 
 #include <QJsonArray>
 #include <QSet>
@@ -13,13 +16,80 @@ const QStringList kSubViewTags = {QStringLiteral("form"), QStringLiteral("tree")
 
 } // namespace
 
+
+// The "modifiers" attribute the server puts on view nodes: the field's own
+// readonly/required/invisible with their state exceptions, then the node's attrs,
+// states and readonly/required/invisible attributes; false entries dropped.
+static void transferModifiers(FakeXmlNode& node, const QJsonObject* field, const QJsonObject& context, bool inTree)
+{
+    QJsonObject modifiers;
+    if (field) {
+        for (const QString& a : {QStringLiteral("invisible"), QStringLiteral("readonly"), QStringLiteral("required")}) {
+            const bool def = field->value(a).toBool();
+            QJsonArray exceptions;
+            const QJsonObject states = field->value(QStringLiteral("states")).toObject();
+            for (auto it = states.begin(); it != states.end(); ++it)
+                for (const QJsonValue& m : it.value().toArray())
+                    if (m.toArray().at(0).toString() == a && m.toArray().at(1).toBool() != def)
+                        exceptions.append(it.key());
+            if (!exceptions.isEmpty())
+                modifiers.insert(a, QJsonArray{QJsonArray{"state", def ? "not in" : "in", exceptions}});
+            else
+                modifiers.insert(a, def);
+        }
+    }
+    const QJsonObject names{{"context", context}};
+    if (node.hasAttr(QStringLiteral("attrs"))) {
+        bool ok = false;
+        const QJsonValue attrs = FakePyLiteral::evaluate(node.attr(QStringLiteral("attrs")), names, &ok);
+        if (ok && attrs.isObject()) {
+            const QJsonObject o = attrs.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it)
+                modifiers.insert(it.key(), it.value());
+        }
+    }
+    if (node.hasAttr(QStringLiteral("states"))) {
+        const QJsonArray states = QJsonArray::fromStringList(node.attr(QStringLiteral("states")).split(QLatin1Char(',')));
+        QJsonValue inv = modifiers.value(QStringLiteral("invisible"));
+        if (inv.isArray()) {
+            QJsonArray a = inv.toArray();
+            a.append(QJsonArray{"state", "not in", states});
+            modifiers.insert(QStringLiteral("invisible"), a);
+        } else {
+            modifiers.insert(QStringLiteral("invisible"), QJsonArray{QJsonArray{"state", "not in", states}});
+        }
+    }
+    for (const QString& a : {QStringLiteral("invisible"), QStringLiteral("readonly"), QStringLiteral("required")}) {
+        if (!node.hasAttr(a) || node.attr(a).isEmpty())
+            continue;
+        bool ok = false;
+        const QJsonValue v = FakePyLiteral::evaluate(node.attr(a), names, &ok);
+        const bool b = ok && v.isBool() ? v.toBool()
+                     : ok && v.isDouble() ? v.toDouble() != 0
+                     : ok && v.isString() ? !v.toString().isEmpty()
+                     : ok && (v.isArray() || v.isObject()) ? true : false;
+        if (inTree && a == QLatin1String("invisible"))
+            modifiers.insert(QStringLiteral("tree_invisible"), b);
+        else if (b || !modifiers.value(a).isArray())
+            modifiers.insert(a, b);
+    }
+    for (const QString& a : {QStringLiteral("invisible"), QStringLiteral("readonly"), QStringLiteral("required")})
+        if (modifiers.contains(a) && modifiers.value(a).isBool() && !modifiers.value(a).toBool())
+            modifiers.remove(a);
+    if (!modifiers.isEmpty())
+        node.setAttr(QStringLiteral("modifiers"), QString::fromUtf8(QJsonDocument(modifiers).toJson(QJsonDocument::Compact)));
+}
+
 // Collects the fields of an arch (not those of the sub-views), takes the inline
 // sub-views out of their x2many field nodes and describes them.
 static void lookDom(const FakeModelStore& store, const QString& modelName, FakeXmlNode& node,
-                    QStringList& names, QHash<QString, QJsonObject>& subViews, bool isRoot)
+                    QStringList& names, QHash<QString, QJsonObject>& subViews, bool isRoot,
+                    const QJsonObject& context, bool inTree)
 {
     if (node.isText)
         return;
+    if (isRoot)
+        inTree = node.tag == QLatin1String("tree");
     if (!isRoot && node.tag == QLatin1String("field")) {
         const QString name = node.attr(QStringLiteral("name"));
         if (!name.isEmpty() && !names.contains(name))
@@ -33,7 +103,7 @@ static void lookDom(const FakeModelStore& store, const QString& modelName, FakeX
             if (!child.isText && kSubViewTags.contains(child.tag) && !relation.isEmpty()) {
                 QStringList subNames;
                 QHash<QString, QJsonObject> subSub;
-                lookDom(store, relation, child, subNames, subSub, true);
+                lookDom(store, relation, child, subNames, subSub, true, context, false);
                 QJsonObject fields = store.fieldsGet(relation, subNames.isEmpty() ? QStringList{QStringLiteral("\x01")} : subNames);
                 if (subNames.contains(QStringLiteral("id")) && !fields.contains(QStringLiteral("id")))
                     fields.insert(QStringLiteral("id"), QJsonObject{{"readonly", true}, {"type", "integer"}, {"string", "ID"}});
@@ -51,10 +121,13 @@ static void lookDom(const FakeModelStore& store, const QString& modelName, FakeX
             node.children = kept;
             subViews.insert(name, views);
         }
+        transferModifiers(node, m && m->fields.contains(name) ? &d : nullptr, context, inTree);
         return; // a field's own children are not fields of this view
     }
     for (FakeXmlNode& child : node.children)
-        lookDom(store, modelName, child, names, subViews, false);
+        lookDom(store, modelName, child, names, subViews, false, context, inTree);
+    if (!isRoot)
+        transferModifiers(node, nullptr, context, inTree);
 }
 
 QJsonObject FakeModelStore::fieldsViewGet(const QString& modelName, int viewId, const QString& viewTypeIn,
@@ -140,7 +213,7 @@ QJsonObject FakeModelStore::fieldsViewGet(const QString& modelName, int viewId, 
         throw FakeFault::exceptOsv(QStringLiteral("Invalid XML"), parseError);
     QStringList names;
     QHash<QString, QJsonObject> subViews;
-    lookDom(*this, modelName, root, names, subViews, true);
+    lookDom(*this, modelName, root, names, subViews, true, context, false);
     for (const QString& n : names) {
         if (n != QLatin1String("id") && !m.fields.contains(n))
             throw FakeFault::exceptOsv(QStringLiteral("View error"),

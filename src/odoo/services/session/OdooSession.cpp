@@ -1,0 +1,1 @@
+#include "odoo/services/session/OdooSession.h"

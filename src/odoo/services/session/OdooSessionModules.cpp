@@ -1,0 +1,8 @@
+#include "odoo/services/session/OdooSessionModules.h"
+
+void OdooSessionModules::getModules()
+{
+    QJsonObject params;
+    addSessionId(params);
+    post(RequestKind::Read, QStringLiteral("/web/session/modules"), QStringLiteral("r12"), params);
+}

@@ -1,0 +1,83 @@
+"""Cross-checks the fake server in 8.0 mode with a third-party client, odoorpc.
+
+usage: odoorpc_crosscheck.py <fake-odoo-serve executable> <data set folder>
+Exits 77 (skipped) when odoorpc cannot be imported.
+"""
+import subprocess
+import sys
+
+try:
+    import odoorpc
+except ImportError as exc:  # pragma: no cover
+    print("SKIP: the odoorpc package cannot be imported (%s); "
+          "install python3-odoorpc for /usr/bin/python3" % exc)
+    sys.exit(77)
+
+
+def check(condition, what):
+    if not condition:
+        raise AssertionError(what)
+    print("ok -", what)
+
+
+def main():
+    exe, data = sys.argv[1], sys.argv[2]
+    proc = subprocess.Popen([exe, "--version", "8.0", "--port", "0", "--data", data],
+                            stdout=subprocess.PIPE, universal_newlines=True)
+    try:
+        line = proc.stdout.readline()
+        if not line.startswith("PORT "):
+            raise AssertionError("the server did not start: %r" % line)
+        port = int(line.split()[1])
+
+        odoo = odoorpc.ODOO("127.0.0.1", port=port, timeout=30)
+        check(odoo.version == "8.0", "version_info gives the server version")
+        check(odoo.db.list() == ["testdb"], "db.list over /jsonrpc")
+        odoo.login("testdb", "admin", "admin")
+        check(odoo.env.uid == 1, "signed in as uid 1")
+        check(odoo.env.context.get("lang") == "en_US", "user context")
+        check("res.partner" in odoo.env, "res.partner is a model (ir.model search)")
+
+        Partner = odoo.env["res.partner"]
+        rows = Partner.search_read([("city", "=", "Wavre")], ["name", "parent_id"], order="id")
+        check([r["name"] for r in rows] == ["Agrolait", "Michel Fletcher"], "search_read")
+        check(rows[1]["parent_id"] == [1, "Agrolait"], "many2one as [id, name]")
+
+        ids = Partner.search([("is_company", "=", True)], order="name")
+        check(ids == [1, 3], "search")
+        records = Partner.read(ids, ["name", "category_id"])
+        check(records[0]["category_id"] == [1, 3], "read of a many2many")
+        company = Partner.browse(3)
+        check(company.name == "Camptocamp", "browse and read a field")
+
+        Partner.write([3], {"city": "Geneva"})
+        check(Partner.read([3], ["city"])[0]["city"] == "Geneva", "write")
+        company.city = "Lausanne"
+        check(Partner.browse(3).city == "Lausanne", "write through a record")
+
+        new_id = Partner.create({"name": "Created by odoorpc", "category_id": [(6, 0, [2])]})
+        created = Partner.read([new_id], ["name", "city", "category_id"])[0]
+        check(created["name"] == "Created by odoorpc" and created["city"] == "Brussels", "create with defaults")
+        check(created["category_id"] == [2], "create with a many2many command")
+
+        found = Partner.name_search("odoorpc")
+        check(found == [[new_id, "Created by odoorpc"]], "name_search")
+
+        Partner.unlink([new_id])
+        check(Partner.search_count([("id", "=", new_id)]) == 0, "unlink")
+
+        try:
+            Partner.write([new_id], {"name": "gone"})
+            raise AssertionError("a write to a deleted record succeeded")
+        except odoorpc.error.RPCError as exc:
+            check("Missing document" in str(exc) or "deleted" in str(exc), "error of a write to a deleted record")
+
+        odoo.logout()
+        print("all checks passed")
+    finally:
+        proc.terminate()
+        proc.wait(10)
+
+
+if __name__ == "__main__":
+    main()

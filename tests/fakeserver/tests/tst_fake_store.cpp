@@ -1,0 +1,431 @@
+// The fake server's model store: domains, order and paging, x2many commands,
+// grouped reads per version, names, defaults, fields_view_get and the data set loader.
+#include "FakeTestClient.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using V = FakeOdooServer::Version;
+
+class TstFakeStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeOdooServer> make(V v)
+    {
+        auto s = std::make_unique<FakeOdooServer>(v);
+        QString error;
+        if (!s->loadDataSet(fixtureDir(QStringLiteral("basic")), &error))
+            qFatal("fixture: %s", qPrintable(error));
+        return s;
+    }
+
+    static QList<int> ids(const QJsonValue& v)
+    {
+        QList<int> out;
+        for (const QJsonValue& x : v.toArray())
+            out << (x.isArray() ? x.toArray().at(0).toInt() : x.toInt());
+        return out;
+    }
+
+private slots:
+    void loader()
+    {
+        auto s = make(V::V70);
+        // "@today-3" and "@file:" are resolved
+        QCOMPARE(s->store().record("res.partner", 3).value("date").toString(),
+                 QDate::currentDate().addDays(-3).toString("yyyy-MM-dd"));
+        QVERIFY(QByteArray::fromBase64(s->store().record("ir.attachment", 1).value("datas").toString().toLatin1()).startsWith("\x89PNG"));
+        // one2many is computed from the children
+        QCOMPARE(ids(s->store().read("sale.order", {1}, {"order_line"}).at(0).toObject().value("order_line")), (QList<int>{2, 1}));
+        // ir.model lists the models
+        QCOMPARE(s->store().search("ir.model", parseJson("[[\"model\",\"=\",\"sale.order\"]]").toArray()).size(), 1);
+
+        FakeOdooServer bad(V::V70);
+        QString error;
+        QVERIFY(!bad.loadDataSet(fixtureDir("missing"), &error));
+        QVERIFY(error.contains("missing"));
+    }
+
+    void domain_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QList<int>>("expected"); // sorted ids
+        QTest::newRow("empty") << "res.partner" << "[]" << QList<int>{1, 2, 3, 4, 6};
+        QTest::newRow("implicit and") << "res.partner" << R"([["customer","=",true],["city","=","Wavre"]])" << QList<int>{1, 2};
+        QTest::newRow("or") << "res.partner" << R"(["|",["city","=","Wavre"],["city","=","Lausanne"]])" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("not") << "res.partner" << R"(["!",["city","=","Wavre"]])" << QList<int>{3, 4, 6};
+        QTest::newRow("nested prefix") << "res.partner" << R"(["&","|",["city","=","Wavre"],["is_company","=",true],["customer","=",true]])" << QList<int>{1, 2};
+        QTest::newRow("= false on char") << "res.partner" << R"([["city","=",false]])" << QList<int>{6};
+        QTest::newRow("!= false") << "res.partner" << R"([["parent_id","!=",false]])" << QList<int>{2, 4, 6};
+        QTest::newRow("!= value skips null") << "res.partner" << R"([["city","!=","Wavre"]])" << QList<int>{3, 4};
+        QTest::newRow("<> as !=") << "res.partner" << R"([["city","<>","Wavre"]])" << QList<int>{3, 4};
+        QTest::newRow("boolean = false includes unset") << "res.partner" << R"([["is_company","=",false]])" << QList<int>{2, 4, 6};
+        QTest::newRow("< number") << "res.partner" << R"([["credit_limit","<",500]])" << QList<int>{2, 6};
+        QTest::newRow(">= number") << "res.partner" << R"([["credit_limit",">=",500]])" << QList<int>{1, 3};
+        QTest::newRow("> date text") << "res.partner" << R"([["date",">","2013-06-01"]])" << QList<int>{3};
+        QTest::newRow("<= ") << "sale.order" << R"([["amount_total","<=",50]])" << QList<int>{3, 4};
+        QTest::newRow("in") << "res.partner" << R"([["id","in",[1,3,99]]])" << QList<int>{1, 3};
+        QTest::newRow("in with false") << "res.partner" << R"([["parent_id","in",[false,3]]])" << QList<int>{1, 3, 4};
+        QTest::newRow("not in keeps null") << "res.partner" << R"([["parent_id","not in",[1]]])" << QList<int>{1, 3, 4, 6};
+        QTest::newRow("not in with false") << "res.partner" << R"([["parent_id","not in",[false,1]]])" << QList<int>{4, 6};
+        QTest::newRow("like case") << "res.partner" << R"([["name","like","agrolait"]])" << QList<int>{6};
+        QTest::newRow("ilike") << "res.partner" << R"([["name","ilike","agrolait"]])" << QList<int>{1, 6};
+        QTest::newRow("not ilike keeps null") << "res.partner" << R"([["city","not ilike","wav"]])" << QList<int>{3, 4, 6};
+        QTest::newRow("not like") << "res.partner" << R"([["name","not like","Agro"]])" << QList<int>{2, 3, 4, 6};
+        QTest::newRow("ilike empty matches all") << "res.partner" << R"([["city","ilike",""]])" << QList<int>{1, 2, 3, 4, 6};
+        QTest::newRow("=like pattern") << "res.partner" << R"([["name","=like","%rol%"]])" << QList<int>{1, 6};
+        QTest::newRow("=ilike exact") << "res.partner" << R"([["name","=ilike","AGROLAIT"]])" << QList<int>{1};
+        QTest::newRow("=ilike underscore") << "sale.order" << R"([["name","=ilike","so00_"]])" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("many2one by id") << "sale.order" << R"([["partner_id","=",1]])" << QList<int>{1, 2};
+        QTest::newRow("many2one by name") << "sale.order" << R"([["partner_id","ilike","camp"]])" << QList<int>{3};
+        QTest::newRow("many2one name =") << "sale.order" << R"([["partner_id","=","Agrolait"]])" << QList<int>{1, 2};
+        QTest::newRow("child_of id") << "res.partner" << R"([["id","child_of",1]])" << QList<int>{1, 2, 6};
+        QTest::newRow("child_of many2one") << "sale.order" << R"([["partner_id","child_of",[1]]])" << QList<int>{1, 2, 4};
+        QTest::newRow("child_of name") << "res.partner" << R"([["id","child_of","Camptocamp"]])" << QList<int>{3, 4};
+        QTest::newRow("many2many contains") << "res.partner" << R"([["category_id","=",1]])" << QList<int>{1, 2};
+        QTest::newRow("many2many in") << "res.partner" << R"([["category_id","in",[2,3]]])" << QList<int>{1, 3};
+        QTest::newRow("many2many empty") << "res.partner" << R"([["category_id","=",false]])" << QList<int>{4, 6};
+        QTest::newRow("many2many by name") << "res.partner" << R"([["category_id","ilike","gold"]])" << QList<int>{1};
+        QTest::newRow("one2many has child") << "res.partner" << R"([["child_ids","!=",false]])" << QList<int>{1, 2, 3};
+        QTest::newRow("dotted path") << "sale.order" << R"([["partner_id.city","=","Wavre"]])" << QList<int>{1, 2, 4};
+        QTest::newRow("dotted x2many") << "res.partner" << R"([["order_ids.state","=","done"]])" << QList<int>{1};
+        QTest::newRow("active_false shows archived") << "res.partner" << R"([["active","=",false]])" << QList<int>{5};
+        QTest::newRow("true leaf") << "res.partner" << R"([[1,"=",1],["id","=",2]])" << QList<int>{2};
+        QTest::newRow("false leaf") << "res.partner" << R"([[0,"=",1]])" << QList<int>{};
+    }
+    void domain()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, domain);
+        QFETCH(QList<int>, expected);
+        auto s = make(V::V70);
+        QList<int> got = s->store().search(model, QJsonDocument::fromJson(domain.toUtf8()).array());
+        std::sort(got.begin(), got.end());
+        QCOMPARE(got, expected);
+    }
+
+    void domainErrors()
+    {
+        auto s = make(V::V70);
+        const char* bad[] = {R"([["nofield","=",1]])", R"([["name","~","x"]])", R"(["|",["name","=","x"]])", R"([["name","="]])"};
+        for (const char* d : bad) {
+            bool thrown = false;
+            try {
+                s->store().search("res.partner", QJsonDocument::fromJson(d).array());
+            } catch (const FakeFault&) {
+                thrown = true;
+            }
+            QVERIFY2(thrown, d);
+        }
+    }
+
+    void order_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("model default") << "sale.order" << "" << 0 << -1 << QList<int>{4, 3, 2, 1};
+        QTest::newRow("asc") << "sale.order" << "amount_total" << 0 << -1 << QList<int>{4, 3, 1, 2};
+        QTest::newRow("desc") << "sale.order" << "amount_total desc" << 0 << -1 << QList<int>{2, 1, 3, 4};
+        QTest::newRow("two keys") << "sale.order" << "state, amount_total desc" << 0 << -1 << QList<int>{4, 2, 1, 3};
+        QTest::newRow("many2one by name") << "sale.order" << "partner_id, id desc" << 0 << -1 << QList<int>{2, 1, 3, 4};
+        QTest::newRow("nulls last asc") << "res.partner" << "city, id" << 0 << -1 << QList<int>{3, 4, 1, 2, 6};
+        QTest::newRow("nulls first desc") << "res.partner" << "city desc, id" << 0 << -1 << QList<int>{6, 1, 2, 3, 4};
+        QTest::newRow("offset and limit") << "sale.order" << "id" << 1 << 2 << QList<int>{2, 3};
+        QTest::newRow("offset past end") << "sale.order" << "id" << 10 << 5 << QList<int>{};
+        QTest::newRow("limit 0") << "sale.order" << "id" << 0 << 0 << QList<int>{};
+    }
+    void order()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, order);
+        QFETCH(int, offset);
+        QFETCH(int, limit);
+        QFETCH(QList<int>, expected);
+        auto s = make(V::V70);
+        QCOMPARE(s->store().search(model, {}, offset, limit, order), expected);
+    }
+
+    void x2manyCommands_data()
+    {
+        QTest::addColumn<QString>("field");       // sale.order 1 order_line, or res.partner 1 category_id
+        QTest::addColumn<QString>("commands");
+        QTest::addColumn<QList<int>>("linked");   // the field's ids afterwards (sorted)
+        QTest::addColumn<QList<int>>("all");      // every record of the comodel afterwards
+        // one2many order_line: order 1 has lines 1, 2 and order 2 has line 3; the
+        // inverse order_id is ondelete cascade, so detaching deletes
+        QTest::newRow("o2m 0 create") << "order_line" << R"([[0,0,{"name":"New"}]])" << QList<int>{1, 2, 4} << QList<int>{1, 2, 3, 4};
+        QTest::newRow("o2m 1 write") << "order_line" << R"([[1,1,{"name":"Changed"}]])" << QList<int>{1, 2} << QList<int>{1, 2, 3};
+        QTest::newRow("o2m 2 delete") << "order_line" << R"([[2,2]])" << QList<int>{1} << QList<int>{1, 3};
+        QTest::newRow("o2m 3 detach cascade") << "order_line" << R"([[3,2]])" << QList<int>{1} << QList<int>{1, 3};
+        QTest::newRow("o2m 4 link") << "order_line" << R"([[4,3]])" << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
+        QTest::newRow("o2m 5 clear") << "order_line" << R"([[5]])" << QList<int>{} << QList<int>{3};
+        QTest::newRow("o2m 6 replace") << "order_line" << R"([[6,0,[3]]])" << QList<int>{3} << QList<int>{3};
+        QTest::newRow("o2m 5 then 4") << "order_line" << R"([[5,0,0],[4,3]])" << QList<int>{3} << QList<int>{3};
+        // many2many category_id: partner 1 has tags 1 and 3; tags 1, 2, 3 exist
+        QTest::newRow("m2m 0 create") << "category_id" << R"([[0,0,{"name":"New"}]])" << QList<int>{1, 3, 4} << QList<int>{1, 2, 3, 4};
+        QTest::newRow("m2m 1 write") << "category_id" << R"([[1,1,{"name":"Changed"}]])" << QList<int>{1, 3} << QList<int>{1, 2, 3};
+        QTest::newRow("m2m 2 delete") << "category_id" << R"([[2,3]])" << QList<int>{1} << QList<int>{1, 2};
+        QTest::newRow("m2m 3 unlink row") << "category_id" << R"([[3,3]])" << QList<int>{1} << QList<int>{1, 2, 3};
+        QTest::newRow("m2m 4 link") << "category_id" << R"([[4,2]])" << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
+        QTest::newRow("m2m 4 duplicate") << "category_id" << R"([[4,1]])" << QList<int>{1, 3} << QList<int>{1, 2, 3};
+        QTest::newRow("m2m 5 clear") << "category_id" << R"([[5]])" << QList<int>{} << QList<int>{1, 2, 3};
+        QTest::newRow("m2m 6 replace") << "category_id" << R"([[6,0,[2]]])" << QList<int>{2} << QList<int>{1, 2, 3};
+        QTest::newRow("m2m 6 keeps a 4 of the list") << "category_id" << R"([[4,1],[6,0,[2]]])" << QList<int>{1, 2} << QList<int>{1, 2, 3};
+        QTest::newRow("m2m non-list skipped") << "category_id" << R"([3,[],[4,2]])" << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
+    }
+    void x2manyCommands()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, commands);
+        QFETCH(QList<int>, linked);
+        QFETCH(QList<int>, all);
+        const bool o2m = field == "order_line";
+        const QString model = o2m ? "sale.order" : "res.partner";
+        const QString comodel = o2m ? "sale.order.line" : "res.partner.category";
+        auto s = make(V::V70);
+        FakeModelStore& st = s->store();
+        st.write(model, {1}, QJsonObject{{field, QJsonDocument::fromJson(commands.toUtf8()).array()}});
+        auto sorted = [](QList<int> l) { std::sort(l.begin(), l.end()); return l; };
+        QCOMPARE(sorted(ids(st.read(model, {1}, {field}).at(0).toObject().value(field))), linked);
+        QCOMPARE(sorted(st.allIds(comodel)), all);
+        if (commands.contains("Changed"))
+            QCOMPARE(st.record(comodel, 1).value("name").toString(), QString("Changed"));
+    }
+
+    void detachWithoutCascade()
+    {
+        // res.partner.child_ids: the inverse parent_id is not cascade, so 3/5/6 only unset it
+        auto s = make(V::V70);
+        s->store().write("res.partner", {1}, QJsonObject{{"child_ids", QJsonArray{QJsonArray{5}}}});
+        QVERIFY(s->store().exists("res.partner", 2));
+        QCOMPARE(s->store().record("res.partner", 2).value("parent_id"), QJsonValue(false));
+        s->store().write("res.partner", {3}, QJsonObject{{"child_ids", QJsonArray{QJsonArray{6, 0, QJsonArray{2}}}}});
+        QCOMPARE(s->store().record("res.partner", 2).value("parent_id").toInt(), 3);
+        QCOMPARE(s->store().record("res.partner", 4).value("parent_id"), QJsonValue(false));
+    }
+
+    void writesAndErrors()
+    {
+        auto s = make(V::V70);
+        FakeModelStore& st = s->store();
+        // defaults fill a create, context default_<field> wins
+        const int id = st.create("sale.order", QJsonObject{{"partner_id", 3}}, QJsonObject{{"default_name", "SO-CTX"}});
+        const QJsonObject rec = st.read("sale.order", {id}).at(0).toObject();
+        QCOMPARE(rec.value("name").toString(), QString("SO-CTX"));
+        QCOMPARE(rec.value("state").toString(), QString("draft"));
+        QCOMPARE(rec.value("date_order").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(rec.value("partner_id").toArray(), (QJsonArray{3, "Camptocamp"}));
+        // a required field missing
+        try {
+            st.create("sale.order", QJsonObject{{"name", "X"}});
+            QFAIL("no error");
+        } catch (const FakeFault& f) {
+            QCOMPARE(f.kind, FakeFault::Kind::ExceptOsv);
+            QCOMPARE(f.title, QString("Integrity Error"));
+        }
+        // a selection value not in the selection
+        QVERIFY_THROWS_EXCEPTION(FakeFault, st.write("sale.order", {1}, QJsonObject{{"state", "bogus"}}));
+        // write on a deleted record
+        try {
+            st.write("sale.order", {99}, QJsonObject{{"name", "X"}});
+            QFAIL("no error");
+        } catch (const FakeFault& f) {
+            QCOMPARE(f.title, QString("Missing document(s)"));
+        }
+        // a many2one pair is not a value for write
+        QVERIFY_THROWS_EXCEPTION(FakeFault, st.write("sale.order", {1}, QJsonObject{{"partner_id", QJsonArray{1, "Agrolait"}}}));
+        // unlink cascades to the lines (ondelete cascade) and unsets other references
+        st.unlink("sale.order", {1});
+        QVERIFY(!st.exists("sale.order.line", 1));
+        QVERIFY(st.exists("sale.order.line", 3));
+        st.unlink("res.partner", {3});
+        QCOMPARE(st.record("res.partner", 4).value("parent_id"), QJsonValue(false));
+        QCOMPARE(st.read("sale.order", {3}, {"partner_id"}).at(0).toObject().value("partner_id"), QJsonValue(false));
+        // read skips missing ids and keeps the order asked for
+        const QJsonArray rows = st.read("sale.order", {4, 1, 2}, {"name"});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).toObject().value("id").toInt(), 4);
+        QCOMPARE(rows.at(1).toObject().value("id").toInt(), 2);
+        // unknown fields: ignored on 7.0, an error on 8.0
+        st.write("sale.order", {2}, QJsonObject{{"nofield", 1}});
+        auto s8 = make(V::V80);
+        QVERIFY_THROWS_EXCEPTION(FakeFault, s8->store().write("sale.order", {2}, QJsonObject{{"nofield", 1}}));
+        // copy
+        const int copyId = s8->store().copy("res.partner", 1, QJsonObject{{"name", "Agrolait (copy)"}});
+        QCOMPARE(s8->store().record("res.partner", copyId).value("category_id").toArray(), (QJsonArray{1, 3}));
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("7.0 ilike") << int(V::V70) << "agro" << "ilike" << QList<int>{1, 6};
+        QTest::newRow("7.0 empty =: no criterion") << int(V::V70) << "" << "=" << QList<int>{1, 3, 4, 2, 6};
+        QTest::newRow("8.0 empty =: criterion kept") << int(V::V80) << "" << "=" << QList<int>{};
+        QTest::newRow("8.0 empty ilike: all") << int(V::V80) << "" << "ilike" << QList<int>{1, 3, 4, 2, 6};
+        QTest::newRow("=ilike prefix") << int(V::V61) << "c%" << "=ilike" << QList<int>{3};
+    }
+    void names()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, name);
+        QFETCH(QString, op);
+        QFETCH(QList<int>, expected);
+        auto s = make(V(version));
+        QCOMPARE(ids(s->store().nameSearch("res.partner", name, {}, op)), expected);
+    }
+
+    void nameGetCreateDefaults()
+    {
+        auto s = make(V::V70);
+        FakeModelStore& st = s->store();
+        QCOMPARE(st.nameGet("sale.order", {2, 99}), (QJsonArray{QJsonArray{2, "SO002"}}));
+        const QJsonValue pair = st.nameCreate("res.partner.category", "Silver");
+        QCOMPARE(pair.toArray().at(1).toString(), QString("Silver"));
+        QVERIFY(st.exists("res.partner.category", pair.toArray().at(0).toInt()));
+        const QJsonObject d = st.defaultGet("res.partner", {"city", "customer", "name"}, QJsonObject{{"default_name", "N"}, {"default_other", 1}});
+        QCOMPARE(d, (QJsonObject{{"city", "Brussels"}, {"customer", true}, {"name", "N"}}));
+        // 8.0 adds its magic fields to fields_get, 7.0 does not
+        QVERIFY(!st.fieldsGet("sale.order").contains("id"));
+        auto s8 = make(V::V80);
+        const QJsonObject f8 = s8->store().fieldsGet("sale.order", {}, {"type"});
+        QCOMPARE(f8.value("display_name").toObject(), (QJsonObject{{"type", "char"}}));
+        QCOMPARE(s8->store().read("sale.order", {1}, {"display_name"}).at(0).toObject().value("display_name").toString(), QString("SO001"));
+    }
+
+    void readGroup70()
+    {
+        auto s = make(V::V70);
+        const QJsonArray groups = s->store().readGroup("sale.order", {}, {"partner_id", "amount_total", "amount_untaxed"},
+                                                       QJsonArray{"partner_id", "state"});
+        QCOMPARE(groups.size(), 3);
+        const QJsonObject g0 = groups.at(0).toObject(); // ordered by partner name: Agrolait first
+        QCOMPARE(g0.value("partner_id").toArray(), (QJsonArray{1, "Agrolait"}));
+        QCOMPARE(g0.value("partner_id_count").toInt(), 2);
+        QCOMPARE(g0.value("amount_total").toDouble(), 350.0);
+        QCOMPARE(g0.value("amount_untaxed").toDouble(), 200.0); // group_operator max
+        QCOMPARE(g0.value("__domain").toArray(), (QJsonArray{QJsonArray{"partner_id", "=", 1}}));
+        QCOMPARE(g0.value("__context").toObject(), (QJsonObject{{"group_by", QJsonArray{"state"}}}));
+        QVERIFY(!g0.contains("id"));
+        // by month, with a text groupby: no __context; the date ranges in __domain
+        const QJsonArray months = s->store().readGroup("sale.order", parseJson(R"([["state","!=","cancel"]])").toArray(),
+                                                       {"date_order", "amount_total"}, QJsonValue("date_order"));
+        QCOMPARE(months.size(), 2);
+        QJsonObject jan;
+        for (const QJsonValue& g : months)
+            if (g.toObject().value("date_order").toString() == "January 2013")
+                jan = g.toObject();
+        QCOMPARE(jan.value("date_order_count").toInt(), 2);
+        QCOMPARE(jan.value("__domain").toArray(), parseJson(R"([["date_order",">=","2013-01-01"],["date_order","<=","2013-01-31"],["state","!=","cancel"]])").toArray());
+        QVERIFY(!jan.contains("__context"));
+        // group_by_no_leaf with one groupby counts in __count
+        const QJsonArray noLeaf = s->store().readGroup("sale.order", {}, {"state"}, QJsonArray{"state"}, 0, -1,
+                                                       QJsonObject{{"group_by_no_leaf", true}});
+        QVERIFY(noLeaf.at(0).toObject().contains("__count"));
+        // a groupby that is not among the fields
+        QVERIFY_THROWS_EXCEPTION(FakeFault, s->store().readGroup("sale.order", {}, {"amount_total"}, QJsonArray{"state"}));
+        QVERIFY_THROWS_EXCEPTION(FakeFault, s->store().readGroup("sale.order", {}, {"x"}, QJsonArray{"x"}));
+    }
+
+    void readGroup80()
+    {
+        auto s = make(V::V80);
+        const QJsonArray g = s->store().readGroup("sale.order", {}, {"amount_total"}, QJsonArray{"date_order:quarter", "state"});
+        QCOMPARE(g.size(), 1);
+        const QJsonObject q = g.at(0).toObject();
+        QCOMPARE(q.value("date_order:quarter").toString(), QString("Q1 2013"));
+        QCOMPARE(q.value("date_order:quarter_count").toInt(), 4);
+        QCOMPARE(q.value("__domain").toArray(), parseJson(R"([["date_order",">=","2013-01-01"],["date_order","<","2013-04-01"]])").toArray());
+        QCOMPARE(q.value("__context").toObject(), (QJsonObject{{"group_by", QJsonArray{"state"}}}));
+        // not lazy: every groupby applied, __count, no __context
+        const QJsonArray all = s->store().readGroup("sale.order", {}, {"amount_total"}, QJsonArray{"partner_id", "state"},
+                                                    0, -1, {}, {}, false);
+        QCOMPARE(all.size(), 4);
+        QVERIFY(all.at(0).toObject().contains("__count"));
+        QVERIFY(!all.at(0).toObject().contains("__context"));
+        QCOMPARE(all.at(0).toObject().value("__domain").toArray().size(), 2);
+        // order by an aggregate
+        const QJsonArray byTotal = s->store().readGroup("sale.order", {}, {"amount_total"}, QJsonArray{"partner_id"},
+                                                        0, -1, {}, "amount_total desc");
+        QCOMPARE(byTotal.at(0).toObject().value("amount_total").toDouble(), 350.0);
+        QCOMPARE(byTotal.at(2).toObject().value("amount_total").toDouble(), 10.0);
+        // month label and day label
+        QCOMPARE(s->store().readGroup("sale.order", {}, {}, QJsonArray{"date_order"}).at(0).toObject().value("date_order").toString(),
+                 QString("January 2013"));
+        QCOMPARE(s->store().readGroup("sale.order", parseJson(R"([["id","=",1]])").toArray(), {}, QJsonArray{"date_order:day"}).at(0)
+                     .toObject().value("date_order:day").toString(), QString("15 Jan 2013"));
+    }
+
+    void fieldsViewGet()
+    {
+        auto s = make(V::V70);
+        FakeModelStore& st = s->store();
+        // lowest priority first; view by id; by <type>_view_ref
+        QCOMPARE(st.fieldsViewGet("res.partner", 0, "form").value("view_id").toInt(), 212);
+        QCOMPARE(st.fieldsViewGet("res.partner", 211, "form").value("view_id").toInt(), 211);
+        QCOMPARE(st.fieldsViewGet("sale.order", 0, "form", QJsonObject{{"form_view_ref", "sale.view_order_form_simple"}})
+                     .value("view_id").toInt(), 204);
+        const QJsonObject form = st.fieldsViewGet("sale.order", 201, "form", {}, true);
+        QCOMPARE(form.value("type").toString(), QString("form"));
+        QCOMPARE(form.value("field_parent"), QJsonValue(false));
+        const QJsonObject fields = form.value("fields").toObject();
+        QVERIFY(fields.contains("partner_id") && fields.contains("state") && fields.contains("amount_total"));
+        QVERIFY(!fields.contains("price_unit"));
+        // inline sub-views move to fields.order_line.views, out of the arch
+        const QJsonObject views = fields.value("order_line").toObject().value("views").toObject();
+        QVERIFY(views.value("tree").toObject().value("fields").toObject().contains("price_unit"));
+        QVERIFY(views.value("form").toObject().value("arch").toString().startsWith("<form"));
+        QVERIFY(!form.value("arch").toString().contains("editable"));
+        // modifiers: the field's states, a node's states, a required field, tree_invisible
+        const QString arch = form.value("arch").toString();
+        QVERIFY(arch.contains(R"(<field name="state" widget="statusbar" modifiers="{&quot;readonly&quot;:[[&quot;state&quot;,&quot;not in&quot;,[&quot;draft&quot;]]]}"/>)"));
+        QVERIFY(arch.contains(R"(states="draft" modifiers="{&quot;invisible&quot;:[[&quot;state&quot;,&quot;not in&quot;,[&quot;draft&quot;]]]}")"));
+        QVERIFY(arch.contains(R"(<field name="name" modifiers="{&quot;required&quot;:true}"/>)"));
+        QVERIFY(views.value("tree").toObject().value("arch").toString().contains(R"(<field name="name" modifiers="{&quot;required&quot;:true}"/>)"));
+        // toolbar on a form view: no multi entries (7.0)
+        const QJsonObject tb = form.value("toolbar").toObject();
+        QStringList printNames;
+        for (const QJsonValue& a : tb.value("print").toArray())
+            printNames << a.toObject().value("string").toString();
+        QCOMPARE(printNames.size(), 2);
+        QVERIFY(!printNames.contains("Order summary"));
+        // on a tree view the multi report is listed
+        QCOMPARE(st.fieldsViewGet("sale.order", 0, "tree", {}, true).value("toolbar").toObject().value("print").toArray().size(), 3);
+        // relate: 7.0 keeps all, 8.0 keeps a non-multi entry on forms only
+        QCOMPARE(st.fieldsViewGet("res.partner", 0, "tree", {}, true).value("toolbar").toObject().value("relate").toArray().size(), 1);
+        auto s8 = make(V::V80);
+        QCOMPARE(s8->store().fieldsViewGet("res.partner", 0, "tree", {}, true).value("toolbar").toObject().value("relate").toArray().size(), 0);
+        QCOMPARE(s8->store().fieldsViewGet("res.partner", 0, "form", {}, true).value("toolbar").toObject().value("relate").toArray().size(), 1);
+        // 6.1 serves arch_61
+        auto s6 = make(V::V61);
+        QVERIFY(s6->store().fieldsViewGet("sale.order", 201, "form").value("fields").toObject().contains("id"));
+    }
+
+    void defaultViews()
+    {
+        auto s7 = make(V::V70);
+        const QJsonObject tree = s7->store().fieldsViewGet("res.partner.category", 0, "tree");
+        QCOMPARE(tree.value("view_id").toInt(), 0);
+        QCOMPARE(tree.value("name").toString(), QString("default"));
+        QCOMPARE(tree.value("arch").toString(),
+                 QString("<tree string=\"Partner Categories\"><field name=\"name\" modifiers=\"{&quot;required&quot;:true}\"/></tree>"));
+        const QJsonObject form7 = s7->store().fieldsViewGet("res.partner", 0, "search");
+        QVERIFY(form7.value("arch").toString().contains("<group><field name=\"name\" modifiers=")); // select=True fields
+        QCOMPARE(form7.value("arch").toString().count("<field "), 1);
+        auto s8 = make(V::V80);
+        const QJsonObject form8 = s8->store().fieldsViewGet("res.partner.category", 0, "form");
+        QVERIFY(!form8.contains("view_id"));
+        QVERIFY(form8.value("arch").toString().startsWith("<form><sheet"));
+        QVERIFY_THROWS_EXCEPTION(FakeFault, s8->store().fieldsViewGet("res.partner.category", 0, "graph"));
+    }
+};
+
+QTEST_MAIN(TstFakeStore)
+#include "tst_fake_store.moc"

@@ -1,0 +1,127 @@
+#include "ErpFixture.h"
+
+#include "Main.h"
+#include "odoo/OdooConnection.h"
+#include "odoo/services/session/OdooSessionAuthenticate.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkRequest>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace testsupport {
+
+namespace {
+
+bool loadModels(FakeModelStore& store, const QString& folder, QString* error)
+{
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(file));
+        if (!f.open(QIODevice::ReadOnly)) {
+            *error = file + QStringLiteral(": ") + f.errorString();
+            return false;
+        }
+        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        FakeModel& model = store.addModel(o.value(QStringLiteral("model")).toString(), o.value(QStringLiteral("description")).toString());
+        if (o.contains(QStringLiteral("order")))
+            model.order = o.value(QStringLiteral("order")).toString();
+        const QJsonObject fields = o.value(QStringLiteral("fields")).toObject();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            model.fields.insert(it.key(), it.value());
+        model.defaults = o.value(QStringLiteral("defaults")).toObject();
+    }
+    // Records after every model, so that relations resolve.
+    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(file));
+        f.open(QIODevice::ReadOnly);
+        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        for (const QJsonValue& record : o.value(QStringLiteral("records")).toArray())
+            store.putRecord(o.value(QStringLiteral("model")).toString(), record.toObject());
+    }
+    return true;
+}
+
+} // namespace
+
+void addVersionRows()
+{
+    QTest::addColumn<QString>("version");
+    for (const char* v : {"6.1", "7.0", "8.0"})
+        QTest::newRow(v) << QString::fromLatin1(v);
+}
+
+ErpFixture::ErpFixture(const QString& version, SignIn signIn) : m_version(version)
+{
+    m_network.setTransferTimeout(platform::kNetworkTransferTimeoutMs);
+    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    platform::setNetwork(&m_network);
+    m_app = std::make_unique<Main>(nullptr, m_store.path());
+
+    const auto fakeVersion = FakeOdooServer::versionFromText(version);
+    if (!fakeVersion) {
+        m_error = QStringLiteral("unknown version %1").arg(version);
+        return;
+    }
+    m_server = std::make_unique<FakeOdooServer>(*fakeVersion);
+    QString error;
+    // The models go in through the store (records/*.json, in the data set's
+    // model format); the data-set loader of this fake reads a model's
+    // defaults through a dangling iterator. The rest is a data set.
+    if (!loadModels(m_server->store(), QStringLiteral(ODOO_FIXTURES_DIR "/appcore/records"), &error)
+        || !m_server->loadDataSet(QStringLiteral(ODOO_FIXTURES_DIR "/appcore"), &error)) {
+        m_error = error;
+        return;
+    }
+    if (!m_server->listen()) {
+        m_error = QStringLiteral("the fake server does not listen");
+        return;
+    }
+    m_connection = new OdooConnection(m_app.get());
+    m_connection->setServeraddress(QStringLiteral("127.0.0.1"));
+    m_connection->setServerport(m_server->port());
+    m_connection->setDatabase(m_server->databaseName());
+    m_connection->setUsername(QStringLiteral("admin"));
+    m_connection->setPassword(QStringLiteral("admin"));
+    m_connection->setVersion(version);
+    if (signIn == SignIn::No)
+        return;
+
+    auto* session = new OdooSessionAuthenticate;
+    session->setConnection(m_connection);
+    QSignalSpy success(session, &OdooSessionAuthenticate::oeLoginSuccess);
+    session->login(QStringLiteral("admin"), QStringLiteral("admin"));
+    if (!success.wait(10000) || !session->isLogin()) {
+        m_error = QStringLiteral("sign-in failed: %1").arg(session->status());
+        delete session;
+        return;
+    }
+    waitIdle(*session);
+    m_app->setOeAuth(session);
+    m_session = session;
+    m_server->clearLog();
+}
+
+ErpFixture::~ErpFixture()
+{
+    m_app.reset();
+    m_server.reset();
+    platform::setNetwork(nullptr);
+}
+
+FakeRequestLogEntry ErpFixture::lastRequest(const QString& route) const
+{
+    const QList<FakeRequestLogEntry> found = m_server->requests(route);
+    return found.isEmpty() ? FakeRequestLogEntry() : found.last();
+}
+
+bool waitIdle(OdooService& service, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return !service.busy(); }, timeoutMs);
+}
+
+} // namespace testsupport
