@@ -39,6 +39,11 @@ OdooSearchViewArch::OdooSearchViewArch(const QJsonValue& node, const OdooFieldCo
 
 OdooSearchViewArch::~OdooSearchViewArch() = default;
 
+OdooField* OdooSearchViewArch::field() const
+{
+    return m_field.data();
+}
+
 QString OdooSearchViewArch::attr(const QString& name) const
 {
     const QJsonValue value = m_attrs.value(name);

@@ -44,7 +44,7 @@ public:
     // Whether the reply's node had a "children" list (a list may be empty).
     bool hasChildren() const { return m_hasChildren; }
     QString tag() const { return m_tag; }
-    OdooField* field() const { return m_field.data(); }
+    OdooField* field() const;
 
 Q_SIGNALS:
     void attrsChanged();

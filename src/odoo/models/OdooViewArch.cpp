@@ -47,6 +47,11 @@ OdooViewArch::OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fi
 
 OdooViewArch::~OdooViewArch() = default;
 
+OdooField* OdooViewArch::field() const
+{
+    return m_field.data();
+}
+
 QString OdooViewArch::attr(const QString& name) const
 {
     const QJsonValue value = m_attrs.value(name);

@@ -57,7 +57,7 @@ public:
     // "" for a text entry and for a root converted by XML2JSON.
     QString tag() const { return m_tag; }
     // Null when the node is no field node or its descriptor is gone.
-    OdooField* field() const { return m_field.data(); }
+    OdooField* field() const;
 
 Q_SIGNALS:
     void attrsChanged();
