@@ -1,5 +1,6 @@
 #include "platform/ClassTables.h"
 
+#include "components/EngineFormClasses.h"
 #include "components/EngineViewClasses.h"
 #include "components/EngineWidgetClasses.h"
 
@@ -16,6 +17,7 @@ void registerAllClasses()
     registerPlatformClasses();
     registerEngineWidgetClasses();
     registerEngineViewClasses();
+    registerEngineFormClasses();
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include "Main.h"
 #include "OdooObjectUtils.h"
 #include "XML2JSON.h"
+#include "components/MobileInputBase.h"
+#include "odoo/OdooButton.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooViewArch.h"
@@ -199,6 +201,71 @@ void OdooViewLoad::clearView()
     m_fieldNames.clear();
     m_fields->clear();
     m_visibleFields.clear();
+    m_visibleFieldsUI.clear();
+    m_availableButtons.clear();
+}
+
+QList<MobileInputBase*> OdooViewLoad::visibleFieldsUI() const
+{
+    QList<MobileInputBase*> widgets;
+    for (const QPointer<MobileInputBase>& widget : m_visibleFieldsUI) {
+        if (widget)
+            widgets.append(widget);
+    }
+    return widgets;
+}
+
+void OdooViewLoad::appendVisibleFieldUI(MobileInputBase* widget)
+{
+    if (widget)
+        m_visibleFieldsUI.append(widget);
+}
+
+QList<OdooButton*> OdooViewLoad::availableButtons() const
+{
+    QList<OdooButton*> buttons;
+    for (const QPointer<OdooButton>& button : m_availableButtons) {
+        if (button)
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+void OdooViewLoad::appendAvailableButton(OdooButton* button)
+{
+    if (button)
+        m_availableButtons.append(button);
+}
+
+void OdooViewLoad::setModel(const QString& model)
+{
+    if (m_model == model)
+        return;
+    m_model = model;
+    Q_EMIT modelChanged();
+}
+
+void OdooViewLoad::setFieldNames(const QStringList& names)
+{
+    m_fieldNames = names;
+    Q_EMIT fieldNamesChanged();
+}
+
+void OdooViewLoad::setVisibleFields(const QStringList& names)
+{
+    m_visibleFields = names;
+    Q_EMIT visibleFieldsChanged();
+}
+
+void OdooViewLoad::setArch(OdooViewArch* arch)
+{
+    if (m_arch == arch)
+        return;
+    delete m_arch;
+    m_arch = arch;
+    if (arch)
+        arch->setParent(this);
+    Q_EMIT archChanged();
 }
 
 void OdooViewLoad::setIsDataModified(bool modified)

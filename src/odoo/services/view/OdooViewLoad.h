@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class MobileInputBase;
+class OdooButton;
 class OdooFieldCollection;
 class OdooViewArch;
 
@@ -85,6 +87,23 @@ public:
     QStringList visibleFields() const { return m_visibleFields; }
     static QStringList collectVisibleFields(const QJsonValue& root, const QString& view_type);
 
+    // Every field widget and every form button the form builder made for
+    // this loader, in creation order (widgets destroyed since are left
+    // out). A processed reply starts both lists afresh.
+    QList<MobileInputBase*> visibleFieldsUI() const;
+    void appendVisibleFieldUI(MobileInputBase* widget);
+    QList<OdooButton*> availableButtons() const;
+    void appendAvailableButton(OdooButton* button);
+
+    // For an owner that shows a view it got elsewhere (the form dialog): the
+    // model the form's requests name, and the view's field names, visible
+    // field names and tree (owned by the loader from then on; the tree
+    // before it is deleted).
+    void setModel(const QString& model);
+    void setFieldNames(const QStringList& names);
+    void setVisibleFields(const QStringList& names);
+    void setArch(OdooViewArch* arch);
+
     // The view type under which a view goes into (and comes out of) the cache
     // of Main: the view type itself when the toolbar was asked for, else the
     // view type marked as toolbar-less.
@@ -125,4 +144,6 @@ private:
     QStringList m_fieldNames;
     OdooFieldCollection* m_fields;
     QStringList m_visibleFields;
+    QList<QPointer<MobileInputBase>> m_visibleFieldsUI;
+    QList<QPointer<OdooButton>> m_availableButtons;
 };
