@@ -8,6 +8,7 @@
 #include "components/OdooPagePanel.h"
 #include "odoo/OdooButton.h"
 #include "odoo/OdooButtonClickEvent.h"
+#include "odoo/models/OdooDomain.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooViewArch.h"
@@ -107,8 +108,15 @@ void fill(OdooViewLoad& loader, const QJsonObject& record, bool modified = false
         w->setData(record.value(w->oeName()));
         w->setIsModified(modified);
     }
-    for (MobileInputBase* w : loader.visibleFieldsUI())
-        OdooViewArch::applyModifiers(w, record);
+    for (MobileInputBase* w : loader.visibleFieldsUI()) {
+        const QJsonObject modifiers = loader.fieldModifiers(w);
+        if (modifiers.contains("readonly"))
+            w->setIsReadonly(OdooDomain::evaluateModifier(modifiers.value("readonly"), record));
+        if (modifiers.contains("required"))
+            w->setIsRequired(OdooDomain::evaluateModifier(modifiers.value("required"), record));
+        if (modifiers.contains("invisible"))
+            w->setVisible(!OdooDomain::evaluateModifier(modifiers.value("invisible"), record));
+    }
 }
 
 QList<QWidget*> itemsOf(const QWidget* container)
@@ -137,14 +145,14 @@ QString propertyText(const QObject* object, const char* name)
 }
 
 // One line per built item, in layout order, page content indented.
-void dump(const QWidget* container, int depth, QStringList& lines)
+void dump(const OdooViewLoad& loader, const QWidget* container, int depth, QStringList& lines)
 {
     const QString indent(depth * 2, QLatin1Char(' '));
     for (QWidget* item : itemsOf(container)) {
         QString line = indent;
         if (auto* panel = qobject_cast<OdooPagePanel*>(item)) {
             lines.append(indent + QStringLiteral("page \"%1\"").arg(panel->title()));
-            dump(panel->group(), depth + 1, lines);
+            dump(loader, panel->group(), depth + 1, lines);
             continue;
         }
         if (auto* button = qobject_cast<OdooButton*>(item)) {
@@ -153,6 +161,8 @@ void dump(const QWidget* container, int depth, QStringList& lines)
                 line += " states=" + button->oeStates();
             if (!button->oeModifiers().isEmpty())
                 line += " modifiers=" + button->oeModifiers();
+            if (!button->oeSpecial().isEmpty())
+                line += " special=" + button->oeSpecial();
         } else if (auto* w = qobject_cast<MobileInputBase*>(item)) {
             line += QStringLiteral("%1 %2 \"%3\"").arg(w->metaObject()->className(), w->oeName(), w->prompt());
             if (w->isHidden())
@@ -161,7 +171,7 @@ void dump(const QWidget* container, int depth, QStringList& lines)
                 line += " readonly";
             if (w->isRequired())
                 line += " required";
-            const QJsonObject modifiers = OdooViewArch::widgetModifiers(w);
+            const QJsonObject modifiers = loader.fieldModifiers(w);
             if (!modifiers.isEmpty())
                 line += " modifiers=" + compact(modifiers);
             if (!w->readonly().isUndefined())
@@ -189,9 +199,9 @@ void dump(const QWidget* container, int depth, QStringList& lines)
 QString dumpForm(const BuiltForm& form)
 {
     QStringList lines{QStringLiteral("rows")};
-    dump(&form.rows, 1, lines);
+    dump(form.loader, &form.rows, 1, lines);
     lines.append(QStringLiteral("pages"));
-    dump(&form.pages, 1, lines);
+    dump(form.loader, &form.pages, 1, lines);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -289,7 +299,7 @@ private Q_SLOTS:
         QWidget single;
         form.arch->getView(&loader, form.arch, &single, nullptr);
         QStringList lines;
-        dump(&single, 0, lines);
+        dump(loader, &single, 0, lines);
         QCOMPARE(lines.first(), QStringLiteral("MobileTextInput a \"A\""));
         QCOMPARE(lines.last(), QStringLiteral("MobileSelectionInput state \"State\""));
         QCOMPARE(loader.visibleFieldsUI().size(), 5);
@@ -359,11 +369,11 @@ private Q_SLOTS:
             {"tag": "separator", "attrs": {"string": "Notes"}, "children": []}]})"));
         BuiltForm tree(view);
         QStringList lines;
-        dump(&tree.rows, 0, lines);
+        dump(tree.loader, &tree.rows, 0, lines);
         QCOMPARE(lines, (QStringList{"rule", "separator \"Notes\""}));
         BuiltForm xml(smallView("<form><separator/><separator string='Notes'/></form>"));
         lines.clear();
-        dump(&xml.rows, 0, lines);
+        dump(xml.loader, &xml.rows, 0, lines);
         QCOMPARE(lines, QStringList{"separator \"Notes\""});
     }
 
@@ -388,7 +398,8 @@ private Q_SLOTS:
         view.insert("arch", QJsonObject{{"tag", "form"}, {"children", QJsonArray{QJsonObject{{"tag", "button"}, {"attrs", attrs}}}}});
         BuiltForm form(view);
         QCOMPARE(form.loader.availableButtons().size(), 1);
-        OdooButton* button = form.loader.availableButtons().first();
+        auto* button = qobject_cast<OdooButton*>(form.loader.availableButtons().first());
+        QVERIFY(button);
         QCOMPARE(button->label(), label);
         QCOMPARE(button->oeName(), QStringLiteral("action_x"));
         QCOMPARE(button->oeType(), QStringLiteral("object"));

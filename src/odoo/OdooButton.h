@@ -21,6 +21,7 @@ class OdooButton : public BaseButton
     Q_PROPERTY(QString oeType READ oeType WRITE setOeType)
     Q_PROPERTY(QString oeStates READ oeStates WRITE setOeStates)
     Q_PROPERTY(QString oeModifiers READ oeModifiers WRITE setOeModifiers)
+    Q_PROPERTY(QString oeSpecial READ oeSpecial WRITE setOeSpecial)
     Q_PROPERTY(QJsonValue data READ data WRITE setData)
 
 public:
@@ -46,6 +47,11 @@ public:
     QString oeModifiers() const { return m_oeModifiers; }
     void setOeModifiers(const QString& modifiers) { m_oeModifiers = modifiers; }
 
+    // The node's special attribute: "cancel" for a dialog form's button
+    // that closes the dialog and runs nothing on the server.
+    QString oeSpecial() const { return m_oeSpecial; }
+    void setOeSpecial(const QString& special) { m_oeSpecial = special; }
+
     // Free for the owner; empty after the build.
     QJsonValue data() const { return m_data; }
     void setData(const QJsonValue& data) { m_data = data; }
@@ -57,5 +63,6 @@ private:
     QString m_oeType;
     QString m_oeStates;
     QString m_oeModifiers;
+    QString m_oeSpecial;
     QJsonValue m_data = QJsonValue::Undefined;
 };

@@ -48,7 +48,19 @@ OdooField* lastNamed(const OdooFieldCollection* fields, const QString& name)
     return found;
 }
 
-const char* const kModifiersProperty = "modifiers";
+// A widget's state before any record: flags as they stand, domains for a
+// record that holds nothing yet. Every fill evaluates them again.
+void applyInitialModifiers(MobileInputBase* widget, const QJsonObject& modifiers)
+{
+    const QJsonObject none;
+    if (modifiers.contains(QLatin1String("readonly")))
+        widget->setIsReadonly(OdooDomain::evaluateModifier(modifiers.value(QLatin1String("readonly")), none));
+    if (modifiers.contains(QLatin1String("required")))
+        widget->setIsRequired(OdooDomain::evaluateModifier(modifiers.value(QLatin1String("required")), none));
+    // (Shown without a container, a widget would be a window of its own.)
+    if (modifiers.contains(QLatin1String("invisible")) && widget->parentWidget())
+        widget->setVisible(!OdooDomain::evaluateModifier(modifiers.value(QLatin1String("invisible")), none));
+}
 
 // Elements that hold a form's content without a look of their own: their
 // children are built in place.
@@ -275,6 +287,7 @@ void OdooViewArch::buildButton(OdooViewLoad* loader, OdooViewArch* child, QWidge
     button->setOeName(child->attr(QStringLiteral("name")));
     button->setOeType(child->attr(QStringLiteral("type")));
     button->setOeStates(child->attr(QStringLiteral("states")));
+    button->setOeSpecial(child->attr(QStringLiteral("special")));
     QString label = child->attr(QStringLiteral("string"));
     const qsizetype underscore = label.indexOf(QLatin1Char('_'));
     if (underscore >= 0)
@@ -287,7 +300,7 @@ void OdooViewArch::buildButton(OdooViewLoad* loader, OdooViewArch* child, QWidge
         button->setOeModifiers(QString::fromUtf8(QJsonDocument(modifiers.toObject()).toJson(QJsonDocument::Compact)));
     addTo(target, button);
     if (loader)
-        loader->appendAvailableButton(button);
+        loader->addButton(button);
 }
 
 void OdooViewArch::buildField(OdooViewLoad* loader, OdooViewArch* child, QWidget* target)
@@ -312,7 +325,6 @@ void OdooViewArch::buildField(OdooViewLoad* loader, OdooViewArch* child, QWidget
     }
 
     const QJsonObject modifiers = OdooDomain::modifiersOf(child->m_attrs);
-    widget->setProperty(kModifiersProperty, QVariant::fromValue(modifiers));
     const QJsonValue readonly = modifiers.value(QStringLiteral("readonly"));
     if (OdooDomain::isDomain(readonly))
         widget->setReadonly(readonly);
@@ -344,10 +356,9 @@ void OdooViewArch::buildField(OdooViewLoad* loader, OdooViewArch* child, QWidget
     }
 
     addTo(target, widget);
-    // For a record not read yet; every fill applies them again.
-    applyModifiers(widget, QJsonObject());
+    applyInitialModifiers(widget, modifiers);
     if (loader)
-        loader->appendVisibleFieldUI(widget);
+        loader->addFieldWidget(widget, modifiers);
 }
 
 void OdooViewArch::buildNotebook(OdooViewLoad* loader, OdooViewArch* child, QWidget* container)
@@ -360,32 +371,6 @@ void OdooViewArch::buildNotebook(OdooViewLoad* loader, OdooViewArch* child, QWid
         addTo(container, panel);
         panel->followWidthOf(container);
         page->getView(loader, page, panel->group(), nullptr);
-    }
-}
-
-QJsonObject OdooViewArch::widgetModifiers(const QWidget* widget)
-{
-    if (!widget)
-        return {};
-    return widget->property(kModifiersProperty).toJsonObject();
-}
-
-void OdooViewArch::applyModifiers(MobileInputBase* widget, const QJsonObject& record)
-{
-    if (!widget)
-        return;
-    const QJsonObject modifiers = widgetModifiers(widget);
-    if (modifiers.contains(QLatin1String("readonly")))
-        widget->setIsReadonly(OdooDomain::evaluateModifier(modifiers.value(QLatin1String("readonly")), record));
-    if (modifiers.contains(QLatin1String("required")))
-        widget->setIsRequired(OdooDomain::evaluateModifier(modifiers.value(QLatin1String("required")), record));
-    if (modifiers.contains(QLatin1String("invisible"))) {
-        // Shown or hidden for good, also before the form is on the screen
-        // (a widget without a container is left alone: shown, it would be
-        // a window of its own).
-        const bool hidden = OdooDomain::evaluateModifier(modifiers.value(QLatin1String("invisible")), record);
-        if (widget->parentWidget())
-            widget->setVisible(!hidden);
     }
 }
 

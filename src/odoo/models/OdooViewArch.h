@@ -133,17 +133,6 @@ public:
     // - anything else, and every word above that finds nothing: false.
     QJsonArray onChangeArguments(const QStringList& words, const MobileInputBase* source = nullptr) const;
 
-    // The modifiers the builder gave a field widget (the node's "modifiers":
-    // "invisible", "readonly" and "required", each a flag or a domain); an
-    // empty record for a widget it did not build.
-    static QJsonObject widgetModifiers(const QWidget* widget);
-    // Applies a field widget's modifiers to it for a record: a domain is
-    // evaluated against the record (OdooDomain), a flag counts as it stands.
-    // invisible hides the widget (it takes no room and is still filled and
-    // collected), readonly sets isReadonly, required isRequired. The form's
-    // loader calls it at each fill.
-    static void applyModifiers(MobileInputBase* widget, const QJsonObject& record);
-
 Q_SIGNALS:
     void attrsChanged();
     void childrenChanged();

@@ -4,7 +4,7 @@
 #include "OdooObjectUtils.h"
 #include "XML2JSON.h"
 #include "components/MobileInputBase.h"
-#include "odoo/OdooButton.h"
+#include "components/buttons/BaseButton.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooViewArch.h"
@@ -201,40 +201,49 @@ void OdooViewLoad::clearView()
     m_fieldNames.clear();
     m_fields->clear();
     m_visibleFields.clear();
-    m_visibleFieldsUI.clear();
-    m_availableButtons.clear();
+    m_widgets.clear();
+    m_buttons.clear();
 }
 
 QList<MobileInputBase*> OdooViewLoad::visibleFieldsUI() const
 {
     QList<MobileInputBase*> widgets;
-    for (const QPointer<MobileInputBase>& widget : m_visibleFieldsUI) {
-        if (widget)
-            widgets.append(widget);
+    for (const auto& entry : m_widgets) {
+        if (entry.first)
+            widgets.append(entry.first.data());
     }
     return widgets;
 }
 
-void OdooViewLoad::appendVisibleFieldUI(MobileInputBase* widget)
+QList<BaseButton*> OdooViewLoad::availableButtons() const
 {
-    if (widget)
-        m_visibleFieldsUI.append(widget);
-}
-
-QList<OdooButton*> OdooViewLoad::availableButtons() const
-{
-    QList<OdooButton*> buttons;
-    for (const QPointer<OdooButton>& button : m_availableButtons) {
+    QList<BaseButton*> buttons;
+    for (const QPointer<BaseButton>& button : m_buttons) {
         if (button)
-            buttons.append(button);
+            buttons.append(button.data());
     }
     return buttons;
 }
 
-void OdooViewLoad::appendAvailableButton(OdooButton* button)
+void OdooViewLoad::addFieldWidget(MobileInputBase* widget, const QJsonObject& modifiers)
+{
+    if (widget)
+        m_widgets.append({widget, modifiers});
+}
+
+QJsonObject OdooViewLoad::fieldModifiers(const MobileInputBase* widget) const
+{
+    for (const auto& entry : m_widgets) {
+        if (entry.first == widget)
+            return entry.second;
+    }
+    return QJsonObject();
+}
+
+void OdooViewLoad::addButton(BaseButton* button)
 {
     if (button)
-        m_availableButtons.append(button);
+        m_buttons.append(button);
 }
 
 void OdooViewLoad::setModel(const QString& model)

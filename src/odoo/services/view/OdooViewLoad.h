@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class BaseButton;
 class MobileInputBase;
-class OdooButton;
 class OdooFieldCollection;
 class OdooViewArch;
 
@@ -87,13 +87,16 @@ public:
     QStringList visibleFields() const { return m_visibleFields; }
     static QStringList collectVisibleFields(const QJsonValue& root, const QString& view_type);
 
-    // Every field widget and every form button the form builder made for
-    // this loader, in creation order (widgets destroyed since are left
-    // out). A processed reply starts both lists afresh.
+    // The field widgets made for this loader's form, in the order they were
+    // added, and its buttons. A processed reply empties both lists; the
+    // widgets themselves belong to the form.
     QList<MobileInputBase*> visibleFieldsUI() const;
-    void appendVisibleFieldUI(MobileInputBase* widget);
-    QList<OdooButton*> availableButtons() const;
-    void appendAvailableButton(OdooButton* button);
+    QList<BaseButton*> availableButtons() const;
+    // Registers a field widget with the modifiers of its view node.
+    void addFieldWidget(MobileInputBase* widget, const QJsonObject& modifiers = QJsonObject());
+    QJsonObject fieldModifiers(const MobileInputBase* widget) const;
+    // Registers a form button.
+    void addButton(BaseButton* button);
 
     // For an owner that shows a view it got elsewhere (the form dialog): the
     // model the form's requests name, and the view's field names, visible
@@ -144,6 +147,6 @@ private:
     QStringList m_fieldNames;
     OdooFieldCollection* m_fields;
     QStringList m_visibleFields;
-    QList<QPointer<MobileInputBase>> m_visibleFieldsUI;
-    QList<QPointer<OdooButton>> m_availableButtons;
+    QList<std::pair<QPointer<MobileInputBase>, QJsonObject>> m_widgets;
+    QList<QPointer<BaseButton>> m_buttons;
 };
