@@ -88,7 +88,7 @@ void MobileTextInputCallout::setMultiline(bool multiline)
         connect(m_textInput, &QLineEdit::returnPressed, this, &MobileTextInputCallout::commit);
         m_textArea = nullptr;
     }
-    containerLayout()->replaceWidget(old, input());
+    delete containerLayout()->replaceWidget(old, input());
     delete old;
     input()->setInputMethodHints(hintsFor(m_softKeyboardType));
     setText(current);
