@@ -3,6 +3,7 @@
 #include "components/HGradientRule.h"
 #include "components/IndicatorRequired.h"
 #include "odoo/models/OdooField.h"
+#include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
 #include "platform/MainWindow.h"
 #include "platform/Units.h"
@@ -143,12 +144,34 @@ void MobileInputBase::setIsReadonly(bool readonly)
 void MobileInputBase::setIsModified(bool modified)
 {
     m_indicatorIsModified->setVisible(modified);
-    if (modified && m_oeViewLoader)
-        m_oeViewLoader->setProperty("isDataModified", true);
+    if (modified) {
+        if (OdooViewLoad* loader = oeViewLoader())
+            loader->setIsDataModified(true);
+    }
     if (modified == m_isModified)
         return;
     m_isModified = modified;
     Q_EMIT isModifiedChanged();
+}
+
+OdooViewLoad* MobileInputBase::parentViewLoader() const
+{
+    return qobject_cast<OdooViewLoad*>(m_parentViewLoader.data());
+}
+
+void MobileInputBase::setParentViewLoader(OdooViewLoad* loader)
+{
+    m_parentViewLoader = loader;
+}
+
+OdooViewLoad* MobileInputBase::oeViewLoader() const
+{
+    return qobject_cast<OdooViewLoad*>(m_oeViewLoader.data());
+}
+
+void MobileInputBase::setOeViewLoader(OdooViewLoad* loader)
+{
+    m_oeViewLoader = loader;
 }
 
 OdooField* MobileInputBase::oeFieldInfo() const
