@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 using testsupport::EngineApp;
@@ -332,6 +333,24 @@ private Q_SLOTS:
         app.tap(text);
         runFrames();
         QVERIFY(text->callout() && text->callout()->isOpen());
+    }
+
+    void aDragOverTheWidgetIsNoTap()
+    {
+        EngineApp app;
+        auto* widget = new MobileTextInput;
+        app.put(widget);
+        QWindow* window = app.window().windowHandle();
+        const QPoint from = widget->mapTo(&app.window(), QPoint(20, widget->height() / 2));
+        const QPoint to = from + QPoint(60, 0);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        runFrames(2);
+        QVERIFY(!widget->callout());
+        app.tap(widget);
+        runFrames();
+        QVERIFY(widget->callout());
     }
 
     void screenReadersCanOpenTheEditor()

@@ -8,7 +8,9 @@
 #include "platform/MainWindow.h"
 #include "platform/Units.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -252,6 +254,29 @@ void MobileInputBase::openLater(std::function<void()> open)
 QWidget* MobileInputBase::application()
 {
     return platform::MainWindow::instance();
+}
+
+void MobileInputBase::tapped()
+{
+}
+
+void MobileInputBase::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_pressAt = event->position().toPoint();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void MobileInputBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = m_pressed && event->button() == Qt::LeftButton;
+    m_pressed = false;
+    QWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (wasPressed && rect().contains(at) && (at - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        tapped();
 }
 
 void MobileInputBase::resizeEvent(QResizeEvent* event)

@@ -153,7 +153,13 @@ protected:
     // The main window the editors open over (null without one).
     static QWidget* application();
 
+    // A press and release on the widget that did not move (a drag that
+    // scrolls the form is no tap). Does nothing here.
+    virtual void tapped();
+
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void updateAccessibleName();
@@ -167,6 +173,8 @@ private:
     QVBoxLayout* m_column;
     QHBoxLayout* m_valueRow;
     QPointer<QWidget> m_accessory;
+    QPoint m_pressAt;
+    bool m_pressed = false;
 
     uint m_modifiedIndicatorColor = 0xFFCC00;
     QPointer<QObject> m_parentViewLoader; // an OdooViewLoad
