@@ -192,6 +192,7 @@ private:
     QJsonObject userContext(int uid) const;
 
     Version m_version;
+    int m_activeUid = 0;   // the user of the model call being answered
     QTcpServer m_server;
     FakeModelStore m_store;
     QString m_dbName = QStringLiteral("demo");

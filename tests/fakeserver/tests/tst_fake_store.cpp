@@ -197,6 +197,28 @@ private slots:
             QCOMPARE(st.record(comodel, 1).value("name").toString(), QString("Changed"));
     }
 
+    void commandsCallTheModelsMethods()
+    {
+        // one2many commands call the comodel's create/write/unlink, overrides included
+        auto s = make(V::V70);
+        QStringList calls;
+        s->registerMethod("sale.order.line", "create", [&](FakeCall& c) -> QJsonValue {
+            calls << "create";
+            QJsonObject v = c.args.at(0).toObject();
+            v.insert("name", v.value("name").toString() + " (checked)");
+            return c.store.create(c.model, v, c.context);
+        });
+        s->registerMethod("sale.order.line", "unlink", [&](FakeCall& c) -> QJsonValue {
+            calls << "unlink";
+            c.store.unlink(c.model, c.ids());
+            return true;
+        });
+        s->store().write("sale.order", {1}, QJsonObject{{"order_line", parseJson(R"([[0,0,{"name":"L"}],[2,1]])")}});
+        QCOMPARE(calls, (QStringList{"create", "unlink"}));
+        QCOMPARE(s->store().record("sale.order.line", 4).value("name").toString(), QString("L (checked)"));
+        QVERIFY(!s->store().exists("sale.order.line", 1));
+    }
+
     void detachWithoutCascade()
     {
         // res.partner.child_ids: the inverse parent_id is not cascade, so 3/5/6 only unset it
