@@ -1264,15 +1264,15 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
         g.spec = spec;
         g.field = spec.section(QLatin1Char(':'), 0, 0);
         g.interval = spec.contains(QLatin1Char(':')) ? spec.section(QLatin1Char(':'), 1) : QStringLiteral("month");
-        if (!m.fields.contains(g.field))
-            throw FakeFault::exceptOsv(QStringLiteral("Invalid group_by"),
-                                       QStringLiteral("Invalid group_by specification: \"%1\".\nA group_by "
-                                                      "specification must be a list of valid fields.").arg(spec));
+        if (!fields.contains(g.field))
+            throw FakeFault::exception(QStringLiteral("AssertionError"),
+                                       QStringLiteral("Fields in 'groupby' must appear in the list of fields to read "
+                                                      "(perhaps it's missing in the list view?)"));
         const QJsonObject d = m.fields.value(g.field).toObject();
-        if (!v80 && !fields.contains(g.field))
-            throw FakeFault::exception(QStringLiteral("AssertionError"), QString());
-        if (d.contains(QStringLiteral("store")) && !d.value(QStringLiteral("store")).toBool())
-            throw FakeFault::exception(QStringLiteral("AssertionError"), QString());
+        if (!m.fields.contains(g.field) || (d.contains(QStringLiteral("store")) && !d.value(QStringLiteral("store")).toBool()))
+            throw FakeFault::exception(QStringLiteral("AssertionError"),
+                                       QStringLiteral("Fields in 'groupby' must be regular database-persisted fields (no "
+                                                      "function or related fields), or function fields with store=True"));
         g.type = typeOf(d);
         g.relation = d.value(QStringLiteral("relation")).toString();
         gbs << g;
