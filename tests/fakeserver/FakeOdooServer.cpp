@@ -742,7 +742,6 @@ FakeHttpReply FakeOdooServer::dispatchJson(const FakeHttpRequest& req, const Rou
         if (call.params.contains(QStringLiteral("context"))) {
             const QJsonValue c = call.params.take(QStringLiteral("context"));
             call.context = c.toObject();
-            call.contextSent = true;
         } else {
             call.context = call.session->context;
         }
@@ -802,9 +801,7 @@ FakeHttpReply FakeOdooServer::dispatchJson(const FakeHttpRequest& req, const Rou
     setupSession(call, req);
     if (call.params.contains(QStringLiteral("context"))) {
         // 6.1 evaluates it (non-literals too) when a handler uses it
-        const QJsonValue c = call.params.take(QStringLiteral("context"));
-        call.contextSent = !c.isNull();
-        call.context = c.toObject();
+        call.context = call.params.take(QStringLiteral("context")).toObject();
     }
     call.params.remove(QStringLiteral("debug"));
     call.id = envelope.value(QStringLiteral("id"));

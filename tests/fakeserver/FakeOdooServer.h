@@ -124,7 +124,6 @@ private:
         QJsonValue id;
         QJsonObject params;
         QJsonObject context;      // request context as the version sees it
-        bool contextSent = false;
         OeSession* session = nullptr;
         QString sessionKey;       // 6.1/7.0: the OpenERP session key; 8.0: the sid
         QString httpSid;          // 6.1/7.0 HTTP session id
