@@ -1,6 +1,7 @@
 #include "platform/ClassTables.h"
 
 #include "components/EngineWidgetClasses.h"
+#include "views/ShellLoginClasses.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ void registerAllClasses()
     registerPlatformClasses();
     registerEngineWidgetClasses();
     registerEngineViewClasses();
+    registerShellLoginClasses();
 }
 
 } // namespace platform
