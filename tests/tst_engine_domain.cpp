@@ -160,6 +160,51 @@ private Q_SLOTS:
         QCOMPARE(OdooDomain::isDomain(value), isDomain);
     }
 
+    // Modifier texts as the three server forms bring them.
+    void modifiersOf_data()
+    {
+        QTest::addColumn<QJsonObject>("attrs");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("modifiers JSON text")
+            << QJsonObject{{"name", "x"}, {"modifiers", R"({"invisible": [["state", "=", "draft"]], "readonly": true})"}}
+            << QByteArray(R"({"invisible": [["state", "=", "draft"]], "readonly": true})");
+        QTest::newRow("modifiers already parsed")
+            << QJsonObject{{"modifiers", QJsonObject{{"required", true}, {"tree_invisible", true}}}}
+            << QByteArray(R"({"required": true})");
+        QTest::newRow("modifiers text with an apostrophe")
+            << QJsonObject{{"modifiers", "{\"invisible\": [[\"name\", \"=\", \"O'Brien\"]]}"}}
+            << QByteArray("{\"invisible\": [[\"name\", \"=\", \"O'Brien\"]]}");
+        QTest::newRow("modifiers win over attrs")
+            << QJsonObject{{"modifiers", R"({"readonly": true})"}, {"attrs", "{'invisible': [('a','=',1)]}"}}
+            << QByteArray(R"({"readonly": true})");
+        QTest::newRow("attrs Python literal")
+            << QJsonObject{{"attrs", "{'invisible': [('state','not in',('draft','sent'))], 'required': True}"}}
+            << QByteArray(R"({"invisible": [["state", "not in", ["draft", "sent"]]], "required": true})");
+        QTest::newRow("plain flags")
+            << QJsonObject{{"readonly", "1"}, {"invisible", "0"}, {"required", "True"}}
+            << QByteArray(R"({"readonly": true, "invisible": false, "required": true})");
+        QTest::newRow("false flag keeps a domain")
+            << QJsonObject{{"attrs", "{'readonly': [('state','=','done')]}"}, {"readonly", "0"}}
+            << QByteArray(R"({"readonly": [["state", "=", "done"]]})");
+        QTest::newRow("true flag replaces a domain")
+            << QJsonObject{{"attrs", "{'readonly': [('state','=','done')]}"}, {"readonly", "1"}}
+            << QByteArray(R"({"readonly": true})");
+        QTest::newRow("states")
+            << QJsonObject{{"states", "draft, sent"}}
+            << QByteArray(R"({"invisible": [["state", "not in", ["draft", "sent"]]]})");
+        QTest::newRow("states and-ed to an invisible domain")
+            << QJsonObject{{"states", "draft"}, {"attrs", "{'invisible': [('x','=',1)]}"}}
+            << QByteArray(R"({"invisible": [["x", "=", 1], ["state", "not in", ["draft"]]]})");
+        QTest::newRow("unreadable attrs") << QJsonObject{{"attrs", "{'invisible': [('a','=',active_id)]}"}} << QByteArray("{}");
+        QTest::newRow("nothing") << QJsonObject{{"name", "x"}, {"string", "X"}} << QByteArray("{}");
+    }
+    void modifiersOf()
+    {
+        QFETCH(QJsonObject, attrs);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(OdooDomain::modifiersOf(attrs), js(expected).toObject());
+    }
+
     void likeMatch_data()
     {
         QTest::addColumn<QString>("text");

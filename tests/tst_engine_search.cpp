@@ -1,4 +1,8 @@
 #include "components/SearchInput.h"
+#include "components/buttons/BaseButton.h"
+#include "components/buttons/OdooToggleButton.h"
+#include "components/callouts/FilterCallout.h"
+#include "odoo/models/OdooSearchViewArch.h"
 #include "components/callouts/SearchCallout.h"
 #include "platform/Animations.h"
 #include "platform/Button.h"
@@ -7,10 +11,14 @@
 #include "platform/MainWindow.h"
 #include "platform/PopupLayer.h"
 #include "platform/Skin.h"
+#include "platform/Units.h"
 #include "skins/SearchCalloutSkin.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,6 +29,26 @@ void runFrames(int frames = 4)
 {
     for (int i = 0; i < frames; ++i)
         platform::runFrame();
+}
+
+QJsonValue js(const QByteArray& json)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + json + "]");
+    Q_ASSERT_X(doc.isArray() && doc.array().size() == 1, "js", json.constData());
+    return doc.array().at(0);
+}
+
+// The texts of a filter row: button labels, "|" for a rule.
+QStringList rowTexts(const QList<QWidget*>& row)
+{
+    QStringList texts;
+    for (QWidget* item : row) {
+        if (auto* button = qobject_cast<OdooToggleButton*>(item))
+            texts << button->label();
+        else
+            texts << QStringLiteral("|");
+    }
+    return texts;
 }
 
 } // namespace
@@ -267,6 +295,68 @@ private Q_SLOTS:
         callout.invalidateSkinState();
         QCOMPARE(skin->currentState(), QStringLiteral("disabledAndClosed"));
         QVERIFY(!skin->isFrameVisible());
+    }
+
+    void filterLayout()
+    {
+        const QJsonValue tree = js(R"({"tag": "search", "attrs": {}, "children": [
+            {"tag": "filter", "attrs": {"string": "Quotations", "domain": "[('state','=','draft')]"}, "children": []},
+            {"tag": "filter", "attrs": {"string": "Sales"}, "children": []},
+            {"tag": "separator", "attrs": {"orientation": "vertical"}, "children": []},
+            {"tag": "field", "attrs": {"name": "name"}, "children": []},
+            {"tag": "filter", "attrs": {"name": "no_label"}, "children": []},
+            {"tag": "newline", "attrs": {}, "children": []},
+            {"tag": "filter", "attrs": {"string": "To Invoice"}, "children": []},
+            {"tag": "group", "attrs": {"string": "Group By..."}, "children": [
+                {"tag": "filter", "attrs": {"string": "Customer"}, "children": []},
+                {"tag": "newline", "attrs": {}, "children": []},
+                {"tag": "filter", "attrs": {"string": "Salesperson"}, "children": []}]},
+            {"tag": "filter", "attrs": {"string": "Mine"}, "children": []},
+            {"tag": "button", "attrs": {"string": "Not a filter"}, "children": []}]})");
+        OdooSearchViewArch root(tree, nullptr);
+        platform::MainWindow window;
+        window.resize(480, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FilterCallout filters(&window);
+        filters.setArch(&root);
+        const QList<QList<QWidget*>> rows = filters.rows();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rowTexts(rows.at(0)), (QStringList{"Quotations", "Sales", "|"}));
+        QCOMPARE(rowTexts(rows.at(1)), (QStringList{"To Invoice", "Customer", "Mine"}));
+        QCOMPARE(rowTexts(rows.at(2)), (QStringList{"Salesperson"}));
+        QWidget* rule = rows.at(0).at(2);
+        QCOMPARE(rule->size(), QSize(platform::dpi(1), platform::dpi(48)));
+        OdooToggleButton* first = filters.filterButtons().first();
+        QVERIFY(first->minimumWidth() >= platform::dpi(75));
+        QVERIFY(first->minimumHeight() >= platform::dpi(48));
+
+        QSignalSpy toggles(&filters, &FilterCallout::toggleButtonClick);
+        QSignalSpy closed(&filters, &platform::Popup::closed);
+        filters.open(&window, true);
+        QVERIFY(qobject_cast<SearchCalloutSkin*>(filters.skin()));
+        platform::runFrame();
+        QCOMPARE(filters.pos(), QPoint(0, 0));
+        QCOMPARE(filters.width(), window.popupLayer()->width());
+        first->click();
+        QCOMPARE(toggles.count(), 1);
+        QCOMPARE(toggles.at(0).at(0).value<OdooToggleButton*>(), first);
+        QVERIFY(first->isSelected());
+        QCOMPARE(first->skinState(), QStringLiteral("down"));
+        first->click();
+        QVERIFY(!first->isSelected());
+        QCOMPARE(closed.count(), 0);
+
+        const QPoint point(240, 700);
+        QWidget* below = window.popupLayer()->childAt(point);
+        QVERIFY(below && below != &filters && !filters.isAncestorOf(below));
+        QTest::mouseClick(below, Qt::LeftButton, {}, below->mapFrom(window.popupLayer(), point));
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.at(0).at(0).toBool(), false);
+
+        // A new tree replaces the rows; none leaves the pop-up empty.
+        filters.setArch(nullptr);
+        QVERIFY(filters.rows().isEmpty());
     }
 };
 

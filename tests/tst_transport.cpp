@@ -6,8 +6,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using testsupport::ErpFixture;
@@ -69,6 +67,8 @@ private Q_SLOTS:
             QTest::addRow("%s HTML page", v) << QString(v) << Failure::HtmlPage << true;
             QTest::addRow("%s truncated JSON", v) << QString(v) << Failure::TruncatedJson << true;
             QTest::addRow("%s HTTP 500", v) << QString(v) << Failure::Http500 << false;
+            QTest::addRow("%s dropped before the reply", v) << QString(v) << Failure::DropBeforeReply << false;
+            QTest::addRow("%s dropped mid-reply", v) << QString(v) << Failure::DropMidReply << false;
         }
     }
     void brokenReplies()
@@ -84,9 +84,12 @@ private Q_SLOTS:
         session.setSession_id("before");
         session.setLastResultObject(QJsonObject{{"kept", true}});
         Events events(&session);
-        erp.server().setFailure(kAuth, failure, 1);
+        // Every attempt: Qt's HTTP layer sends a request again once when the
+        // connection closes before any byte of the reply.
+        erp.server().setFailure(kAuth, failure);
         session.login("admin", "admin");
         QVERIFY(testsupport::waitIdle(session));
+        erp.server().clearHooks();
 
         const QString url = erp.connection()->getURL(kAuth);
         if (reachesTheParser) {
@@ -108,42 +111,6 @@ private Q_SLOTS:
         session.login("admin", "admin");
         QVERIFY(testsupport::waitIdle(session));
         QVERIFY(session.isLogin());
-    }
-
-    // A server that closes the connection before or in the middle of its
-    // reply (a plain socket server: the version plays no part).
-    void droppedConnections_data()
-    {
-        QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("before the reply") << QByteArray();
-        QTest::newRow("mid-reply") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                                 "Content-Length: 200\r\n\r\n{\"jsonrpc\": \"2.0\", \"id\": \"r11\", \"res");
-    }
-    void droppedConnections()
-    {
-        QFETCH(QByteArray, sent);
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        connect(&server, &QTcpServer::newConnection, [&] {
-            QTcpSocket* socket = server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, sent] {
-                socket->readAll();
-                socket->write(sent);
-                socket->flush();
-                socket->disconnectFromHost();
-            });
-        });
-        testsupport::ScopedServiceFakes fakes;
-        OdooConnection record;
-        record.setServeraddress("127.0.0.1");
-        record.setServerport(server.serverPort());
-        OdooSessionAuthenticate session;
-        session.setConnection(&record);
-        Events events(&session);
-        session.login("admin", "admin");
-        QVERIFY(testsupport::waitIdle(session));
-        QCOMPARE(events.list, (QStringList{"failed", "fault"}));
-        QCOMPARE(session.status(), "Unable to reach network site: " + record.getURL(kAuth));
     }
 
     void aSilentServerTimesOut_data() { testsupport::addVersionRows(); }

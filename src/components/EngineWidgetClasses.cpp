@@ -3,6 +3,12 @@
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/HGradientRule.h"
 #include "components/IndicatorRequired.h"
+#include "components/MobileDateInput.h"
+#include "components/MobileNumberInput.h"
+#include "components/MobileSelectionInput.h"
+#include "components/MobileSwitchHTTPInput.h"
+#include "components/MobileSwitchInput.h"
+#include "components/MobileTextInput.h"
 #include "components/ToggleSwitch.h"
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/CancelButton.h"
@@ -41,6 +47,13 @@ void registerEngineWidgetClasses()
         {IndicatorRequired::className, factoryOf<IndicatorRequired>()},
         {HGradientRule::className, factoryOf<HGradientRule>()},
         {ToggleSwitch::className, factoryOf<ToggleSwitch>()},
+        // field widgets
+        {MobileTextInput::className, factoryOf<MobileTextInput>()},
+        {MobileNumberInput::className, factoryOf<MobileNumberInput>()},
+        {MobileDateInput::className, factoryOf<MobileDateInput>()},
+        {MobileSelectionInput::className, factoryOf<MobileSelectionInput>()},
+        {MobileSwitchInput::className, factoryOf<MobileSwitchInput>()},
+        {MobileSwitchHTTPInput::className, factoryOf<MobileSwitchHTTPInput>()},
         // pop-ups
         {MobileCalloutBase::className, factoryOf<MobileCalloutBase>()},
         {MobileConfirmationCallout::className, factoryOf<MobileConfirmationCallout>()},

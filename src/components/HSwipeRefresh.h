@@ -18,6 +18,7 @@ class HSwipeRefresh : public QWidget
     Q_PROPERTY(int indicatorPercent READ indicatorPercent WRITE setIndicatorPercent NOTIFY indicatorPercentChanged)
 
 public:
+    static constexpr const char* className = "co.velmarik.components::HSwipeRefresh";
     explicit HSwipeRefresh(QWidget* parent = nullptr);
 
     QString text() const { return m_text; }

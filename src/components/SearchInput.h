@@ -15,6 +15,7 @@ class SearchInput : public QLineEdit
     Q_OBJECT
 
 public:
+    static constexpr const char* className = "co.velmarik.components::SearchInput";
     static constexpr int kDelayMs = 750;
 
     explicit SearchInput(QWidget* parent = nullptr);

@@ -9,6 +9,7 @@ class AttachmentItemRenderer : public IconItemRenderer
     Q_OBJECT
 
 public:
+    static constexpr const char* className = "co.velmarik.itemrenderers::AttachmentItemRenderer";
     explicit AttachmentItemRenderer(QWidget* parent = nullptr);
 
 protected:

@@ -19,6 +19,7 @@ class HIconItemRenderer : public IconItemRenderer
     Q_PROPERTY(QString infoText READ infoText NOTIFY textsChanged)
 
 public:
+    static constexpr const char* className = "co.velmarik.itemrenderers::HIconItemRenderer";
     static inline const QColor kThemeColor = QColor(0xa2, 0x46, 0x89);
     static inline const QColor kMessageColor = QColor(0x8f, 0x8f, 0x8f);
 

@@ -14,6 +14,7 @@ class HomeMenuIconItemRenderer : public IconItemRenderer
     Q_OBJECT
 
 public:
+    static constexpr const char* className = "co.velmarik.itemrenderers::HomeMenuIconItemRenderer";
     static constexpr int kIconSize = 48;
 
     explicit HomeMenuIconItemRenderer(QWidget* parent = nullptr);

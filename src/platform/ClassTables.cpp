@@ -1,5 +1,6 @@
 #include "platform/ClassTables.h"
 
+#include "components/EngineViewClasses.h"
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
 

@@ -8,7 +8,5 @@ void registerAllClasses();
 
 // The platform's own table: its default skins, the placeholder first screen.
 void registerPlatformClasses();
-// Record lists, search pop-ups, view loaders (components/EngineViewClasses.cpp).
-void registerEngineViewClasses();
 
 } // namespace platform

@@ -15,7 +15,7 @@ class SearchCalloutSkin : public platform::Skin
     Q_OBJECT
 
 public:
-    static inline const char* const className = "SearchCalloutSkin";
+    static constexpr const char* className = "co.velmarik.skins::SearchCalloutSkin";
 
     explicit SearchCalloutSkin(QWidget* parent = nullptr);
 

@@ -186,7 +186,7 @@ private:
         if (!ops.contains(op))
             throw FakeFault::exception(QStringLiteral("AssertionError"),
                                        QStringLiteral("Invalid operator %1 in domain term %2")
-                                           .arg(op, FakeModelStore::nowText().isEmpty() ? QString() : path));
+                                           .arg(op, left.isString() ? left.toString() : QString()));
         if (field == QLatin1String("id")) {
             if (op == QLatin1String("child_of"))
                 return store.childOf(m.name, idsOfValue(m.name, right)).contains(id);
@@ -1437,8 +1437,6 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
                 // groups sort by their raw key (dates by start, many2one by name)
                 const qsizetype gi = std::find_if(gbs.begin(), gbs.end(), [&](const Gb& g) { return g.spec == f; }) - gbs.begin();
                 if (gi < gbs.size()) {
-                    const Group* ga = nullptr;
-                    Q_UNUSED(ga);
                     if (gbs[gi].type == QLatin1String("many2one")) {
                         x = x.isArray() ? x.toArray().at(1) : QJsonValue(QJsonValue::Null);
                         y = y.isArray() ? y.toArray().at(1) : QJsonValue(QJsonValue::Null);

@@ -149,20 +149,18 @@ bool FakeOdooServer::routeMatches(const QString& pattern, const QString& path) c
 }
 
 template<typename T>
-std::optional<T> FakeOdooServer::hookFor(const QHash<QString, T>& hooks, const QString& path) const
+std::optional<QString> FakeOdooServer::hookKey(const QHash<QString, T>& hooks, const QString& path) const
 {
-    // an exact route wins over a prefix, a prefix over "*"
-    auto exact = hooks.constFind(path);
-    if (exact != hooks.constEnd())
-        return exact.value();
-    std::optional<T> best;
+    if (hooks.contains(path))
+        return path;
+    std::optional<QString> best;
     qsizetype bestLength = -1;
     for (auto it = hooks.constBegin(); it != hooks.constEnd(); ++it) {
         if (!routeMatches(it.key(), path))
             continue;
         const qsizetype length = it.key() == QLatin1String("*") ? 0 : it.key().size();
         if (length > bestLength) {
-            best = it.value();
+            best = it.key();
             bestLength = length;
         }
     }
@@ -243,21 +241,11 @@ void FakeOdooServer::handleRequest(Connection* c, const FakeHttpRequest& req)
     emit requestReceived(entry);
 
     Failure failure = Failure::None;
-    auto fit = m_failures.end();
-    {
-        // find the failure hook by the same precedence as the others
-        std::optional<FailureHook> hook = hookFor(m_failures, req.path);
-        if (hook) {
-            failure = hook->failure;
-            for (auto it = m_failures.begin(); it != m_failures.end(); ++it)
-                if (it.value().failure == hook->failure && routeMatches(it.key(), req.path)
-                    && (it.key() == req.path || !m_failures.contains(req.path))) {
-                    fit = it;
-                    break;
-                }
-            if (fit != m_failures.end() && fit.value().times > 0 && --fit.value().times == 0)
-                m_failures.erase(fit);
-        }
+    if (const auto key = hookKey(m_failures, req.path)) {
+        FailureHook& hook = m_failures[*key];
+        failure = hook.failure;
+        if (hook.times > 0 && --hook.times == 0)
+            m_failures.remove(*key);
     }
     if (failure == Failure::NeverAnswer)
         return; // stays busy: later requests on this connection wait forever too
@@ -265,12 +253,15 @@ void FakeOdooServer::handleRequest(Connection* c, const FakeHttpRequest& req)
     const bool keepAlive = req.keepAlive();
     FakeHttpReply reply;
     if (failure != Failure::DropBeforeReply) {
-        if (auto handler = hookFor(m_routeHandlers, req.path))
-            reply = (*handler)(req);
-        else
+        if (const auto key = hookKey(m_routeHandlers, req.path)) {
+            const RouteHandler handler = m_routeHandlers.value(*key); // a copy: the handler may change the hooks
+            reply = handler(req);
+        } else {
             reply = dispatch(req);
+        }
     }
-    const int delay = hookFor(m_delays, req.path).value_or(0);
+    const auto delayKey = hookKey(m_delays, req.path);
+    const int delay = delayKey ? m_delays.value(*delayKey) : 0;
     QPointer<QTcpSocket> socket = c->socket;
     if (delay > 0) {
         QTimer::singleShot(delay, this, [this, socket, reply, failure, keepAlive] {
@@ -303,14 +294,15 @@ void FakeOdooServer::sendReply(Connection* c, const FakeHttpReply& replyIn, Fail
                                          "<title>500 Internal Server Error</title>\n<h1>Internal Server Error</h1>\n"
                                          "<p>The server encountered an internal error and was unable to complete your request.</p>\n");
     } else if (failure == Failure::TruncatedJson) {
-        reply.raw.clear();
-        reply.body = reply.body.left(reply.body.size() / 2);
+        if (!reply.raw.isEmpty())
+            reply.raw = reply.raw.left(reply.raw.size() / 2);
+        else
+            reply.body = reply.body.left(reply.body.size() / 2);
     }
     if (failure == Failure::DropMidReply) {
-        reply.raw.clear();
-        QByteArray all = reply.serialize(keepAlive);
+        const QByteArray all = reply.serialize(keepAlive);
         const qsizetype headerEnd = all.indexOf("\r\n\r\n") + 4;
-        s->write(all.left(headerEnd + reply.body.size() / 2));
+        s->write(all.left(headerEnd > 4 ? headerEnd + (all.size() - headerEnd) / 2 : all.size() / 2));
         s->flush();
         c->closing = true;
         // let the bytes leave before the reset
@@ -348,9 +340,9 @@ QJsonObject FakeOdooServer::errorObject(const FakeFault& fault) const
     const QString tb = fault.traceback();
     if (m_version == Version::V80) {
         QJsonObject data{{"name", fault.qualifiedName()}, {"debug", tb}, {"arguments", fault.arguments()}};
+        // ustr(e) of an exception: its args joined by new lines
         data.insert(QStringLiteral("message"),
-                    fault.kind == K::ExceptOsv ? QStringLiteral("('%1', '%2')").arg(fault.title, fault.message)
-                                               : fault.message);
+                    fault.kind == K::ExceptOsv ? fault.title + QLatin1Char('\n') + fault.message : fault.message);
         switch (fault.kind) {
         case K::ExceptOsv: data.insert(QStringLiteral("exception_type"), QStringLiteral("except_osv")); break;
         case K::Warning: data.insert(QStringLiteral("exception_type"), QStringLiteral("warning")); break;
@@ -375,6 +367,13 @@ QJsonObject FakeOdooServer::errorObject(const FakeFault& fault) const
     return {{"code", 200}, {"message", "OpenERP Server Error"},
             {"data", QJsonObject{{"type", "server_exception"}, {"fault_code", fault.faultCode()},
                                  {"debug", QStringLiteral("Client Traceback (most recent call last):\n  File \"http.py\", line 1, in dispatch\n\nServer ") + faultString}}}};
+}
+
+FakeHttpReply FakeOdooServer::errorReply(const FakeHttpRequest& request, const FakeFault& fault) const
+{
+    const QJsonValue id = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("id"));
+    return FakeHttpReply::json(QJsonObject{{"jsonrpc", "2.0"}, {"id", id.isUndefined() ? QJsonValue(QJsonValue::Null) : id},
+                                           {"error", errorObject(fault)}});
 }
 
 FakeHttpReply FakeOdooServer::jsonError(const QJsonValue& id, bool withId, const FakeFault& fault, Call* call)
@@ -791,17 +790,13 @@ FakeHttpReply FakeOdooServer::dispatchJson(const FakeHttpRequest& req, const Rou
     call.params = envelope.value(QStringLiteral("params")).toObject();
     setupSession(call, req);
     if (call.params.contains(QStringLiteral("context"))) {
+        // 6.1 evaluates it (non-literals too) when a handler uses it
         const QJsonValue c = call.params.take(QStringLiteral("context"));
         call.contextSent = !c.isNull();
         call.context = c.toObject();
-        if (m_version == Version::V61 && c.isObject())
-            call.context = c.toObject(); // evaluated on use
     }
     call.params.remove(QStringLiteral("debug"));
     call.id = envelope.value(QStringLiteral("id"));
-    // keep the raw context for 6.1 non-literal evaluation
-    if (m_version == Version::V61 && envelope.value(QStringLiteral("params")).toObject().value(QStringLiteral("context")).isObject())
-        call.context = envelope.value(QStringLiteral("params")).toObject().value(QStringLiteral("context")).toObject();
     try {
         bindParams(route, call.params);
         const QJsonValue result = route.json(call);

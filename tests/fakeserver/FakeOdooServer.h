@@ -96,6 +96,10 @@ public:
 
     // The JSON-RPC error object the version renders for a fault (for tests).
     QJsonObject errorObject(const FakeFault& fault) const;
+    // A JSON-RPC error reply to `request` (its id echoed), for route handlers:
+    //   server.setRouteHandler(route, [&](const FakeHttpRequest& r) {
+    //       return server.errorReply(r, FakeFault::warning("No")); });
+    FakeHttpReply errorReply(const FakeHttpRequest& request, const FakeFault& fault) const;
 
 signals:
     void requestReceived(const FakeRequestLogEntry& entry);
@@ -147,7 +151,8 @@ private:
     void handleRequest(Connection* c, const FakeHttpRequest& req);
     void sendReply(Connection* c, const FakeHttpReply& reply, Failure failure, bool keepAlive);
     bool routeMatches(const QString& pattern, const QString& path) const;
-    template<typename T> std::optional<T> hookFor(const QHash<QString, T>& hooks, const QString& path) const;
+    // The key of the hook that applies to path: exact, then the longest prefix, then "*".
+    template<typename T> std::optional<QString> hookKey(const QHash<QString, T>& hooks, const QString& path) const;
 
     FakeHttpReply dispatch(const FakeHttpRequest& req);
     FakeHttpReply dispatchJson(const FakeHttpRequest& req, const Route& route, const QString& path);

@@ -187,7 +187,8 @@ FakeHttpReply FakeOdooServer::reportRoute(Call& c)
         }
         // werkzeug's user agent sniffing as content_disposition() does it
         const QString ua = QString::fromUtf8(c.http->header("User-Agent"));
-        const QByteArray escaped = QUrl::toPercentEncoding(fileName);
+        // urllib2.quote: '/' stays, '~' is escaped
+        const QByteArray escaped = QUrl::toPercentEncoding(fileName, "/", "~");
         QString browser;
         int browserVersion = 0;
         static const QRegularExpression msie(QStringLiteral("msie[/\\sa-z(]*(\\d+)"), QRegularExpression::CaseInsensitiveOption);

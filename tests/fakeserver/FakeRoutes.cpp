@@ -571,9 +571,8 @@ QJsonObject FakeOdooServer::processView61(Call& call, QJsonObject fvg, bool tool
         if (f.value(QStringLiteral("views")).isObject()) {
             QJsonObject views = f.value(QStringLiteral("views")).toObject();
             for (auto v = views.begin(); v != views.end(); ++v) {
-                QJsonObject sub = v.value().toObject();
-                sub.insert(QStringLiteral("type"), v.key());
-                v.value() = processView61(call, sub, false);
+                // sub-views keep no whitespace, kanban ones neither
+                v.value() = processView61(call, v.value().toObject(), false);
             }
             f.insert(QStringLiteral("views"), views);
         }
@@ -602,7 +601,6 @@ QJsonObject FakeOdooServer::processView61(Call& call, QJsonObject fvg, bool tool
         }
         fvg.insert(QStringLiteral("toolbar"), tb);
     }
-    // the processed sub-views keep no "type" key of their own
     return fvg;
 }
 
@@ -1162,19 +1160,21 @@ void FakeOdooServer::buildRoutes()
                  }
                  return QJsonObject{{"fields", fields}};
              });
-        json(QStringLiteral("/web/treeview/action"), QStringLiteral("action"), {"model", "id"}, {}, true,
-             [this, auth](Call& c) -> QJsonValue {
-                 auth(c);
-                 QJsonArray out;
-                 for (const QJsonValue& entry : m_store.irValuesActions(QStringLiteral("tree_but_open"), c.params.value(QStringLiteral("model")).toString(),
-                                                                        c.params.value(QStringLiteral("id")).toInt())) {
-                     QJsonArray e = entry.toArray();
-                     e[2] = cleanAction(c, e.at(2).toObject(), false);
-                     out.append(e);
-                 }
-                 return out;
-             });
     }
+
+    // TreeView.action exists in every version
+    json(QStringLiteral("/web/treeview/action"), QStringLiteral("action"), {"model", "id"}, {}, true,
+         [this, auth](Call& c) -> QJsonValue {
+             auth(c);
+             QJsonArray out;
+             for (const QJsonValue& entry : m_store.irValuesActions(QStringLiteral("tree_but_open"), c.params.value(QStringLiteral("model")).toString(),
+                                                                    c.params.value(QStringLiteral("id")).toInt())) {
+                 QJsonArray e = entry.toArray();
+                 e[2] = cleanAction(c, e.at(2).toObject(), false);
+                 out.append(e);
+             }
+             return out;
+         });
 
     // --- report (type http) ---
     {

@@ -61,8 +61,12 @@ void EngineApp::tapOutside()
 
 void runFrames(int n)
 {
-    for (int i = 0; i < n; ++i)
+    // A frame lays out what changed before and after it runs.
+    for (int i = 0; i < n; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         platform::runFrame();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
 }
 
 void flushDeletes()

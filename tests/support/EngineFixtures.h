@@ -44,7 +44,8 @@ private:
     platform::View* m_screen = nullptr;
 };
 
-// Runs n frames of deferred calls.
+// Runs n frames of deferred calls, laying out what changed around each
+// (no other posted event is delivered).
 void runFrames(int n = 1);
 
 // Destroys the objects waiting for deleteLater.

@@ -5,48 +5,11 @@
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/Services.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace testsupport {
-
-namespace {
-
-bool loadModels(FakeModelStore& store, const QString& folder, QString* error)
-{
-    const QDir dir(folder);
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(file));
-        if (!f.open(QIODevice::ReadOnly)) {
-            *error = file + QStringLiteral(": ") + f.errorString();
-            return false;
-        }
-        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-        FakeModel& model = store.addModel(o.value(QStringLiteral("model")).toString(), o.value(QStringLiteral("description")).toString());
-        if (o.contains(QStringLiteral("order")))
-            model.order = o.value(QStringLiteral("order")).toString();
-        const QJsonObject fields = o.value(QStringLiteral("fields")).toObject();
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            model.fields.insert(it.key(), it.value());
-        model.defaults = o.value(QStringLiteral("defaults")).toObject();
-    }
-    // Records after every model, so that relations resolve.
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(file));
-        f.open(QIODevice::ReadOnly);
-        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-        for (const QJsonValue& record : o.value(QStringLiteral("records")).toArray())
-            store.putRecord(o.value(QStringLiteral("model")).toString(), record.toObject());
-    }
-    return true;
-}
-
-} // namespace
 
 void addVersionRows()
 {
@@ -69,11 +32,7 @@ ErpFixture::ErpFixture(const QString& version, SignIn signIn) : m_version(versio
     }
     m_server = std::make_unique<FakeOdooServer>(*fakeVersion);
     QString error;
-    // The models go in through the store (records/*.json, in the data set's
-    // model format); the data-set loader of this fake reads a model's
-    // defaults through a dangling iterator. The rest is a data set.
-    if (!loadModels(m_server->store(), QStringLiteral(ODOO_FIXTURES_DIR "/appcore/records"), &error)
-        || !m_server->loadDataSet(QStringLiteral(ODOO_FIXTURES_DIR "/appcore"), &error)) {
+    if (!m_server->loadDataSet(QStringLiteral(ODOO_FIXTURES_DIR "/appcore"), &error)) {
         m_error = error;
         return;
     }

@@ -5,6 +5,7 @@
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMoveEvent>
 #include <QVBoxLayout>
 
@@ -84,6 +85,16 @@ void MobileCalloutBase::moveEvent(QMoveEvent* event)
     const QSize area = layerSize();
     if (!area.isEmpty() && y() + height() > area.height())
         centerLater();
+}
+
+void MobileCalloutBase::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+}
+
+void MobileCalloutBase::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
 }
 
 void MobileCalloutBase::centerLater()

@@ -62,6 +62,11 @@ public:
 
 protected:
     void moveEvent(QMoveEvent* event) override;
+    // Keys that nothing inside the pop-up took stop here: they never reach
+    // the widget that owns the pop-up (an Enter that commits an editor
+    // would otherwise open it again).
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void centerLater();

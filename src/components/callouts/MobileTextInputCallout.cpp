@@ -1,5 +1,6 @@
 #include "components/callouts/MobileTextInputCallout.h"
 
+#include "Main.h"
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/CallLater.h"
@@ -58,7 +59,12 @@ MobileTextInputCallout::MobileTextInputCallout(QWidget* parent)
     connect(m_textInput, &QLineEdit::returnPressed, this, &MobileTextInputCallout::commit);
     connect(m_okBtn, &BaseButton::clicked, this, &MobileTextInputCallout::commit);
     connect(m_cancelBtn, &BaseButton::clicked, this, [this] { close(false); });
-    connect(this, &Popup::opened, this, [this] { platform::callLater(this, [this] { focusInput(); }); });
+    connect(this, &Popup::opened, this, [this] {
+        // The column keeps clear of the iOS status bar.
+        if (Main* app = Main::instance(); app && app->iosPaddingTop() != 0)
+            setTopPadding(app->iosPaddingTop());
+        platform::callLater(this, [this] { focusInput(); });
+    });
 }
 
 MobileTextInputCallout::~MobileTextInputCallout() = default;
@@ -82,7 +88,7 @@ void MobileTextInputCallout::setMultiline(bool multiline)
         connect(m_textInput, &QLineEdit::returnPressed, this, &MobileTextInputCallout::commit);
         m_textArea = nullptr;
     }
-    containerLayout()->replaceWidget(old, input());
+    delete containerLayout()->replaceWidget(old, input());
     delete old;
     input()->setInputMethodHints(hintsFor(m_softKeyboardType));
     setText(current);

@@ -12,7 +12,8 @@ class QPlainTextEdit;
 // OK/Cancel. OK (and, on one line, the input's enter key) closes it with
 // commit and the text as close data (a QString); Cancel and a press outside
 // close it without commit. One frame after it opens it focuses its input
-// and selects all of its text.
+// and selects all of its text. When it opens on iOS 7 and later its column
+// takes the application's iosPaddingTop as top padding.
 //
 // On one line the input is `textInput`; in multi-line mode (set before the
 // first opening, for fields of type "text") it is `textArea`, where Return

@@ -1,7 +1,9 @@
 #include "components/callouts/SearchCallout.h"
 
 #include "components/SearchInput.h"
-#include "platform/Button.h"
+#include "Main.h"
+#include "components/buttons/BaseButton.h"
+#include "components/callouts/MobileCalloutBase.h"
 #include "platform/CallLater.h"
 #include "platform/Resources.h"
 #include "platform/Skin.h"
@@ -14,11 +16,16 @@ using platform::dpi;
 
 SearchCallout::SearchCallout(QWidget* parent)
     : Popup(parent)
+    , m_backgroundColor(MobileCalloutBase::defaultBackgroundColor())
+    , m_barPadding(dpi(8))
 {
     setPlacement(Placement::Manual);
     connect(this, &Popup::opened, this, [this] {
         createControls();
         m_atTop = false;
+        const Main* app = Main::instance();
+        const int top = (app && app->iosPaddingTop() > 0) ? dpi(int(app->iosPaddingTop())) : m_barPadding;
+        m_topBarLayout->setContentsMargins(m_barPadding, top, m_barPadding, m_barPadding);
         platform::callLater(this, [this] {
             if (!isOpen())
                 return;
@@ -83,7 +90,7 @@ void SearchCallout::createControls()
     m_topBar = new QWidget(content);
     m_topBar->setObjectName(QStringLiteral("topBar"));
     m_topBarLayout = new QHBoxLayout(m_topBar);
-    m_topBarLayout->setContentsMargins(dpi(8), dpi(8), dpi(8), dpi(8));
+    m_topBarLayout->setContentsMargins(m_barPadding, m_barPadding, m_barPadding, m_barPadding);
     m_topBarLayout->setSpacing(dpi(6));
     column->addWidget(m_topBar);
 
@@ -94,7 +101,7 @@ void SearchCallout::createControls()
     m_topBarLayout->addWidget(m_searchInput, 1);
 
     auto makeButton = [this](const char* name, const char* key) {
-        auto* button = new platform::Button(platform::resources::getString(QString::fromLatin1(key)), m_topBar);
+        auto* button = new BaseButton(platform::resources::getString(QString::fromLatin1(key)), m_topBar);
         button->setObjectName(QString::fromLatin1(name));
         m_topBarLayout->addWidget(button);
         return button;
@@ -103,13 +110,13 @@ void SearchCallout::createControls()
     m_clearBtn = makeButton("clearBtn", "views.search.clear");
     m_closeBtn = makeButton("closeBtn", "views.search.close");
 
-    connect(m_searchBtn, &platform::Button::clicked, this, &SearchCallout::commitLater);
+    connect(m_searchBtn, &BaseButton::clicked, this, &SearchCallout::commitLater);
     connect(m_searchInput, &SearchInput::enter, this, &SearchCallout::commitLater);
-    connect(m_clearBtn, &platform::Button::clicked, this, [this] {
+    connect(m_clearBtn, &BaseButton::clicked, this, [this] {
         m_searchInput->setText(QString());
         focusInputLater();
     });
-    connect(m_closeBtn, &platform::Button::clicked, this, [this] { close(false); });
+    connect(m_closeBtn, &BaseButton::clicked, this, [this] { close(false); });
     connect(m_searchInput, &SearchInput::searchRequest, this, [this] {
         Q_EMIT searchRequest();
         focusInputLater();

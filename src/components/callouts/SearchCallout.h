@@ -4,11 +4,9 @@
 
 #include <QColor>
 
+class BaseButton;
 class SearchInput;
 class QHBoxLayout;
-namespace platform {
-class Button;
-}
 
 // The search bar: a modal pop-up across the top of the application that
 // closes with the typed text.
@@ -24,6 +22,8 @@ class Button;
 // input's text; clearBtn empties the input and keeps it open; closeBtn, a
 // press outside and the back key close it at once without commit. The text
 // stays between openings. searchRequest() passes on the input's requests.
+// When topBar is put on screen its top padding becomes Main's iosPaddingTop
+// when that is set.
 class SearchCallout : public platform::Popup
 {
     Q_OBJECT
@@ -31,15 +31,17 @@ class SearchCallout : public platform::Popup
     Q_PROPERTY(qreal backgroundAlpha READ backgroundAlpha WRITE setBackgroundAlpha)
 
 public:
+    static constexpr const char* className = "co.velmarik.components.callouts::SearchCallout";
+
     explicit SearchCallout(QWidget* parent = nullptr);
     ~SearchCallout() override;
 
     // Null until the first opening.
     QWidget* topBar() const { return m_topBar; }
     SearchInput* searchInput() const { return m_searchInput; }
-    platform::Button* searchBtn() const { return m_searchBtn; }
-    platform::Button* clearBtn() const { return m_clearBtn; }
-    platform::Button* closeBtn() const { return m_closeBtn; }
+    BaseButton* searchBtn() const { return m_searchBtn; }
+    BaseButton* clearBtn() const { return m_clearBtn; }
+    BaseButton* closeBtn() const { return m_closeBtn; }
 
     // The input's text ("" before the first opening).
     QString text() const;
@@ -64,10 +66,11 @@ private:
     QWidget* m_topBar = nullptr;
     QHBoxLayout* m_topBarLayout = nullptr;
     SearchInput* m_searchInput = nullptr;
-    platform::Button* m_searchBtn = nullptr;
-    platform::Button* m_clearBtn = nullptr;
-    platform::Button* m_closeBtn = nullptr;
-    QColor m_backgroundColor = QColor(0xFF, 0xFF, 0xFF);
+    BaseButton* m_searchBtn = nullptr;
+    BaseButton* m_clearBtn = nullptr;
+    BaseButton* m_closeBtn = nullptr;
+    QColor m_backgroundColor;
     qreal m_backgroundAlpha = 1.0;
     bool m_atTop = false;
+    int m_barPadding;
 };

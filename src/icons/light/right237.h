@@ -10,7 +10,7 @@ class right237 : public VectorIcon
     Q_OBJECT
 
 public:
-    static inline const char* const className = "co.velmarik.icons.light.right237";
+    static constexpr const char* className = "co.velmarik.icons.light.right237";
 
     explicit right237(QWidget* parent = nullptr);
 };

@@ -1,6 +1,9 @@
 #include "odoo/models/OdooDomain.h"
 
+#include "PyLiteral.h"
 #include "platform/JsonValue.h"
+
+#include <QJsonDocument>
 
 #include <QList>
 #include <QRegularExpression>
@@ -293,4 +296,73 @@ bool OdooDomain::likeMatch(const QString& text, const QString& pattern, Qt::Case
     if (cs == Qt::CaseInsensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
     return QRegularExpression(regex, options).match(text).hasMatch();
+}
+
+namespace {
+
+const QString kInvisible = QStringLiteral("invisible");
+const QString kReadonly = QStringLiteral("readonly");
+const QString kRequired = QStringLiteral("required");
+
+QJsonObject onlyModifierKeys(const QJsonObject& record)
+{
+    QJsonObject modifiers;
+    for (const QString& key : {kInvisible, kReadonly, kRequired}) {
+        if (record.contains(key))
+            modifiers.insert(key, record.value(key));
+    }
+    return modifiers;
+}
+
+// An attribute holding a record: the record itself, or its text.
+QJsonObject recordOf(const QJsonValue& value, bool json)
+{
+    if (value.isObject())
+        return value.toObject();
+    if (!value.isString())
+        return QJsonObject();
+    if (json) {
+        const QJsonDocument doc = QJsonDocument::fromJson(value.toString().toUtf8());
+        if (doc.isObject())
+            return doc.object();
+    }
+    return PyLiteral::parse(value.toString()).toObject();
+}
+
+} // namespace
+
+QJsonObject OdooDomain::modifiersOf(const QJsonObject& attrs)
+{
+    if (attrs.contains(QStringLiteral("modifiers")))
+        return onlyModifierKeys(recordOf(attrs.value(QStringLiteral("modifiers")), true));
+
+    QJsonObject modifiers = onlyModifierKeys(recordOf(attrs.value(QStringLiteral("attrs")), false));
+
+    const QJsonValue states = attrs.value(QStringLiteral("states"));
+    if (states.isString() && !states.toString().trimmed().isEmpty()) {
+        QJsonArray list;
+        for (const QString& state : states.toString().split(QLatin1Char(',')))
+            list.append(state.trimmed());
+        const QJsonArray term{QStringLiteral("state"), QStringLiteral("not in"), list};
+        QJsonArray invisible = modifiers.value(kInvisible).isArray() ? modifiers.value(kInvisible).toArray() : QJsonArray();
+        invisible.append(term);
+        modifiers.insert(kInvisible, invisible);
+    }
+
+    for (const QString& key : {kInvisible, kReadonly, kRequired}) {
+        const QJsonValue text = attrs.value(key);
+        if (text.isUndefined())
+            continue;
+        bool flag = false;
+        if (text.isString()) {
+            if (text.toString().trimmed().isEmpty())
+                continue;
+            flag = jsonv::truthy(PyLiteral::parse(text.toString()));
+        } else {
+            flag = jsonv::truthy(text);
+        }
+        if (flag || !modifiers.value(key).isArray())
+            modifiers.insert(key, flag);
+    }
+    return modifiers;
 }

@@ -52,6 +52,20 @@ public:
     // Whether a modifier depends on the record (it is a domain).
     static bool isDomain(const QJsonValue& modifier);
 
+    // The modifiers of a view node, from its attributes: a record with the
+    // keys "invisible", "readonly" and "required" it has, each a flag or a
+    // domain.
+    // - "modifiers" (what the server computes for 6.1 and later): a JSON
+    //   text, or the record itself, is taken as it stands;
+    // - without it they are computed as the server computes them: "attrs"
+    //   (a Python-literal text of a record, or the record), then "states"
+    //   (invisible outside the listed states, AND-ed to an invisible domain),
+    //   then the plain attributes "invisible", "readonly" and "required"
+    //   (Python literals such as "1" or "True"), which set a flag, except that
+    //   a false flag does not replace a domain.
+    // A text that does not read gives no modifiers from that attribute.
+    static QJsonObject modifiersOf(const QJsonObject& attrs);
+
     // Whether text matches an SQL LIKE pattern as a whole.
     static bool likeMatch(const QString& text, const QString& pattern, Qt::CaseSensitivity cs);
 };

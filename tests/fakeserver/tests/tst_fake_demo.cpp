@@ -414,6 +414,8 @@ private slots:
     void formsOfBothLayoutsShowTheSameFields();
     void everyViewBuildsThroughFieldsViewGet_data() { addVersionRows(); }
     void everyViewBuildsThroughFieldsViewGet();
+    void everyViewLoadsThroughTheVersionsRoute_data() { addVersionRows(); }
+    void everyViewLoadsThroughTheVersionsRoute();
     void relationsPointAtExistingRecords_data() { addVersionRows(); }
     void relationsPointAtExistingRecords();
     void menusActionsAndBindingsResolve_data() { addVersionRows(); }
@@ -500,6 +502,34 @@ void TestFakeDemo::everyViewBuildsThroughFieldsViewGet()
     QCOMPARE(toolbar.value(QStringLiteral("print")).toArray().size(), 2);
     QCOMPARE(toolbar.value(QStringLiteral("action")).toArray().size(), 1);
     QCOMPARE(toolbar.value(QStringLiteral("relate")).toArray().size(), 1);
+}
+
+void TestFakeDemo::everyViewLoadsThroughTheVersionsRoute()
+{
+    QFETCH(int, version);
+    auto server = loadDemo(FakeVersion(version));
+    QVERIFY(server->listen(0));
+    Rpc rpc(*server);
+    QVERIFY(rpc.signIn());
+    for (const FakeView& v : server->store().views()) {
+        QJsonObject view;
+        if (FakeVersion(version) == FakeVersion::V61) {
+            const bool search = v.type == QLatin1String("search");
+            const QJsonObject reply = rpc.post(search ? QStringLiteral("/web/searchview/load") : QStringLiteral("/web/view/load"),
+                                               search ? Obj{{QStringLiteral("model"), v.model}, {QStringLiteral("view_id"), v.id}}
+                                                      : Obj{{QStringLiteral("model"), v.model}, {QStringLiteral("view_id"), v.id},
+                                                            {QStringLiteral("view_type"), v.type}, {QStringLiteral("toolbar"), true}});
+            QVERIFY2(!reply.contains(QStringLiteral("error")), qPrintable(v.name + QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+            view = reply.value(QStringLiteral("result")).toObject();
+            if (search)
+                view = view.value(QStringLiteral("fields_view")).toObject();
+            QVERIFY2(view.value(QStringLiteral("arch")).isObject(), qPrintable(v.name));  // the JSON tree of 6.1
+        } else {
+            view = rpc.callKw(v.model, QStringLiteral("fields_view_get"), Arr{v.id, v.type}, Obj{}).toObject();
+            QVERIFY2(view.value(QStringLiteral("arch")).isString(), qPrintable(v.name + rpc.error()));
+        }
+        QCOMPARE(view.value(QStringLiteral("model")).toString(), v.model);
+    }
 }
 
 void TestFakeDemo::relationsPointAtExistingRecords()

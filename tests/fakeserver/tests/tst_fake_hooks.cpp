@@ -96,6 +96,13 @@ private slots:
         QCOMPARE(client->send("POST", "/web/session/authenticate", rpc({}), "application/json").status, 200);
         server->clearHooks();
         QCOMPARE(client->send("POST", "/web/session/check", rpc({}), "application/json").status, 200);
+        // a JSON-RPC error in the version's shape
+        server->setRouteHandler("/web/session/check", [this](const FakeHttpRequest& req) {
+            return server->errorReply(req, FakeFault::warning("Not now"));
+        });
+        const QJsonObject e = client->send("POST", "/web/session/check", rpc({}), "application/json").json();
+        QCOMPARE(e.value("id").toString(), QString("r9"));
+        QCOMPARE(e.value("error").toObject().value("data").toObject().value("exception_type").toString(), QString("warning"));
     }
 
     void delay()

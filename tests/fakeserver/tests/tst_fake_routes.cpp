@@ -368,7 +368,8 @@ private slots:
             QCOMPARE(d.value("exception_type").toString(), QString("except_osv"));
             QCOMPARE(d.value("arguments").toArray(), (QJsonArray{"Error!", "You cannot confirm an empty order."}));
             QCOMPARE(d.value("name").toString(), QString("openerp.exceptions.except_orm"));
-            QVERIFY(d.contains("debug") && d.contains("message"));
+            QCOMPARE(d.value("message").toString(), QString("Error!\nYou cannot confirm an empty order."));
+            QVERIFY(d.contains("debug"));
             QVERIFY(!d.contains("fault_code") && !d.contains("type"));
             QCOMPARE(callKw("sale.order", "raise_warning").value("data").toObject().value("exception_type").toString(), QString("warning"));
             QCOMPARE(callKw("sale.order", "raise_denied").value("data").toObject().value("exception_type").toString(), QString("access_denied"));
@@ -675,6 +676,10 @@ private slots:
         const QJsonObject sub = fields.value("order_line").toObject().value("views").toObject().value("tree").toObject();
         QCOMPARE(sub.value("arch").toObject().value("tag").toString(), QString("tree"));
         QCOMPARE(fvg.value("toolbar").toObject().value("print").toArray().size(), 2);
+        // toolbar actions' contexts are parsed: "{'default_user_id': uid}" is no literal
+        const QJsonObject tbAction = fvg.value("toolbar").toObject().value("action").toArray().at(0).toObject();
+        QCOMPARE(tbAction.value("context").toObject().value("__ref").toString(), QString("context"));
+        QCOMPARE(tbAction.value("string").toString(), QString("Quotation"));
         QCOMPARE(fvg.value("view_id").toInt(), 201);
         // the list view loader answers the same
         const QJsonObject list = s.result("/web/listview/load", {{"model", "sale.order"}, {"view_id", false}, {"view_type", "tree"},
@@ -727,7 +732,7 @@ private slots:
         else if (version == V::V70)
             QCOMPARE(disposition, QByteArray("attachment; filename*=UTF-8''sale.order.pdf"));
         else
-            QCOMPARE(disposition, QByteArray("attachment; filename*=UTF-8''Quotation%20%2F%20Order.pdf"));
+            QCOMPARE(disposition, QByteArray("attachment; filename*=UTF-8''Quotation%20/%20Order.pdf"));
         // a text report
         QJsonObject text = s.server->store().action(31);
         text.insert("context", QJsonObject{{"active_ids", QJsonArray{2}}});

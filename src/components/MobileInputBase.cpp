@@ -1,0 +1,246 @@
+#include "components/MobileInputBase.h"
+
+#include "components/HGradientRule.h"
+#include "components/IndicatorRequired.h"
+#include "odoo/models/OdooField.h"
+#include "platform/CallLater.h"
+#include "platform/MainWindow.h"
+#include "platform/Units.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The modified dot: a filled circle.
+class ModifiedDot : public QWidget
+{
+public:
+    explicit ModifiedDot(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(platform::dpi(10), platform::dpi(10));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setColor(const QColor& color)
+    {
+        m_color = color;
+        update();
+    }
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+private:
+    QColor m_color;
+};
+
+} // namespace
+
+MobileInputBase::MobileInputBase(QWidget* parent)
+    : QWidget(parent)
+    // The parts in the order the contract gives: prompt, required marker,
+    // hint and value labels, modified dot.
+    , m_hintLabel(nullptr)
+    , m_indicatorIsModified(nullptr)
+    , m_indicatorIsRequired(nullptr)
+    , m_promptLabel(new QLabel(this))
+    , m_textLabel(nullptr)
+    , m_rule(nullptr)
+    , m_column(new QVBoxLayout(this))
+    , m_valueRow(new QHBoxLayout)
+    , m_emptyField(new OdooField(this))
+{
+    m_indicatorIsRequired = new IndicatorRequired(this);
+    m_hintLabel = new QLabel(this);
+    m_textLabel = new QLabel(this);
+    auto* dot = new ModifiedDot(this);
+    dot->setColor(QColor::fromRgb(m_modifiedIndicatorColor));
+    m_indicatorIsModified = dot;
+    m_rule = new HGradientRule(this);
+
+    m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
+    m_indicatorIsRequired->setObjectName(QStringLiteral("indicatorIsRequired"));
+    m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    m_textLabel->setObjectName(QStringLiteral("textLabel"));
+    m_indicatorIsModified->setObjectName(QStringLiteral("indicatorIsModified"));
+
+    QFont promptFont = m_promptLabel->font();
+    promptFont.setBold(true);
+    m_promptLabel->setFont(promptFont);
+    m_promptLabel->setWordWrap(true);
+    m_textLabel->setWordWrap(true);
+    m_textLabel->setTextFormat(Qt::PlainText);
+    m_textLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_hintLabel->setWordWrap(true);
+    m_hintLabel->setTextFormat(Qt::PlainText);
+    QFont hintFont = m_hintLabel->font();
+    hintFont.setPointSizeF(hintFont.pointSizeF() * 0.85);
+    m_hintLabel->setFont(hintFont);
+    QPalette hintPalette = m_hintLabel->palette();
+    hintPalette.setColor(QPalette::WindowText, QColor(0x77, 0x77, 0x77));
+    m_hintLabel->setPalette(hintPalette);
+    m_hintLabel->hide();
+    m_indicatorIsRequired->hide();
+    m_indicatorIsModified->hide();
+
+    m_column->setContentsMargins(platform::dpi(10), platform::dpi(6), platform::dpi(10), platform::dpi(8));
+    m_column->setSpacing(platform::dpi(2));
+    auto* top = new QHBoxLayout;
+    top->setSpacing(platform::dpi(6));
+    top->addWidget(m_promptLabel, 1);
+    top->addWidget(m_indicatorIsRequired, 0, Qt::AlignVCenter);
+    top->addWidget(m_indicatorIsModified, 0, Qt::AlignVCenter);
+    m_column->addLayout(top);
+    m_valueRow->setSpacing(platform::dpi(6));
+    m_valueRow->addWidget(m_textLabel, 1);
+    m_column->addLayout(m_valueRow);
+    m_column->addWidget(m_hintLabel);
+
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setMinimumHeight(platform::dpi(48));
+}
+
+MobileInputBase::~MobileInputBase() = default;
+
+void MobileInputBase::setModifiedIndicatorColor(uint rgb)
+{
+    rgb &= 0xFFFFFF;
+    if (rgb == m_modifiedIndicatorColor)
+        return;
+    m_modifiedIndicatorColor = rgb;
+    static_cast<ModifiedDot*>(m_indicatorIsModified)->setColor(QColor::fromRgb(rgb));
+    Q_EMIT modifiedIndicatorColorChanged();
+}
+
+void MobileInputBase::setIsRequired(bool required)
+{
+    m_indicatorIsRequired->setVisible(required);
+    if (required == m_isRequired)
+        return;
+    m_isRequired = required;
+    Q_EMIT isRequiredChanged();
+}
+
+void MobileInputBase::setIsReadonly(bool readonly)
+{
+    if (readonly == m_isReadonly)
+        return;
+    m_isReadonly = readonly;
+    Q_EMIT isReadonlyChanged();
+}
+
+void MobileInputBase::setIsModified(bool modified)
+{
+    m_indicatorIsModified->setVisible(modified);
+    if (modified && m_oeViewLoader)
+        m_oeViewLoader->setProperty("isDataModified", true);
+    if (modified == m_isModified)
+        return;
+    m_isModified = modified;
+    Q_EMIT isModifiedChanged();
+}
+
+OdooField* MobileInputBase::oeFieldInfo() const
+{
+    return m_oeFieldInfo ? m_oeFieldInfo.data() : m_emptyField;
+}
+
+void MobileInputBase::setOeFieldInfo(OdooField* field)
+{
+    m_oeFieldInfo = field;
+    fieldInfoChanged();
+}
+
+void MobileInputBase::fieldInfoChanged()
+{
+}
+
+void MobileInputBase::setData(const QJsonValue& value)
+{
+    if (value == m_data && value.type() == m_data.type())
+        return;
+    m_data = value;
+    Q_EMIT dataChange();
+}
+
+void MobileInputBase::setOeName(const QString& name)
+{
+    if (name == m_oeName)
+        return;
+    m_oeName = name;
+    updateAccessibleName();
+    Q_EMIT oeNameChanged();
+}
+
+void MobileInputBase::setHint(const QString& hint)
+{
+    m_hint = hint;
+    m_hintLabel->setText(hint);
+    m_hintLabel->setVisible(!hint.isEmpty());
+}
+
+void MobileInputBase::setPrompt(const QString& prompt)
+{
+    m_prompt = prompt;
+    m_promptLabel->setText(prompt);
+    updateAccessibleName();
+}
+
+QString MobileInputBase::getValue() const
+{
+    return {};
+}
+
+void MobileInputBase::setAccessory(QWidget* accessory)
+{
+    if (m_accessory) {
+        m_valueRow->removeWidget(m_accessory);
+        m_accessory->hide();
+    }
+    m_accessory = accessory;
+    if (accessory) {
+        accessory->setParent(this);
+        m_valueRow->addWidget(accessory, 0, Qt::AlignVCenter);
+        accessory->show();
+    }
+}
+
+void MobileInputBase::emitChangeLater()
+{
+    platform::callLater(this, [this] { Q_EMIT change(); });
+}
+
+void MobileInputBase::openLater(std::function<void()> open)
+{
+    platform::callLater(this, std::move(open));
+}
+
+QWidget* MobileInputBase::application()
+{
+    return platform::MainWindow::instance();
+}
+
+void MobileInputBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int inset = platform::dpi(10);
+    const int h = qMax(1, platform::dpi(1));
+    m_rule->setGeometry(inset, height() - platform::dpi(1) - h, qMax(0, width() - 2 * inset), h);
+    m_rule->raise();
+}
+
+void MobileInputBase::updateAccessibleName()
+{
+    setAccessibleName(m_prompt.isEmpty() ? m_oeName : m_prompt);
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "odoo/models/OdooField.h"
+
+#include <QJsonValue>
+#include <functional>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class HGradientRule;
+class IndicatorRequired;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+// The base of every field widget: one field of one record with its label
+// (`prompt`), value, help (`hint`), a required marker and a modified dot,
+// and what the form engine needs to fill it, collect it and run its
+// on_change.
+//
+// `data` holds the value, as a rule in the server's form (each widget says
+// what it keeps). Setting it to a value that is not strictly equal to the
+// stored one (another type, another value, another array or object content)
+// stores it and emits dataChange(); subclasses override setData(), call the
+// base first and then update their display. writeData() stores a value
+// without dataChange (a widget's own value property changed).
+//
+// change() is emitted after the user changed the value through the editor or
+// toggle, never after a fill or a programmatic write. A committed edit sets
+// isModified, which sets the form loader's isDataModified.
+//
+// Parts, top to bottom: the prompt label with the required marker and the
+// modified dot, the value row (the value label `textLabel`, and a lookup
+// button or toggle that a subclass adds with setAccessory()), the hint
+// label; a HGradientRule runs along the bottom edge, 10 units in from the
+// sides, 1 unit above the bottom.
+class MobileInputBase : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(uint modifiedIndicatorColor READ modifiedIndicatorColor WRITE setModifiedIndicatorColor NOTIFY
+                   modifiedIndicatorColorChanged)
+    Q_PROPERTY(QObject* oeViewLoader READ oeViewLoader WRITE setOeViewLoader)
+    Q_PROPERTY(QJsonValue readonly READ readonly WRITE setReadonly)
+    Q_PROPERTY(bool isRequired READ isRequired WRITE setIsRequired NOTIFY isRequiredChanged)
+    Q_PROPERTY(bool isReadonly READ isReadonly WRITE setIsReadonly NOTIFY isReadonlyChanged)
+    Q_PROPERTY(bool isModified READ isModified WRITE setIsModified NOTIFY isModifiedChanged)
+    Q_PROPERTY(QJsonValue oeData READ oeData WRITE setOeData)
+    Q_PROPERTY(OdooField* oeFieldInfo READ oeFieldInfo WRITE setOeFieldInfo)
+    Q_PROPERTY(QJsonValue data READ data WRITE setData NOTIFY dataChange)
+    Q_PROPERTY(QString oeName READ oeName WRITE setOeName NOTIFY oeNameChanged)
+    Q_PROPERTY(QString hint READ hint WRITE setHint)
+    Q_PROPERTY(QString prompt READ prompt WRITE setPrompt)
+
+public:
+    explicit MobileInputBase(QWidget* parent = nullptr);
+    ~MobileInputBase() override;
+
+    // Parts.
+    QLabel* hintLabel() const { return m_hintLabel; }
+    QWidget* indicatorIsModified() const { return m_indicatorIsModified; }
+    IndicatorRequired* indicatorIsRequired() const { return m_indicatorIsRequired; }
+    QLabel* promptLabel() const { return m_promptLabel; }
+    QLabel* textLabel() const { return m_textLabel; }
+    HGradientRule* bottomRule() const { return m_rule; }
+
+    // The fill of the modified dot, an RGB colour (0xFFCC00 at first).
+    uint modifiedIndicatorColor() const { return m_modifiedIndicatorColor; }
+    void setModifiedIndicatorColor(uint rgb);
+
+    // The loader of the enclosing form (the builder gives it to one2many
+    // widgets, which hand it to their line dialogs). Not owned.
+    QObject* parentViewLoader() const { return m_parentViewLoader; }
+    void setParentViewLoader(QObject* loader) { m_parentViewLoader = loader; }
+
+    // The field node's on_change expression, "method(arg, ...)", or "".
+    QString on_change() const { return m_on_change; }
+    void setOn_change(const QString& expression) { m_on_change = expression; }
+
+    // The form's loader (an OdooViewLoad): a widget that becomes modified
+    // sets its isDataModified. Not owned.
+    QObject* oeViewLoader() const { return m_oeViewLoader; }
+    void setOeViewLoader(QObject* loader) { m_oeViewLoader = loader; }
+
+    // The field's readonly domain, evaluated by the loader at each fill;
+    // Undefined while there is none.
+    QJsonValue readonly() const { return m_readonly; }
+    void setReadonly(const QJsonValue& domain) { m_readonly = domain; }
+
+    bool isRequired() const { return m_isRequired; }
+    void setIsRequired(bool required);
+
+    // The widget refuses editing; each widget says how.
+    bool isReadonly() const { return m_isReadonly; }
+    void setIsReadonly(bool readonly);
+
+    // The user or an on_change reply changed the value since the last fill.
+    bool isModified() const { return m_isModified; }
+    void setIsModified(bool modified);
+
+    // The whole record the value came from.
+    QJsonValue oeData() const { return m_oeData; }
+    void setOeData(const QJsonValue& record) { m_oeData = record; }
+
+    // The field descriptor; an empty one (owned by the widget) until set.
+    // The descriptor given is not owned.
+    OdooField* oeFieldInfo() const;
+    void setOeFieldInfo(OdooField* field);
+
+    QJsonValue data() const { return m_data; }
+    virtual void setData(const QJsonValue& value);
+
+    QString oeName() const { return m_oeName; }
+    void setOeName(const QString& name);
+
+    QString hint() const { return m_hint; }
+    void setHint(const QString& hint);
+
+    QString prompt() const { return m_prompt; }
+    virtual void setPrompt(const QString& prompt);
+
+    // The widget's value for a domain text (fillDomainValues): "" but for
+    // the many2one widget.
+    virtual QString getValue() const;
+
+Q_SIGNALS:
+    // The user changed the value (editor commit or toggle).
+    void change();
+    // data was set to a value not strictly equal to the one stored.
+    void dataChange();
+    void modifiedIndicatorColorChanged();
+    void isRequiredChanged();
+    void isReadonlyChanged();
+    void isModifiedChanged();
+    void oeNameChanged();
+
+protected:
+    // Stores value as data without dataChange.
+    void writeData(const QJsonValue& value) { m_data = value; }
+    // The descriptor changed (set or replaced); subclasses that depend on
+    // it (digits, selection, field type) update here.
+    virtual void fieldInfoChanged();
+    // Puts a control at the end of the value row (a lookup button, a toggle).
+    void setAccessory(QWidget* accessory);
+    QHBoxLayout* valueRow() const { return m_valueRow; }
+    // Emits change() on the next frame.
+    void emitChangeLater();
+    // Opens `open` on the next frame; the text and number widgets' tap.
+    void openLater(std::function<void()> open);
+
+    // The main window the editors open over (null without one).
+    static QWidget* application();
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateAccessibleName();
+
+    QLabel* m_hintLabel;
+    QWidget* m_indicatorIsModified;
+    IndicatorRequired* m_indicatorIsRequired;
+    QLabel* m_promptLabel;
+    QLabel* m_textLabel;
+    HGradientRule* m_rule;
+    QVBoxLayout* m_column;
+    QHBoxLayout* m_valueRow;
+    QPointer<QWidget> m_accessory;
+
+    uint m_modifiedIndicatorColor = 0xFFCC00;
+    QPointer<QObject> m_parentViewLoader;
+    QString m_on_change;
+    QPointer<QObject> m_oeViewLoader;
+    QJsonValue m_readonly = QJsonValue::Undefined;
+    bool m_isRequired = false;
+    bool m_isReadonly = false;
+    bool m_isModified = false;
+    QJsonValue m_oeData = QJsonValue::Undefined;
+    OdooField* m_emptyField;
+    QPointer<OdooField> m_oeFieldInfo;
+    QJsonValue m_data = QJsonValue::Undefined;
+    QString m_oeName;
+    QString m_hint;
+    QString m_prompt;
+};

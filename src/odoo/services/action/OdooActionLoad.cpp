@@ -1,0 +1,40 @@
+#include "odoo/services/action/OdooActionLoad.h"
+
+#include "platform/JsonValue.h"
+
+void OdooActionLoad::load(quint32 action_id)
+{
+    setAction_id(action_id);
+    setStatus(QStringLiteral("Loading..."));
+    QJsonObject params{{QStringLiteral("action_id"), double(action_id)}};
+    addSessionId(params);
+    post(RequestKind::Read, QStringLiteral("/web/action/load"), QStringLiteral("r1437"), params,
+         [this](const QJsonObject& reply) { onReply(reply); });
+}
+
+QJsonValue OdooActionLoad::action() const
+{
+    return m_action;
+}
+
+void OdooActionLoad::onReply(const QJsonObject& reply)
+{
+    if (reply.contains(QLatin1String("result"))) {
+        const QJsonValue result = reply.value(QLatin1String("result"));
+        const ServerVersion version = serverVersion();
+        m_action = version == ServerVersion::V70 || version == ServerVersion::V80
+                       ? result
+                       : jsonv::get(result, QStringLiteral("result"));
+        setStatus(QString());
+    } else if (reply.contains(QLatin1String("error"))) {
+        setStatus(faultText(reply));
+    }
+}
+
+void OdooActionLoad::setAction_id(quint32 id)
+{
+    if (m_action_id == id)
+        return;
+    m_action_id = id;
+    Q_EMIT action_idChanged();
+}

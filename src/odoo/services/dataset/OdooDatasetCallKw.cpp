@@ -1,0 +1,36 @@
+#include "odoo/services/dataset/OdooDatasetCallKw.h"
+
+void OdooDatasetCallKw::call_kw(const QString& model, const QString& method, const QJsonArray& args,
+                                const QJsonValue& context)
+{
+    if (!canSend(RequestKind::Write))
+        return;
+    setModel(model);
+    setStatus(QStringLiteral("Loading..."));
+    QJsonObject params{
+        {QStringLiteral("model"), model},
+        {QStringLiteral("method"), method},
+        {QStringLiteral("args"), args},
+        {QStringLiteral("kwargs"),
+         QJsonObject{{QStringLiteral("context"), context.isUndefined() ? QJsonValue(QJsonValue::Null) : context}}},
+    };
+    addSessionId(params);
+    post(RequestKind::Write, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r1335"), params,
+         [this](const QJsonObject& reply) { onReply(reply); });
+}
+
+void OdooDatasetCallKw::onReply(const QJsonObject& reply)
+{
+    if (reply.contains(QLatin1String("result")))
+        setStatus(QString());
+    else if (reply.contains(QLatin1String("error")))
+        setStatus(faultText(reply));
+}
+
+void OdooDatasetCallKw::setModel(const QString& value)
+{
+    if (m_model == value)
+        return;
+    m_model = value;
+    Q_EMIT modelChanged();
+}

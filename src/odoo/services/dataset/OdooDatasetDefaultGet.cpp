@@ -1,0 +1,65 @@
+#include "odoo/services/dataset/OdooDatasetDefaultGet.h"
+
+void OdooDatasetDefaultGet::default_get(const QString& model, const QJsonArray& fields, const QJsonValue& context)
+{
+    setModel(model);
+    setFields(fields);
+    setStatus(QStringLiteral("Loading data..."));
+    const ServerVersion version = serverVersion();
+    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
+        // 7.0 and 8.0 have no "/web/dataset/default_get"; 6.1 merges the
+        // request's context into the session's, which call_kw does not.
+        QJsonObject params{
+            {QStringLiteral("model"), model},
+            {QStringLiteral("method"), QStringLiteral("default_get")},
+            {QStringLiteral("args"), QJsonArray{fields}},
+            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), mergedWithSessionContext(context)}}},
+        };
+        addSessionId(params);
+        post(RequestKind::Read, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r602"), params,
+             [this](const QJsonObject& reply) { onReply(reply); });
+        return;
+    }
+    QJsonObject params{
+        {QStringLiteral("model"), model},
+        {QStringLiteral("fields"), fields},
+        {QStringLiteral("context"), context.isUndefined() ? QJsonValue(QJsonValue::Null) : context},
+    };
+    addSessionId(params);
+    post(RequestKind::Read, QStringLiteral("/web/dataset/default_get"), QStringLiteral("r602"), params,
+         [this](const QJsonObject& reply) { onReply(reply); });
+}
+
+void OdooDatasetDefaultGet::onReply(const QJsonObject& reply)
+{
+    if (reply.contains(QLatin1String("result"))) {
+        setStatus(QString());
+        setRecords(QJsonArray{reply.value(QLatin1String("result"))});
+    } else if (reply.contains(QLatin1String("error"))) {
+        setStatus(faultText(reply));
+    }
+}
+
+void OdooDatasetDefaultGet::setModel(const QString& value)
+{
+    if (m_model == value)
+        return;
+    m_model = value;
+    Q_EMIT modelChanged();
+}
+
+void OdooDatasetDefaultGet::setFields(const QJsonArray& value)
+{
+    if (m_fields == value)
+        return;
+    m_fields = value;
+    Q_EMIT fieldsChanged();
+}
+
+void OdooDatasetDefaultGet::setRecords(const QJsonArray& value)
+{
+    if (m_records == value)
+        return;
+    m_records = value;
+    Q_EMIT recordsChanged();
+}

@@ -1,0 +1,47 @@
+#include "odoo/services/dataset/OdooDatasetOnChange.h"
+
+#include "odoo/models/OdooCompoundContext.h"
+
+void OdooDatasetOnChange::on_change(const QString& model, const QString& method, quint32 id, const QJsonArray& args)
+{
+    setModel(model);
+    setStatus(QStringLiteral("Loading..."));
+    const ServerVersion version = serverVersion();
+    const bool plainContexts = version == ServerVersion::V70 || version == ServerVersion::V80;
+    QJsonArray callArgs{QJsonArray{double(id)}};
+    for (const QJsonValue& arg : args) {
+        if (plainContexts && OdooCompoundContext::isCompound(arg))
+            callArgs.append(OdooCompoundContext::evaluate(arg, sessionContext()));
+        else
+            callArgs.append(arg);
+    }
+    QJsonObject params{
+        {QStringLiteral("model"), model},
+        {QStringLiteral("method"), method},
+        {QStringLiteral("args"), callArgs},
+    };
+    QString route = QStringLiteral("/web/dataset/onchange");
+    if (plainContexts) {
+        // 7.0 and 8.0 have no "/web/dataset/onchange".
+        route = QStringLiteral("/web/dataset/call_kw");
+        params.insert(QStringLiteral("kwargs"), QJsonObject());
+    }
+    addSessionId(params);
+    post(RequestKind::Read, route, QStringLiteral("r451"), params, [this](const QJsonObject& reply) { onReply(reply); });
+}
+
+void OdooDatasetOnChange::onReply(const QJsonObject& reply)
+{
+    if (reply.contains(QLatin1String("result")))
+        setStatus(QString());
+    else if (reply.contains(QLatin1String("error")))
+        setStatus(faultText(reply));
+}
+
+void OdooDatasetOnChange::setModel(const QString& value)
+{
+    if (m_model == value)
+        return;
+    m_model = value;
+    Q_EMIT modelChanged();
+}

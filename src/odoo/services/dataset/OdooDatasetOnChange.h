@@ -1,0 +1,31 @@
+#pragma once
+
+#include "odoo/services/OdooService.h"
+
+#include <QJsonArray>
+
+// Runs an on_change method ("/web/dataset/onchange"; a call of the method on 7.0/8.0).
+class OdooDatasetOnChange : public OdooService
+{
+    Q_OBJECT
+    Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
+
+public:
+    using OdooService::OdooService;
+
+    // Calls a field's on_change method with the arguments [[id], args...];
+    // the new values are the "value" member of the reply's "result". On 7.0
+    // and 8.0, which refuse compound contexts, a compound context among args
+    // goes out evaluated against the session's context.
+    Q_INVOKABLE void on_change(const QString& model, const QString& method, quint32 id, const QJsonArray& args);
+
+    QString model() const { return m_model; }
+    void setModel(const QString& value);
+
+Q_SIGNALS:
+    void modelChanged();
+
+private:
+    void onReply(const QJsonObject& reply);
+    QString m_model;
+};

@@ -1,0 +1,49 @@
+#include "odoo/services/dataset/OdooDatasetSave.h"
+
+void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& data)
+{
+    if (!canSend(RequestKind::Write))
+        return;
+    setModel(model);
+    setStatus(QStringLiteral("Saving..."));
+    const ServerVersion version = serverVersion();
+    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
+        // 7.0 and 8.0 have no "/web/dataset/save".
+        QJsonObject params{
+            {QStringLiteral("model"), model},
+            {QStringLiteral("method"), QStringLiteral("write")},
+            {QStringLiteral("args"), QJsonArray{QJsonArray{double(id)}, data}},
+            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), sessionContext()}}},
+        };
+        addSessionId(params);
+        post(RequestKind::Write, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r237"), params,
+             [this](const QJsonObject& reply) { onReply(reply); }, {}, &OdooService::wrapResult);
+        return;
+    }
+    QJsonObject params{
+        {QStringLiteral("model"), model},
+        {QStringLiteral("data"), data},
+        {QStringLiteral("id"), double(id)},
+    };
+    addSessionId(params);
+    post(RequestKind::Write, QStringLiteral("/web/dataset/save"), QStringLiteral("r237"), params,
+         [this](const QJsonObject& reply) { onReply(reply); });
+}
+
+void OdooDatasetSave::onReply(const QJsonObject& reply)
+{
+    if (reply.contains(QLatin1String("result"))) {
+        const QJsonValue written = reply.value(QLatin1String("result")).toObject().value(QLatin1String("result"));
+        setStatus(written == QJsonValue(true) ? QStringLiteral("Saved") : QStringLiteral("Oops, we have a problem..."));
+    } else if (reply.contains(QLatin1String("error"))) {
+        setStatus(faultText(reply));
+    }
+}
+
+void OdooDatasetSave::setModel(const QString& value)
+{
+    if (m_model == value)
+        return;
+    m_model = value;
+    Q_EMIT modelChanged();
+}

@@ -1,0 +1,102 @@
+#include "odoo/services/menu/OdooMenuLoader.h"
+
+#include "platform/JsonValue.h"
+
+void OdooMenuLoader::getMenu()
+{
+    setStatus(QStringLiteral("Loading menu..."));
+    const ServerVersion version = serverVersion();
+    if (version == ServerVersion::V80) {
+        // 8.0 has no "/web/menu/load".
+        const QJsonObject context = sessionContext();
+        const QJsonObject params{
+            {QStringLiteral("model"), QStringLiteral("ir.ui.menu")},
+            {QStringLiteral("method"), QStringLiteral("load_menus")},
+            {QStringLiteral("args"), QJsonObject()},
+            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), context}}},
+            {QStringLiteral("context"), context},
+        };
+        post(RequestKind::Read, QStringLiteral("/web/dataset/call_kw/ir.ui.menu/load_menus"), QStringLiteral("r47"),
+             params, [this](const QJsonObject& reply) { onReply(reply); });
+        return;
+    }
+    QJsonObject params;
+    if (version == ServerVersion::V70) {
+        // 7.0 uses the request's context as it is (6.1 merges in the
+        // session's): send the user's, for the menu names in their language.
+        params.insert(QStringLiteral("context"), sessionContext());
+    }
+    addSessionId(params);
+    post(RequestKind::Read, QStringLiteral("/web/menu/load"), QStringLiteral("r15"), params,
+         [this](const QJsonObject& reply) { onReply(reply); });
+}
+
+void OdooMenuLoader::onReply(const QJsonObject& reply)
+{
+    setStatus(QString());
+    m_menuAC = QJsonArray();
+    m_flatMenuAC = QJsonArray();
+    m_rootMenuIds = QJsonArray();
+    m_rootPositions.clear();
+    auto notify = [this] {
+        Q_EMIT menuACChanged();
+        Q_EMIT flatMenuACChanged();
+        Q_EMIT rootMenuIdsChanged();
+    };
+    if (!reply.contains(QLatin1String("result"))) {
+        notify();
+        return;
+    }
+    QJsonValue tree = reply.value(QLatin1String("result"));
+    const ServerVersion version = serverVersion();
+    if (version != ServerVersion::V70 && version != ServerVersion::V80)
+        tree = jsonv::get(tree, QStringLiteral("data")); // 6.1 wraps the root in "data"
+    const QJsonValue roots = jsonv::get(tree, QStringLiteral("children"));
+    if (!roots.isArray()) {
+        notify();
+        return;
+    }
+    for (const QJsonValue& root : roots.toArray()) {
+        m_menuAC.append(root);
+        m_rootMenuIds.append(jsonv::get(root, QStringLiteral("id")));
+        m_rootPositions.append(m_flatMenuAC.size());
+        appendSubtree(root);
+    }
+    notify();
+    Q_EMIT menuResult();
+}
+
+void OdooMenuLoader::appendSubtree(const QJsonValue& menu)
+{
+    m_flatMenuAC.append(menu);
+    for (const QJsonValue& child : jsonv::toArray(jsonv::get(menu, QStringLiteral("children"))))
+        appendSubtree(child);
+}
+
+QJsonArray OdooMenuLoader::openChildren(const QJsonValue& menu)
+{
+    return jsonv::toArray(jsonv::get(menu, QStringLiteral("children")));
+}
+
+void OdooMenuLoader::setMenuIcons(const QJsonArray& icons)
+{
+    m_menuIcons = icons;
+    for (qsizetype i = 0; i < m_menuAC.size(); ++i) {
+        QJsonObject root = m_menuAC.at(i).toObject();
+        const QJsonValue id = root.value(QLatin1String("id"));
+        for (const QJsonValue& icon : icons) {
+            if (!jsonv::looseEquals(jsonv::get(icon, QStringLiteral("id")), id) || id.isUndefined())
+                continue;
+            root.insert(QStringLiteral("web_icon_data"), jsonv::get(icon, QStringLiteral("web_icon_data")));
+            root.insert(QStringLiteral("web_icon_hover_data"), jsonv::get(icon, QStringLiteral("web_icon_hover_data")));
+            m_menuAC.replace(i, root);
+            if (i < m_rootPositions.size())
+                m_flatMenuAC.replace(m_rootPositions.at(i), root);
+            break;
+        }
+    }
+    Q_EMIT menuIconsChanged();
+    Q_EMIT menuACChanged();
+    Q_EMIT flatMenuACChanged();
+    Q_EMIT menuIconUpdated();
+}

@@ -1,0 +1,13 @@
+#include "odoo/services/session/OdooSessionEvalDomainContext.h"
+
+void OdooSessionEvalDomainContext::evalDomainAndContext(const QJsonArray& domains, const QJsonArray& contexts,
+                                                        const QJsonArray& group_by_seq)
+{
+    QJsonObject params{
+        {QStringLiteral("domains"), domains},
+        {QStringLiteral("contexts"), contexts},
+        {QStringLiteral("group_by_seq"), group_by_seq},
+    };
+    addSessionId(params);
+    post(RequestKind::Read, QStringLiteral("/web/session/eval_domain_and_context"), QStringLiteral("r105"), params);
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "odoo/services/OdooService.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QStringList>
+
+class OdooFieldCollection;
+class OdooViewArch;
+
+// One view of one model (a form view unless told otherwise), fetched from
+// the server or, on 6.1, from the view cache of Main, turned into its field
+// names, field descriptors and architecture tree.
+//
+// load() returns at once; the outcome is oeResult or oeError, with every
+// member in place when it is emitted. A cache hit emits oeResult before
+// load() returns, so owners connect first. Every reply with a result is
+// written to the cache (on every version; 7.0 and 8.0 never read it), keyed
+// by model, view id, view type and the toolbar flag, so that a view loaded
+// without its toolbar never answers a load that asks for it.
+class OdooViewLoad : public OdooService
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("odoo/models/OdooFieldCollection.h")
+    Q_MOC_INCLUDE("odoo/models/OdooViewArch.h")
+    Q_PROPERTY(OdooViewArch* arch READ arch NOTIFY archChanged)
+    Q_PROPERTY(bool isDataModified READ isDataModified WRITE setIsDataModified NOTIFY isDataModifiedChanged)
+    Q_PROPERTY(QString model READ model NOTIFY modelChanged)
+    Q_PROPERTY(quint32 view_id READ view_id NOTIFY view_idChanged)
+    Q_PROPERTY(QString view_type READ view_type NOTIFY view_typeChanged)
+    Q_PROPERTY(QJsonValue toolbar READ toolbar NOTIFY toolbarChanged)
+    Q_PROPERTY(QJsonArray toolbarAction READ toolbarAction NOTIFY toolbarChanged)
+    Q_PROPERTY(QJsonArray toolbarPrint READ toolbarPrint NOTIFY toolbarChanged)
+    Q_PROPERTY(QObject* oeDataset READ oeDataset WRITE setOeDataset NOTIFY oeDatasetChanged)
+    Q_PROPERTY(QStringList fieldNames READ fieldNames NOTIFY fieldNamesChanged)
+    Q_PROPERTY(OdooFieldCollection* fields READ fields CONSTANT)
+    Q_PROPERTY(QStringList visibleFields READ visibleFields NOTIFY visibleFieldsChanged)
+
+public:
+    explicit OdooViewLoad(QObject* parent = nullptr);
+    ~OdooViewLoad() override;
+
+    // Asks for the view; status "Loading view...". On 6.1 with useCache a
+    // cached view answers at once. The context sent is a copy of context (an
+    // empty one when it is none) merged with Main's default_context and then
+    // the session's user context, each later one winning.
+    Q_INVOKABLE void load(const QString& model, quint32 view_id = 0, const QString& view_type = QStringLiteral("form"),
+                          bool toolbar = true, bool useCache = true, const QJsonValue& context = QJsonValue::Undefined);
+
+    // The root of the last view's tree; a reply without an architecture keeps
+    // the tree before it.
+    OdooViewArch* arch() const { return m_arch; }
+
+    // Set by the field widgets of this loader when the user changes one;
+    // only the owner resets it.
+    bool isDataModified() const { return m_isDataModified; }
+    void setIsDataModified(bool modified);
+
+    QString model() const { return m_model; }
+    quint32 view_id() const { return m_view_id; }
+    QString view_type() const { return m_view_type; }
+
+    // The reply's toolbar as the server sent it, and its "action" and
+    // "print" entries (kept until a reply brings another toolbar).
+    QJsonValue toolbar() const { return m_toolbar; }
+    QJsonArray toolbarAction() const { return m_toolbarAction; }
+    QJsonArray toolbarPrint() const { return m_toolbarPrint; }
+
+    // The record set of the form this loader serves; set by its owner, read
+    // by on_change. Not owned.
+    QObject* oeDataset() const { return m_oeDataset; }
+    void setOeDataset(QObject* dataset);
+
+    // The view's field names in the order of the reply's "fields" (a JSON
+    // object: the order of its keys), and one descriptor per name.
+    QStringList fieldNames() const { return m_fieldNames; }
+    OdooFieldCollection* fields() const { return m_fields; }
+
+    // The names of the architecture's field nodes: for a form every field
+    // node below the root's children, depth first, a node's own name before
+    // those below it (fields standing directly under the root are not
+    // listed); for a tree every child of the root with a name; nothing for
+    // other view types.
+    QStringList visibleFields() const { return m_visibleFields; }
+    static QStringList collectVisibleFields(const QJsonValue& root, const QString& view_type);
+
+    // The view type under which a view goes into (and comes out of) the cache
+    // of Main: the view type itself when the toolbar was asked for, else the
+    // view type marked as toolbar-less.
+    static QString cacheViewType(const QString& view_type, bool toolbar);
+
+Q_SIGNALS:
+    void archChanged();
+    void isDataModifiedChanged();
+    void modelChanged();
+    void view_idChanged();
+    void view_typeChanged();
+    void toolbarChanged();
+    void oeDatasetChanged();
+    void fieldNamesChanged();
+    void visibleFieldsChanged();
+
+protected:
+    // Takes in one reply (from the network or the cache): fields, tree,
+    // toolbar. The reply's result may have its XML arch replaced by the
+    // tree. Returns false when the arch was no readable XML.
+    virtual bool processReply(QJsonObject& reply);
+    // Empties the lists the next view fills (the widget lists included).
+    virtual void clearView();
+
+private:
+    void onReply(const QJsonObject& reply);
+
+    OdooViewArch* m_arch = nullptr;
+    bool m_isDataModified = false;
+    QString m_model;
+    quint32 m_view_id = 0;
+    QString m_view_type;
+    bool m_toolbarFlag = true;
+    QJsonValue m_toolbar = QJsonValue::Undefined;
+    QJsonArray m_toolbarAction;
+    QJsonArray m_toolbarPrint;
+    QPointer<QObject> m_oeDataset;
+    QStringList m_fieldNames;
+    OdooFieldCollection* m_fields;
+    QStringList m_visibleFields;
+};
