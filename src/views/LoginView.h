@@ -1,6 +1,8 @@
 #pragma once
 
 #include "components/OdooView.h"
+#include "icons/VectorIcon.h"
+#include "odoo/services/session/OdooSessionAuthenticate.h"
 
 #include <QPointer>
 
@@ -8,9 +10,6 @@ class BaseButton;
 class BusyIndicatorWithStatus;
 class QLabel;
 class QLineEdit;
-namespace icons {
-class VectorIcon;
-}
 
 // The first screen: signs in to the server and database of the saved
 // connection record and then opens the home screen. With `storepassword` on

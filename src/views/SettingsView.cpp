@@ -11,6 +11,7 @@
 #include "components/ToggleSwitch.h"
 #include "components/buttons/BaseButton.h"
 #include "components/callouts/MobileConfirmationCallout.h"
+#include "components/callouts/MobileTextInputCallout.h"
 #include "odoo/OdooConnection.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "components/OdooView.h"
+#include "components/callouts/MobileConfirmationCallout.h"
+#include "odoo/services/session/OdooSessionAuthenticate.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,7 +10,6 @@
 
 class BaseButton;
 class BusyIndicatorWithStatus;
-class MobileConfirmationCallout;
 class MobileSelectionInput;
 class MobileSwitchHTTPInput;
 class MobileSwitchInput;
