@@ -3,6 +3,7 @@
 #include "components/EngineViewClasses.h"
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
+#include "views/ShellHomeClasses.h"
 
 namespace platform {
 
@@ -18,6 +19,7 @@ void registerAllClasses()
     registerEngineWidgetClasses();
     registerEngineViewClasses();
     registerShellLoginClasses();
+    registerShellHomeClasses();
 }
 
 } // namespace platform
