@@ -2,6 +2,7 @@
 
 #include "components/EngineViewClasses.h"
 #include "components/EngineWidgetClasses.h"
+#include "views/ReportInfoClasses.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ void registerAllClasses()
     registerPlatformClasses();
     registerEngineWidgetClasses();
     registerEngineViewClasses();
+    registerReportInfoClasses();
 }
 
 } // namespace platform
