@@ -4,6 +4,7 @@
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
 #include "views/ShellHomeClasses.h"
+#include "views/ReportInfoClasses.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ void registerAllClasses()
     registerEngineViewClasses();
     registerShellLoginClasses();
     registerShellHomeClasses();
+    registerReportInfoClasses();
 }
 
 } // namespace platform
