@@ -2,6 +2,9 @@
 
 #include "components/EngineViewClasses.h"
 #include "components/EngineWidgetClasses.h"
+#include "views/ShellLoginClasses.h"
+#include "views/ShellHomeClasses.h"
+#include "views/ReportInfoClasses.h"
 
 namespace platform {
 
@@ -16,6 +19,9 @@ void registerAllClasses()
     registerPlatformClasses();
     registerEngineWidgetClasses();
     registerEngineViewClasses();
+    registerShellLoginClasses();
+    registerShellHomeClasses();
+    registerReportInfoClasses();
 }
 
 } // namespace platform
