@@ -45,6 +45,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+Q_DECLARE_METATYPE(platform::DeviceInfo)
+
 using testsupport::LoginShell;
 using testsupport::runFrames;
 
@@ -229,6 +231,29 @@ private Q_SLOTS:
         runFrames(2);
         QCOMPARE(stored(shell).value("storepassword").toBool(), false);
         QVERIFY(!shell.storedPassword());
+    }
+
+    void savedRecordCarriesTheInjectedPlatform_data()
+    {
+        QTest::addColumn<platform::DeviceInfo>("device");
+        QTest::addColumn<bool>("ios");
+        QTest::addColumn<bool>("android");
+        QTest::newRow("desktop") << testsupport::linuxDevice() << false << false;
+        QTest::newRow("iOS") << testsupport::iosDevice() << true << false;
+        QTest::newRow("Android") << testsupport::androidDevice() << false << true;
+    }
+    void savedRecordCarriesTheInjectedPlatform()
+    {
+        QFETCH(platform::DeviceInfo, device);
+        QFETCH(bool, ios);
+        QFETCH(bool, android);
+        LoginShell shell(QStringLiteral("6.1"), device);
+        // A record saved on another platform: the flags follow this device.
+        SettingsView* settings = openSettings(shell, shell.serverRecord({{"isIos", !ios}, {"isAndroid", !android}}));
+        QVERIFY(settings);
+        editText(settings->databaseInput(), QStringLiteral("other"));
+        QCOMPARE(stored(shell).value("isIos").toBool(), ios);
+        QCOMPARE(stored(shell).value("isAndroid").toBool(), android);
     }
 
     void protocolSwitchSetsPortAndProtocol()
