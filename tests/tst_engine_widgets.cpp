@@ -825,6 +825,7 @@ private Q_SLOTS:
         runFrames();
         QVERIFY(editor->isOpen());
         QCOMPARE(editor->promptLabel()->text(), QStringLiteral("Status"));
+        QCOMPARE(widget->lookupBtn()->accessibleName(), QStringLiteral("Choose Status"));
         QCOMPARE(editor->list()->count(), 3);
         QCOMPARE(editor->list()->item(2)->text(), QStringLiteral("Done"));
         QVERIFY(editor->list()->selectedItems().isEmpty());

@@ -65,6 +65,11 @@ void MobileNumberInput::fieldInfoChanged()
         setFractionalDigits(2);
 }
 
+MobileNumberInputCallout* MobileNumberInput::callout() const
+{
+    return m_callout;
+}
+
 void MobileNumberInput::click()
 {
     openLater([this] { openEditor(); });

@@ -49,6 +49,11 @@ bool MobileTextInput::isMultiline() const
     return oeFieldInfo()->type() == QLatin1String("text");
 }
 
+MobileTextInputCallout* MobileTextInput::callout() const
+{
+    return m_callout;
+}
+
 void MobileTextInput::click()
 {
     openLater([this] { openEditor(); });

@@ -50,7 +50,7 @@ public:
     bool isMultiline() const;
 
     // The editor last opened; null before the first edit.
-    MobileTextInputCallout* callout() const { return m_callout; }
+    MobileTextInputCallout* callout() const;
 
 public Q_SLOTS:
     // A tap: opens the editor on the next frame.

@@ -2,6 +2,8 @@
 
 #include "components/EngineViewClasses.h"
 #include "components/EngineWidgetClasses.h"
+#include "views/ShellLoginClasses.h"
+#include "views/ShellHomeClasses.h"
 #include "views/ReportInfoClasses.h"
 
 namespace platform {
@@ -17,6 +19,8 @@ void registerAllClasses()
     registerPlatformClasses();
     registerEngineWidgetClasses();
     registerEngineViewClasses();
+    registerShellLoginClasses();
+    registerShellHomeClasses();
     registerReportInfoClasses();
 }
 

@@ -174,7 +174,7 @@ bool OdooViewLoad::processReply(QJsonObject& reply)
         } else {
             m_visibleFields = collectVisibleFields(tree, m_view_type);
             delete m_arch;
-            m_arch = new OdooViewArch(tree, m_fields, this);
+            m_arch = new OdooViewArch(tree, m_fields, nullptr, this);
         }
         Q_EMIT archChanged();
     }
