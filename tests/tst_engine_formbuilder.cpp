@@ -96,29 +96,6 @@ struct BuiltForm
     }
 };
 
-// The record fill of the form's loader: each widget whose field the record
-// has gets the record, its value and the modified flag, then its modifiers
-// for the record.
-void fill(OdooViewLoad& loader, const QJsonObject& record, bool modified = false)
-{
-    for (MobileInputBase* w : loader.visibleFieldsUI()) {
-        if (!record.contains(w->oeName()))
-            continue;
-        w->setOeData(record);
-        w->setData(record.value(w->oeName()));
-        w->setIsModified(modified);
-    }
-    for (MobileInputBase* w : loader.visibleFieldsUI()) {
-        const QJsonObject modifiers = loader.fieldModifiers(w);
-        if (modifiers.contains("readonly"))
-            w->setIsReadonly(OdooDomain::evaluateModifier(modifiers.value("readonly"), record));
-        if (modifiers.contains("required"))
-            w->setIsRequired(OdooDomain::evaluateModifier(modifiers.value("required"), record));
-        if (modifiers.contains("invisible"))
-            w->setVisible(!OdooDomain::evaluateModifier(modifiers.value("invisible"), record));
-    }
-}
-
 QList<QWidget*> itemsOf(const QWidget* container)
 {
     QList<QWidget*> items;
@@ -538,7 +515,7 @@ private Q_SLOTS:
         fields.insert("never", js(R"({"type": "char"})"));
         view.insert("fields", fields);
         BuiltForm form(view);
-        fill(form.loader, js(R"({"id": 4, "a": "text", "b": 2.5, "c": true, "d": "2024-03-05", "state": "draft",
+        form.loader.updateData(js(R"({"id": 4, "a": "text", "b": 2.5, "c": true, "d": "2024-03-05", "state": "draft",
                                  "pair": [7, "Partner"], "list": [3, 5], "empty": []})").toObject());
         const OdooViewArch::OnChangeCall call = OdooViewArch::parseOnChange(expression);
         QCOMPARE(QJsonValue(form.arch->onChangeArguments(call.words)), expected);
@@ -562,9 +539,9 @@ private Q_SLOTS:
         testsupport::ErpFixture erp("6.1");
         QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
         BuiltForm order(smallView("<form><field name='a'/><field name='b'/></form>"));
-        fill(order.loader, js(R"({"id": 9, "a": "SO009", "b": 3})").toObject());
+        order.loader.updateData(js(R"({"id": 9, "a": "SO009", "b": 3})").toObject());
         BuiltForm line(smallView("<form><field name='a'/></form>"), &order.loader);
-        fill(line.loader, js(R"({"a": "line"})").toObject());
+        line.loader.updateData(js(R"({"a": "line"})").toObject());
         QCOMPARE(line.arch->onChangeArguments({"a", "parent.a", "parent.b", "parent.c", "context"}),
                  js(R"(["line", "SO009", 3, false, false])").toArray());
 
@@ -620,10 +597,10 @@ private Q_SLOTS:
         QVERIFY(c->isHidden());
         QVERIFY(!d->isRequired() && !d->isReadonly());
 
-        fill(form.loader, js(R"({"a": "x", "b": 1, "c": true, "d": false, "state": "draft"})").toObject());
+        form.loader.updateData(js(R"({"a": "x", "b": 1, "c": true, "d": false, "state": "draft"})").toObject());
         QVERIFY(!b->isHidden() && !b->isReadonly());
         QVERIFY(d->isRequired());
-        fill(form.loader, js(R"({"a": "x", "b": 1, "c": false, "d": false, "state": "done"})").toObject());
+        form.loader.updateData(js(R"({"a": "x", "b": 1, "c": false, "d": false, "state": "done"})").toObject());
         QVERIFY(b->isHidden() && b->isReadonly());
         QVERIFY(!d->isRequired());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -659,7 +636,7 @@ private Q_SLOTS:
         QWidget pages, rows;
         loader.arch()->getView(&loader, loader.arch(), &pages, &rows);
         const QJsonObject record = store.read("sale.order", {orderId}, loader.fieldNames()).first().toObject();
-        fill(loader, record);
+        loader.updateData(record);
 
         MobileInputBase* partner = nullptr;
         MobileInputBase* pricelist = nullptr;
@@ -711,7 +688,7 @@ private Q_SLOTS:
                           "warning": {"title": "Careful ! : ", "message": "Stock is short."}})");
         });
         BuiltForm form(smallView("<form><field name='a' on_change='onchange_a(a, b)'/><field name='b'/></form>"));
-        fill(form.loader, js(R"({"a": "new", "b": 1})").toObject(), true);
+        form.loader.updateData(js(R"({"a": "new", "b": 1})").toObject(), true);
         platform::Toast::hide();
         Q_EMIT form.widget("a")->change();
         QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 10000);
@@ -736,7 +713,7 @@ private Q_SLOTS:
         });
         erp.server().setReplyDelay("/web/dataset/onchange", 200);
         BuiltForm form(smallView("<form><field name='a' on_change='onchange_a(a, b)'/><field name='b'/></form>"));
-        fill(form.loader, js(R"({"id": 5, "a": "fail", "b": 1})").toObject());
+        form.loader.updateData(js(R"({"id": 5, "a": "fail", "b": 1})").toObject());
         MobileInputBase* a = form.widget("a");
         Q_EMIT a->change();
         a->setData("two");

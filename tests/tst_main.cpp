@@ -9,6 +9,7 @@
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
 #include "platform/PlaceholderView.h"
+#include "platform/Units.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,7 +68,11 @@ private Q_SLOTS:
         platform::registerAllClasses();
         drainFrames();
     }
-    void cleanup() { drainFrames(); }
+    void cleanup()
+    {
+        drainFrames();
+        platform::Units::setApplicationDpi(160);
+    }
 
     void platformTest_data()
     {
@@ -232,13 +237,14 @@ private Q_SLOTS:
         Main app(nullptr, tmp.path());
         app.setWindow(&window);
         QCOMPARE(window.backgroundColor(), Main::backgroundColor);
+        // Without a sign-in screen registered the placeholder stands in.
+        auto& registry = platform::ClassRegistry::instance();
+        registry.unregisterClass(app.firstView());
         app.start();
         QCOMPARE(window.navigator()->length(), 0);
         drainFrames();
-        // No sign-in screen exists yet: the placeholder stands in.
         QVERIFY(qobject_cast<platform::PlaceholderView*>(window.navigator()->activeView()));
 
-        auto& registry = platform::ClassRegistry::instance();
         registry.registerClass(app.firstView(), [](QWidget* parent) -> QObject* { return new LoginScreenStandIn(parent); });
         QVERIFY(app.showFirstView());
         QVERIFY(dynamic_cast<LoginScreenStandIn*>(window.navigator()->activeView()));

@@ -3,6 +3,9 @@
 #include "components/EngineFormClasses.h"
 #include "components/EngineViewClasses.h"
 #include "components/EngineWidgetClasses.h"
+#include "views/ShellLoginClasses.h"
+#include "views/ShellHomeClasses.h"
+#include "views/ReportInfoClasses.h"
 
 namespace platform {
 
@@ -17,6 +20,9 @@ void registerAllClasses()
     registerPlatformClasses();
     registerEngineWidgetClasses();
     registerEngineViewClasses();
+    registerShellLoginClasses();
+    registerShellHomeClasses();
+    registerReportInfoClasses();
     registerEngineFormClasses();
 }
 

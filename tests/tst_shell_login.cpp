@@ -1,0 +1,363 @@
+// The sign-in screen driven through the application's window against the
+// fake server: the automatic and the manual sign-in, refused, unreachable and
+// failed sign-ins, a success that arrives too late, sign-out, and the
+// screen's other buttons.
+
+#include "EngineFixtures.h"
+#include "ErpFixture.h"
+#include "LoginShellFixture.h"
+
+#include "Main.h"
+#include "components/BusyIndicatorWithStatus.h"
+#include "components/buttons/BaseButton.h"
+#include "odoo/OdooConnection.h"
+#include "odoo/services/session/OdooSessionAuthenticate.h"
+#include "platform/CallLater.h"
+#include "platform/MainWindow.h"
+#include "platform/Navigator.h"
+#include "platform/Toast.h"
+#include "views/LoginView.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using testsupport::LoginShell;
+using testsupport::runFrames;
+
+namespace {
+
+const QString authenticate = QStringLiteral("/web/session/authenticate");
+
+// Starts the application with `record` saved (and `password` in the
+// credential store) and runs until the sign-in screen has loaded it.
+LoginView* startOnLoginScreen(LoginShell& shell, const QJsonObject& record, const QString& password = QString())
+{
+    shell.saveRecord(record, password);
+    if (!shell.start())
+        return nullptr;
+    auto* login = shell.active<LoginView>();
+    if (login)
+        runFrames(); // the settings load
+    return login;
+}
+
+void type(QLineEdit* input, const QString& text)
+{
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClicks(input, text);
+}
+
+} // namespace
+
+class TestShellLogin : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { platform::Toast::hide(); }
+    void cleanup() { testsupport::flushDeletes(); }
+
+    void firstScreenIsTheSignInScreen()
+    {
+        LoginShell shell;
+        QVERIFY2(shell.start(), qPrintable(shell.error()));
+        auto* login = shell.active<LoginView>();
+        QVERIFY(login);
+        QCOMPARE(shell.app().firstView(), QString::fromLatin1(LoginView::className));
+        QVERIFY(!login->actionBarVisible());
+        QCOMPARE(login->title(), QStringLiteral("Sign in"));
+        QCOMPARE(login->panelWidth(), 250.0);
+    }
+
+    void automaticSignInOpensTheHomeScreen_data() { testsupport::addVersionRows(); }
+    void automaticSignInOpensTheHomeScreen()
+    {
+        QFETCH(QString, version);
+        LoginShell shell(version);
+        QVERIFY2(shell.error().isEmpty(), qPrintable(shell.error()));
+        shell.saveRecord(shell.serverRecord({{"storepassword", true}}), QStringLiteral("demo"));
+        QVERIFY2(shell.start(), qPrintable(shell.error()));
+        auto* login = shell.active<LoginView>();
+        QVERIFY(login);
+
+        // One frame loads the record, the next signs in.
+        runFrames();
+        QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
+        QCOMPARE(login->passwordInput()->text(), QStringLiteral("demo"));
+        QVERIFY(!login->oeAuth()->busy());
+        runFrames();
+        QVERIFY(login->oeAuth()->busy());
+        QVERIFY(login->busy()->isVisible());
+
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        const QList<FakeRequestLogEntry> sent = shell.server().requests(authenticate);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().params.value("login").toString(), QStringLiteral("demo"));
+        QCOMPARE(sent.first().params.value("password").toString(), QStringLiteral("demo"));
+        QCOMPARE(sent.first().params.value("db").toString(), shell.server().databaseName());
+
+        OdooSessionAuthenticate* session = shell.app().oeAuth();
+        QVERIFY(session && session->isLogin());
+        QVERIFY(!session->session_id().isEmpty());
+        // The session keeps a record of its own once the screen is gone.
+        QVERIFY(session->connection());
+        QCOMPARE(session->connection()->getURL(),
+                 QStringLiteral("http://127.0.0.1:%1").arg(shell.server().port()));
+        QCOMPARE(session->connection()->version(), version);
+    }
+
+    void automaticSignInNeedsALogin()
+    {
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord({{"storepassword", true}, {"username", ""}}),
+                                              QStringLiteral("demo"));
+        QVERIFY(login);
+        runFrames(3);
+        QTest::qWait(50);
+        QVERIFY(shell.server().requests(authenticate).isEmpty());
+        QCOMPARE(shell.active<LoginView>(), login);
+        QVERIFY(!shell.app().oeAuth());
+    }
+
+    void manualSignIn_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("loginBtn") << "button";
+        QTest::newRow("Enter in the login") << "enter-username";
+        QTest::newRow("Enter in the password") << "enter-password";
+    }
+    void manualSignIn()
+    {
+        QFETCH(QString, how);
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
+        QVERIFY(login);
+        runFrames();
+        QVERIFY(shell.server().requests(authenticate).isEmpty());
+        QVERIFY(login->passwordInput()->text().isEmpty());
+        const QByteArray storeBefore = shell.storeFiles().readFile();
+
+        type(login->passwordInput(), QStringLiteral("demo"));
+        if (how == u"button")
+            QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        else if (how == u"enter-username")
+            QTest::keyClick(login->usernameInput(), Qt::Key_Return);
+        else
+            QTest::keyClick(login->passwordInput(), Qt::Key_Return);
+        // Deferred to the next frame.
+        QVERIFY(!login->oeAuth()->busy());
+        runFrames();
+        QVERIFY(login->oeAuth()->busy());
+
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+        QVERIFY(shell.app().oeAuth() && shell.app().oeAuth()->isLogin());
+        // What was typed served this sign-in only.
+        QCOMPARE(shell.storeFiles().readFile(), storeBefore);
+    }
+
+    void emptyLoginSendsNothing()
+    {
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord({{"username", ""}}));
+        QVERIFY(login);
+        type(login->passwordInput(), QStringLiteral("demo"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames(2);
+        QTest::qWait(50);
+        QVERIFY(shell.server().requests(authenticate).isEmpty());
+        QCOMPARE(shell.active<LoginView>(), login);
+    }
+
+    void failedSignInShowsTheStatus_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wrong password") << "password" << "Username or password is not known";
+        QTest::newRow("no session") << "nosession" << "Unable to initialize session";
+        QTest::newRow("unreachable") << "unreachable" << "Unable to reach network site: http://127.0.0.1:%1/web/session/authenticate";
+    }
+    void failedSignInShowsTheStatus()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, expected);
+        LoginShell shell;
+        QJsonObject record = shell.serverRecord({{"storepassword", true}});
+        quint16 port = shell.server().port();
+        if (failure == u"unreachable") {
+            port = LoginShell::closedPort();
+            record.insert("serverport", port);
+        }
+        if (failure == u"nosession") {
+            shell.server().setRouteHandler(authenticate, [](const FakeHttpRequest&) {
+                return FakeHttpReply::json({{"jsonrpc", "2.0"}, {"id", "r11"}, {"result", QJsonObject{{"uid", 1}}}});
+            });
+        }
+        shell.saveRecord(record, failure == u"password" ? QStringLiteral("wrong") : QStringLiteral("demo"));
+        QVERIFY2(shell.start(), qPrintable(shell.error()));
+        auto* login = shell.active<LoginView>();
+        QVERIFY(login);
+        OdooSessionAuthenticate* session = login->oeAuth();
+        QSignalSpy failed(session, &OdooSessionAuthenticate::oeLoginFailed);
+        runFrames(2);
+        QVERIFY(failed.wait(10000));
+
+        QCOMPARE(platform::Toast::currentText(), expected.contains("%1") ? expected.arg(port) : expected);
+        QVERIFY(platform::Toast::remainingTime() > platform::Toast::durationMs(platform::Toast::Short));
+        QCOMPARE(shell.active<LoginView>(), login);
+        QVERIFY(!login->busy()->isVisible());
+        // Later screens and services work under this session all the same.
+        QCOMPARE(shell.app().oeAuth(), session);
+        QVERIFY(!session->isLogin());
+    }
+
+    void errorReplyShowsNothingAndTheNextAttemptWorks_data()
+    {
+        QTest::addColumn<bool>("html");
+        QTest::newRow("error reply") << false;
+        QTest::newRow("not JSON") << true;
+    }
+    void errorReplyShowsNothingAndTheNextAttemptWorks()
+    {
+        QFETCH(bool, html);
+        LoginShell shell;
+        if (html) {
+            shell.server().setFailure(authenticate, FakeOdooServer::Failure::HtmlPage, 1);
+        } else {
+            FakeOdooServer* server = &shell.server();
+            shell.server().setRouteHandler(authenticate, [server](const FakeHttpRequest& request) {
+                server->clearRouteHandler(authenticate);
+                return server->errorReply(request, FakeFault::exception("ValueError", "database busy"));
+            });
+        }
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
+        QVERIFY(login);
+        OdooSessionAuthenticate* session = login->oeAuth();
+        QSignalSpy errors(session, &OdooService::oeError);
+        type(login->passwordInput(), QStringLiteral("demo"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames();
+        QVERIFY(errors.wait(10000));
+        runFrames();
+        QVERIFY(platform::Toast::currentText().isEmpty());
+        QCOMPARE(shell.active<LoginView>(), login);
+        QVERIFY(!shell.app().oeAuth());
+        QVERIFY(!login->busy()->isVisible());
+
+        // The screen still listens: the next attempt signs in.
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames();
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        QCOMPARE(shell.app().oeAuth(), session);
+    }
+
+    void successAfterTheScreenLeftPushesNothing()
+    {
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
+        QVERIFY(login);
+        // A refused attempt first: its session becomes the application's,
+        // so it outlives the screen.
+        type(login->passwordInput(), QStringLiteral("wrong"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames();
+        QTRY_VERIFY(shell.app().oeAuth());
+        OdooSessionAuthenticate* session = shell.app().oeAuth();
+        QTRY_VERIFY(!session->busy());
+
+        shell.server().setReplyDelay(authenticate, 300);
+        type(login->passwordInput(), QStringLiteral("demo"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames();
+        QVERIFY(session->busy());
+        QSignalSpy success(session, &OdooSessionAuthenticate::oeLoginSuccess);
+        QTest::mouseClick(login->settingsBtn(), Qt::LeftButton);
+        QCOMPARE(shell.activeName(), QStringLiteral("co.velmarik.views::SettingsView"));
+
+        QVERIFY(success.wait(10000));
+        runFrames(2);
+        QCOMPARE(shell.activeName(), QStringLiteral("co.velmarik.views::SettingsView"));
+        QCOMPARE(shell.navigator().length(), 2);
+    }
+
+    void secondSignInWhileOneRunsIsIgnored()
+    {
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
+        QVERIFY(login);
+        shell.server().setReplyDelay(authenticate, 200);
+        type(login->passwordInput(), QStringLiteral("demo"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames();
+        QTest::keyClick(login->passwordInput(), Qt::Key_Return);
+        runFrames();
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+    }
+
+    void everyNewSignInScreenEmptiesCacheAndPendingActions()
+    {
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord({{"storepassword", true}}), QStringLiteral("demo"));
+        QVERIFY(login);
+        QVERIFY(shell.app().cache().isEmpty());
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+
+        // Work under the session fills the cache and the pending actions.
+        shell.app().setViewToCache(QStringLiteral("res.partner"), 0, QStringLiteral("form"), QJsonObject{{"result", 1}});
+        shell.app().pushPendingMenuAction(QJsonObject{{"type", "ir.actions.act_window"}});
+
+        // Signing out brings a new sign-in screen, which signs in again at once.
+        QVERIFY(shell.app().popView());
+        auto* again = shell.active<LoginView>();
+        QVERIFY(again);
+        QVERIFY(shell.app().cache().isEmpty());
+        QVERIFY(shell.app().pendingMenuActions().isEmpty());
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        QCOMPARE(shell.server().requests(authenticate).size(), 2);
+    }
+
+    void buttonsOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("settingsBtn") << "settingsBtn" << "co.velmarik.views::SettingsView";
+        QTest::newRow("settingBtn") << "settingBtn" << "co.velmarik.views::SettingsView";
+        QTest::newRow("infoBtn") << "infoBtn" << QString::fromLatin1(testsupport::aboutViewName);
+        QTest::newRow("privacy label") << "privacy" << QString::fromLatin1(testsupport::privacyViewName);
+    }
+    void buttonsOpenTheirScreens()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, expected);
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
+        QVERIFY(login);
+        QWidget* target = control == u"settingsBtn" ? static_cast<QWidget*>(login->settingsBtn())
+                          : control == u"settingBtn" ? login->settingBtn()
+                          : control == u"infoBtn"    ? static_cast<QWidget*>(login->infoBtn())
+                                                     : static_cast<QWidget*>(login->privacyLabel());
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCOMPARE(shell.activeName(), expected);
+        QCOMPARE(shell.navigator().length(), 2);
+    }
+
+    void iconsFocusTheirInputs()
+    {
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
+        QVERIFY(login);
+        QTest::mouseClick(login->passwordIcon(), Qt::LeftButton);
+        QTRY_VERIFY(login->passwordInput()->hasFocus());
+        QTest::mouseClick(login->usernameIcon(), Qt::LeftButton);
+        QTRY_VERIFY(login->usernameInput()->hasFocus());
+    }
+};
+
+QTEST_MAIN(TestShellLogin)
+#include "tst_shell_login.moc"
