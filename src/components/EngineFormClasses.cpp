@@ -1,5 +1,7 @@
 #include "components/EngineFormClasses.h"
 
+#include "components/OdooPagePanel.h"
+#include "components/callouts/OdooFormCallout.h"
 #include "odoo/OdooButton.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Theme.h"
@@ -11,6 +13,8 @@ void registerEngineFormClasses()
 {
     platform::ClassRegistry::instance().registerTable({
         {OdooButton::className, factoryOf<OdooButton>()},
+        {OdooPagePanel::className, factoryOf<OdooPagePanel>()},
+        {OdooFormCallout::className, factoryOf<OdooFormCallout>()},
         {OdooButtonSkin::className, factoryOf<OdooButtonSkin>()},
     });
     // Host classes by their C++ names.
