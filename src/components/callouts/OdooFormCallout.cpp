@@ -157,6 +157,9 @@ void OdooFormCallout::setFormView(const QJsonValue& view)
     m_formView = view;
     Q_EMIT formViewChanged();
     platform::callLater(this, [this] {
+        if (m_built || m_processing)
+            return; // the dialog shows one view
+        m_processing = true;
         processView();
         build();
         platform::callLater(this, [this] { requestData(); });

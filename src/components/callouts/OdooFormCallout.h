@@ -41,7 +41,8 @@ class QLabel;
 //   a create-then-call through the dialog's own oeCallButton answered
 //     with "ir.actions.act_window"       commit, the call's whole reply
 //
-// Setting formView builds the form on the next frame and asks for its data
+// Setting formView builds the form on the next frame (the dialog shows one
+// view: a later formView is only stored) and asks for its data
 // on the frame after: the defaults of a new record (shown as modified, so
 // that OK returns them and a create sends them), or, in edit mode without a
 // context, the record that the window action of oeCallButton's last reply
@@ -189,6 +190,7 @@ private:
 
     QPointer<OdooViewArch> m_tree;
     bool m_built = false;
+    bool m_processing = false;
     bool m_dataPending = false;
     // A create-then-call is under way; its call went out through oeCallButton.
     bool m_calling = false;

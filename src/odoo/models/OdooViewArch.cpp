@@ -260,6 +260,8 @@ void OdooViewArch::getView(OdooViewLoad* loader, OdooViewArch* node, QWidget* co
 
 void OdooViewArch::buildSeparator(OdooViewArch* child, QWidget* target)
 {
+    if (!target)
+        return;
     const QString title = child->attr(QStringLiteral("string"));
     if (title.isEmpty()) {
         auto* rule = new HGradientRule;
@@ -282,6 +284,8 @@ void OdooViewArch::buildSeparator(OdooViewArch* child, QWidget* target)
 
 void OdooViewArch::buildButton(OdooViewLoad* loader, OdooViewArch* child, QWidget* target)
 {
+    if (!target)
+        return;
     auto* button = new OdooButton;
     button->setMinimumWidth(platform::dpi(200));
     button->setOeName(child->attr(QStringLiteral("name")));
@@ -306,7 +310,7 @@ void OdooViewArch::buildButton(OdooViewLoad* loader, OdooViewArch* child, QWidge
 void OdooViewArch::buildField(OdooViewLoad* loader, OdooViewArch* child, QWidget* target)
 {
     OdooField* descriptor = child->field();
-    if (!descriptor)
+    if (!descriptor || !target)
         return; // a field the view does not describe
     const QString widgetClass = fieldWidgetClass(descriptor->type());
     MobileInputBase* widget = platform::ClassRegistry::instance().createAs<MobileInputBase>(widgetClass);
@@ -363,6 +367,8 @@ void OdooViewArch::buildField(OdooViewLoad* loader, OdooViewArch* child, QWidget
 
 void OdooViewArch::buildNotebook(OdooViewLoad* loader, OdooViewArch* child, QWidget* container)
 {
+    if (!container)
+        return;
     for (OdooViewArch* page : std::as_const(child->m_children)) {
         if (page->m_tag != PAGE)
             continue;
