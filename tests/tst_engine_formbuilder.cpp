@@ -674,6 +674,77 @@ private Q_SLOTS:
         QVERIFY(loader.isDataModified());
     }
 
+    // A line of the demo sale order in its dialog: the product's on_change
+    // reads the order's pricelist, customer and date through "parent.",
+    // sends the line's own id, and the reply fills the line's price.
+    void lineOnChangeReadsTheOrder_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << "6.1";
+        QTest::newRow("8.0") << "8.0";
+    }
+    void lineOnChangeReadsTheOrder()
+    {
+        QFETCH(QString, version);
+        DemoErpFixture erp(version);
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        FakeModelStore& store = erp.server().store();
+        const QJsonObject line = store.read("sale.order.line", {133}, {}).first().toObject();
+        const int orderId = jsonv::m2oId(line.value("order_id"));
+        QCOMPARE(store.record("sale.order", orderId).value("state"), QJsonValue("draft"));
+
+        OdooViewLoad orderLoader;
+        orderLoader.load("sale.order", 0, "form", true, false);
+        QVERIFY(waitIdle(orderLoader));
+        QWidget pages, rows;
+        orderLoader.arch()->getView(&orderLoader, orderLoader.arch(), &pages, &rows);
+        const QJsonObject order = store.read("sale.order", {orderId}, orderLoader.fieldNames()).first().toObject();
+        orderLoader.updateData(order);
+        OdooDataset orderRecords;
+        orderRecords.setModel("sale.order");
+        orderRecords.setRecords(QJsonArray{order});
+        orderLoader.setOeDataset(&orderRecords);
+
+        const QJsonObject view = jsonv::get(jsonv::get(jsonv::get(orderLoader.lastResultObject(), "result"), "fields"), "order_line")
+                                     .toObject().value("views").toObject().value("form").toObject();
+        QJsonObject lineView = view;
+        lineView.insert("model", "sale.order.line");
+        BuiltForm form(lineView, &orderLoader);
+        form.loader.updateData(line);
+        MobileInputBase* product = form.widget("product_id");
+        QVERIFY(product);
+        erp.server().clearLog();
+        product->setData(js(R"([2, "Pruning Shears"])"));
+        product->setIsModified(true);
+        Q_EMIT product->change();
+
+        const QString route = version == "6.1" ? "/web/dataset/onchange" : "/web/dataset/call_kw";
+        QTRY_COMPARE_WITH_TIMEOUT(erp.requests(route).size(), 1, 10000);
+        const QJsonObject params = erp.requests(route).first().params;
+        QCOMPARE(params.value("model"), QJsonValue("sale.order.line"));
+        QCOMPARE(params.value("method"), QJsonValue("product_id_change"));
+        const QJsonArray args = params.value("args").toArray();
+        QJsonArray first8;
+        for (int i = 0; i < 8 && i < args.size(); ++i)
+            first8.append(args.at(i));
+        QCOMPARE(first8, (QJsonArray{QJsonArray{133}, jsonv::m2oId(order.value("pricelist_id")), 2,
+                                             line.value("product_uom_qty"), jsonv::m2oId(line.value("product_uom")),
+                                             line.value("name"), jsonv::m2oId(order.value("partner_id")),
+                                             order.value("date_order")}));
+        if (version == "8.0") {
+            // "context": the order's record context, sent evaluated on 8.0.
+            QCOMPARE(args.size(), 9);
+            QCOMPARE(jsonv::get(args.at(8), "lang"), QJsonValue("en_US"));
+        } else {
+            QCOMPARE(args.size(), 8);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(form.widget("price_unit")->isModified(), 10000);
+        QCOMPARE(form.widget("price_unit")->data(), QJsonValue(19.5));
+        QVERIFY(jsonv::toText(form.widget("name")->data()).contains("Pruning Shears"));
+        // Nothing of the order was touched.
+        QCOMPARE(orderLoader.getModifiedData(), QJsonObject());
+    }
+
     // A new record (nothing read yet) sends no id; a reply's domain goes to
     // the field's picker and its warning to a long toast.
     void onChangeOfANewRecord()
