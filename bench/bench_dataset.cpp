@@ -6,7 +6,9 @@
 //      bare QJsonDocument::fromJson of the same bytes. The reply comes from
 //      memory here (a canned network reply), so that only the handling is
 //      measured on both sides.
-// Prints both ratios at the end.
+// Prints both ratios at the end, from the paired benchmarks (both sides timed
+// in turn in each iteration, which a busy machine disturbs least) and from
+// the separate ones.
 
 #include "FakeOdooServer.h"
 #include "Main.h"
@@ -28,6 +30,7 @@
 #include <QNetworkRequest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -245,23 +248,98 @@ void BM_BigReplyBareFromJson(benchmark::State& state)
     }
 }
 
+// Both sides of a ratio timed in turn within each iteration, so that a slow
+// phase of a busy machine weighs on both alike. The counter "ratio" is the
+// client's time over the bare time, summed over the iterations.
+template<typename Client, typename Bare>
+void paired(benchmark::State& state, Client client, Bare bare)
+{
+    using Clock = std::chrono::steady_clock;
+    double clientTime = 0;
+    double bareTime = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        bare();
+        const auto t1 = Clock::now();
+        if (!client()) {
+            state.SkipWithError("unexpected reply");
+            return;
+        }
+        const auto t2 = Clock::now();
+        bareTime += std::chrono::duration<double>(t1 - t0).count();
+        clientTime += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = bareTime > 0 ? clientTime / bareTime : 0;
+}
+
+void BM_RoundTripPaired(benchmark::State& state)
+{
+    OdooDataset dataset;
+    const QJsonArray fields{"name", "code"};
+    paired(state,
+           [&] {
+               dataset.search_read("res.country", fields, QJsonArray());
+               waitFor(dataset);
+               return dataset.records().size() == 20;
+           },
+           [] { benchmark::DoNotOptimize(world->post(world->searchBody).data()); });
+}
+
+void BM_BigReplyPaired(benchmark::State& state)
+{
+    CannedNetwork canned;
+    canned.body = world->bigReply;
+    platform::setNetwork(&canned);
+    {
+        OdooDataset dataset;
+        paired(state,
+               [&] {
+                   dataset.search_read("res.partner", QJsonArray{"name", "city", "credit", "customer"}, QJsonArray(), 0);
+                   waitFor(dataset);
+                   return dataset.records().size() == 10000;
+               },
+               [] {
+                   const QJsonDocument doc = QJsonDocument::fromJson(world->bigReply);
+                   benchmark::DoNotOptimize(&doc);
+               });
+    }
+    platform::setNetwork(&world->network);
+}
+
 BENCHMARK(BM_SearchReadThroughDataset)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SearchReadBarePost)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_BigReplyIntoRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BigReplyBareFromJson)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoundTripPaired)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BigReplyPaired)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each benchmark's real time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> realTime;
+    std::map<std::string, double> medians;
+    std::map<std::string, double> pairedRatio;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // One figure per benchmark: the median when repetitions are asked
+        // for, else the single run.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                realTime[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                realTime[name] = run.GetAdjustedRealTime();
+            const auto ratio = run.counters.find("ratio");
+            if (ratio != run.counters.end()
+                && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                pairedRatio[name] = ratio->second.value;
         }
+        for (const auto& [name, time] : medians)
+            realTime[name] = time;
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -286,9 +364,15 @@ int main(int argc, char** argv)
         const auto y = reporter.realTime.find(b);
         return x != reporter.realTime.end() && y != reporter.realTime.end() && y->second > 0 ? x->second / y->second : 0.0;
     };
-    std::printf("\n(a) search_read round trip, OdooDataset / bare POST:        %.3f (aim: at most 1.2)\n",
+    auto paired = [&](const char* name) {
+        const auto it = reporter.pairedRatio.find(name);
+        return it == reporter.pairedRatio.end() ? 0.0 : it->second;
+    };
+    std::printf("\n(a) search_read round trip, OdooDataset / bare POST:        %.3f (separate runs %.3f; aim: at most 1.2)\n",
+                paired("BM_RoundTripPaired/real_time"),
                 ratio("BM_SearchReadThroughDataset/real_time", "BM_SearchReadBarePost/real_time"));
-    std::printf("(b) 10,000-record reply, OdooDataset::records / fromJson:   %.3f (aim: at most 1.5)\n",
+    std::printf("(b) 10,000-record reply, OdooDataset::records / fromJson:   %.3f (separate runs %.3f; aim: at most 1.5)\n",
+                paired("BM_BigReplyPaired/real_time"),
                 ratio("BM_BigReplyIntoRecords/real_time", "BM_BigReplyBareFromJson/real_time"));
     world = nullptr;
     benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include "components/callouts/MobileSelectionInputCallout.h"
 #include "components/callouts/MobileTextInputCallout.h"
 #include "platform/PopupLayer.h"
+#include "platform/Skin.h"
 #include "PlatformFixtures.h"
 #include "skins/CommonAlertSkin.h"
 
@@ -142,6 +143,9 @@ private Q_SLOTS:
         const QRect okInWindow(popup.ok->mapTo(&app.window(), QPoint(0, 0)), popup.ok->size());
         QVERIFY(app.window().rect().contains(okInWindow));
         QVERIFY(popup.ok->isVisible());
+        // Not squeezed below what its skin draws.
+        QVERIFY(popup.ok->skin());
+        QVERIFY(popup.ok->height() >= popup.ok->skin()->minimumHeight());
         QVERIFY(popup.scrollArea()->verticalScrollBar()->maximum() > 0);
         app.tap(popup.ok);
         QCOMPARE(closed.count(), 1);
@@ -192,6 +196,10 @@ private Q_SLOTS:
         popup.setBackgroundColor(QColor(0x20, 0x40, 0x60));
         popup.setBackgroundAlpha(1);
         QCOMPARE(centrePixel(), QColor(0x20, 0x40, 0x60));
+        // The content area lets the background show through.
+        const QImage whole = popup.grab().toImage();
+        const QPoint inContent = popup.container()->mapTo(&popup, QPoint(popup.container()->width() - 3, 2));
+        QCOMPARE(whole.pixelColor(inContent), QColor(0x20, 0x40, 0x60));
         // The corners are round: the very corner pixel stays clear.
         QImage image(skin->size(), QImage::Format_ARGB32);
         image.fill(Qt::transparent);

@@ -3,6 +3,7 @@
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooSearchViewArch.h"
 #include "odoo/models/OdooViewArch.h"
+#include "odoo/services/view/OdooViewLoad.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -169,6 +170,26 @@ private Q_SLOTS:
         QCOMPARE(field->attrs().value("domain"), js(R"([["customer", "=", true]])"));
         QCOMPARE(field->attr("domain"), QString());
         QCOMPARE(field->field(), nullptr);
+    }
+
+    // The loader of an enclosing form reaches every node of a dialog's tree.
+    void parentLoaderOnEveryNode()
+    {
+        OdooViewLoad enclosing;
+        OdooViewArch root(js(fixture("partner_form_61.json")), nullptr, &enclosing);
+        QList<const OdooViewArch*> pending{&root};
+        int nodes = 0;
+        while (!pending.isEmpty()) {
+            const OdooViewArch* node = pending.takeFirst();
+            QCOMPARE(node->parentLoader(), &enclosing);
+            QCOMPARE(node->loader(), nullptr);
+            for (const OdooViewArch* child : node->children())
+                pending.append(child);
+            ++nodes;
+        }
+        QCOMPARE(nodes, 22);
+        OdooViewArch plain(js(fixture("partner_form_61.json")), nullptr);
+        QCOMPARE(plain.children().first()->parentLoader(), nullptr);
     }
 
     void searchTree()

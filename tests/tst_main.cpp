@@ -9,6 +9,7 @@
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
 #include "platform/PlaceholderView.h"
+#include "platform/Units.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,7 +68,11 @@ private Q_SLOTS:
         platform::registerAllClasses();
         drainFrames();
     }
-    void cleanup() { drainFrames(); }
+    void cleanup()
+    {
+        drainFrames();
+        platform::Units::setApplicationDpi(160);
+    }
 
     void platformTest_data()
     {

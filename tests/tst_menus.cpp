@@ -47,7 +47,7 @@ FakeHttpReply error(FakeOdooServer& server, const QString& id)
 
 QString shownFault(const QString& version)
 {
-    return version == "8.0" ? "('Error!', 'Nope')" : "warning -- Error!\n\nNope";
+    return version == "8.0" ? "Error!\nNope" : "warning -- Error!\n\nNope";
 }
 
 } // namespace

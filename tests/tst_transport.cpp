@@ -144,7 +144,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("6.1") << "6.1" << "warning -- Error!\n\nYou cannot do that.";
         QTest::newRow("7.0") << "7.0" << "warning -- Error!\n\nYou cannot do that.";
-        QTest::newRow("8.0") << "8.0" << "('Error!', 'You cannot do that.')";
+        QTest::newRow("8.0") << "8.0" << "Error!\nYou cannot do that.";
     }
     void errorReplyShowsTheClassStatusThenTheFault()
     {

@@ -124,7 +124,7 @@ private Q_SLOTS:
         Outcome outcome(&saver);
         saver.save("res.partner", 4, QJsonObject{{"city", "X"}});
         QVERIFY(finished(saver));
-        const QString shown = version == "8.0" ? "('Error!', 'Refused')" : "warning -- Error!\n\nRefused";
+        const QString shown = version == "8.0" ? "Error!\nRefused" : "warning -- Error!\n\nRefused";
         QCOMPARE(outcome.errors, 1);
         QCOMPARE(outcome.results, 0);
         QCOMPARE(outcome.statusAtEvent, shown);

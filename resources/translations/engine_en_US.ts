@@ -27,6 +27,10 @@
         <source>Choose</source>
         <translation>Choose</translation>
     </message>
+    <message id="engine.button.lookupfield">
+        <source>Choose %1</source>
+        <translation>Choose %1</translation>
+    </message>
     <message id="engine.field.required">
         <source>required</source>
         <translation>required</translation>

@@ -86,6 +86,14 @@ QJsonValue MobileDateInput::serverText(const QDateTime& moment) const
     return c.toString(moment.toTimeZone(platform::timeZone()).date(), QStringLiteral("yyyy-MM-dd"));
 }
 
+void MobileDateInput::setPrompt(const QString& prompt)
+{
+    MobileInputBase::setPrompt(prompt);
+    m_lookupBtn->setAccessibleName(
+        prompt.isEmpty() ? platform::resources::getString(QStringLiteral("engine.button.lookup"))
+                         : platform::resources::getString(QStringLiteral("engine.button.lookupfield")).arg(prompt));
+}
+
 void MobileDateInput::openEditor()
 {
     if (isReadonly() || m_callout->isOpen())

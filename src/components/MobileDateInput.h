@@ -47,6 +47,9 @@ public:
     // "yyyy-MM-dd".
     QJsonValue serverValue() const;
 
+    // Also names the lookup button for screen readers.
+    void setPrompt(const QString& prompt) override;
+
     BaseButton* lookupBtn() const { return m_lookupBtn; }
     MobileDateInputCallout* callout() const { return m_callout; }
     const DateTimeFormatter& formatter() const { return m_formatter; }

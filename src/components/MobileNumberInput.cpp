@@ -65,17 +65,20 @@ void MobileNumberInput::fieldInfoChanged()
         setFractionalDigits(2);
 }
 
+MobileNumberInputCallout* MobileNumberInput::callout() const
+{
+    return m_callout;
+}
+
 void MobileNumberInput::click()
 {
     openLater([this] { openEditor(); });
     Q_EMIT clicked();
 }
 
-void MobileNumberInput::mouseReleaseEvent(QMouseEvent* event)
+void MobileNumberInput::tapped()
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
-    MobileInputBase::mouseReleaseEvent(event);
+    click();
 }
 
 void MobileNumberInput::keyPressEvent(QKeyEvent* event)

@@ -44,7 +44,7 @@ public:
     const NumberFormatter& formatter() const { return m_formatter; }
 
     // The editor last opened; null before the first edit.
-    MobileNumberInputCallout* callout() const { return m_callout; }
+    MobileNumberInputCallout* callout() const;
 
 public Q_SLOTS:
     // A tap: opens the editor on the next frame.
@@ -56,7 +56,7 @@ Q_SIGNALS:
 
 protected:
     void fieldInfoChanged() override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void tapped() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

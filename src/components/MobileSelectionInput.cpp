@@ -110,6 +110,14 @@ void MobileSelectionInput::fieldInfoChanged()
         applyKey(current);
 }
 
+void MobileSelectionInput::setPrompt(const QString& prompt)
+{
+    MobileInputBase::setPrompt(prompt);
+    m_lookupBtn->setAccessibleName(
+        prompt.isEmpty() ? platform::resources::getString(QStringLiteral("engine.button.lookup"))
+                         : platform::resources::getString(QStringLiteral("engine.button.lookupfield")).arg(prompt));
+}
+
 void MobileSelectionInput::openEditor()
 {
     if (isReadonly() || m_callout->isOpen())

@@ -42,6 +42,9 @@ public:
     // text a text); false while nothing is chosen.
     QJsonValue value() const;
 
+    // Also names the lookup button for screen readers.
+    void setPrompt(const QString& prompt) override;
+
     BaseButton* lookupBtn() const { return m_lookupBtn; }
     MobileSelectionInputCallout* callout() const { return m_callout; }
 

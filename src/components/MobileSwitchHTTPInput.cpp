@@ -3,6 +3,7 @@
 #include "components/ToggleSwitch.h"
 #include "skins/OdooToggleSwitchHTTPSkin.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 MobileSwitchHTTPInput::MobileSwitchHTTPInput(QWidget* parent)
@@ -12,6 +13,7 @@ MobileSwitchHTTPInput::MobileSwitchHTTPInput(QWidget* parent)
     m_toggleSwitch->setObjectName(QStringLiteral("toggleSwitch"));
     m_toggleSwitch->setSkinClass(QString::fromLatin1(OdooToggleSwitchHTTPSkin::className));
     textLabel()->hide();
+    valueRow()->addStretch(1); // the toggle sits at the end of the row
     setAccessory(m_toggleSwitch);
     connect(m_toggleSwitch, &ToggleSwitch::clicked, this, &MobileSwitchHTTPInput::flipped);
     connect(this, &MobileInputBase::isReadonlyChanged, this,

@@ -2,6 +2,7 @@
 
 #include "components/ToggleSwitch.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 MobileSwitchInput::MobileSwitchInput(QWidget* parent)
@@ -10,6 +11,7 @@ MobileSwitchInput::MobileSwitchInput(QWidget* parent)
 {
     m_toggleSwitch->setObjectName(QStringLiteral("toggleSwitch"));
     textLabel()->hide();
+    valueRow()->addStretch(1); // the toggle sits at the end of the row
     setAccessory(m_toggleSwitch);
     connect(m_toggleSwitch, &ToggleSwitch::clicked, this, &MobileSwitchInput::flipped);
     connect(this, &MobileInputBase::isReadonlyChanged, this,

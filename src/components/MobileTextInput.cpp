@@ -49,17 +49,20 @@ bool MobileTextInput::isMultiline() const
     return oeFieldInfo()->type() == QLatin1String("text");
 }
 
+MobileTextInputCallout* MobileTextInput::callout() const
+{
+    return m_callout;
+}
+
 void MobileTextInput::click()
 {
     openLater([this] { openEditor(); });
     Q_EMIT clicked();
 }
 
-void MobileTextInput::mouseReleaseEvent(QMouseEvent* event)
+void MobileTextInput::tapped()
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
-    MobileInputBase::mouseReleaseEvent(event);
+    click();
 }
 
 void MobileTextInput::keyPressEvent(QKeyEvent* event)

@@ -50,7 +50,7 @@ public:
     bool isMultiline() const;
 
     // The editor last opened; null before the first edit.
-    MobileTextInputCallout* callout() const { return m_callout; }
+    MobileTextInputCallout* callout() const;
 
 public Q_SLOTS:
     // A tap: opens the editor on the next frame.
@@ -62,7 +62,7 @@ Q_SIGNALS:
     void clicked();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void tapped() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -17,26 +17,11 @@ QString NumberFormatter::format(double value) const
     if (!std::isfinite(value))
         return {};
     QLocale l = locale();
-    QLocale::NumberOptions options = l.numberOptions();
-    if (m_useGrouping)
-        options &= ~QLocale::OmitGroupSeparator;
-    else
-        options |= QLocale::OmitGroupSeparator;
-    l.setNumberOptions(options);
+    l.setNumberOptions(l.numberOptions() & ~QLocale::OmitGroupSeparator);
     // A value that rounds to zero is written as 0, never as -0.
     if (std::abs(value) * std::pow(10.0, m_fractionalDigits) < 0.5)
         value = 0;
-    QString text = l.toString(value, 'f', m_fractionalDigits);
-    if (!m_trailingZeros && m_fractionalDigits > 0) {
-        const QString point = l.decimalPoint();
-        if (text.contains(point)) {
-            while (text.endsWith(l.zeroDigit()))
-                text.chop(l.zeroDigit().size());
-            if (text.endsWith(point))
-                text.chop(point.size());
-        }
-    }
-    return text;
+    return l.toString(value, 'f', m_fractionalDigits);
 }
 
 QString NumberFormatter::editText(double value) const

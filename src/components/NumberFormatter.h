@@ -15,19 +15,13 @@ public:
 
     int fractionalDigits() const { return m_fractionalDigits; }
     void setFractionalDigits(int digits);
-    // Whether a number is written with all its decimals (12.50) or without
-    // trailing zeros (12.5); true by default.
-    bool trailingZeros() const { return m_trailingZeros; }
-    void setTrailingZeros(bool on) { m_trailingZeros = on; }
-    bool useGrouping() const { return m_useGrouping; }
-    void setUseGrouping(bool on) { m_useGrouping = on; }
 
     QLocale locale() const;
     void setLocale(const QLocale& locale) { m_locale = locale; }
     void resetLocale() { m_locale.reset(); }
 
-    // The number rounded to fractionalDigits in the locale's form; "" for
-    // NaN and the infinities.
+    // The number rounded to fractionalDigits, with every decimal and the
+    // locale's grouping ("1,234.50"); "" for NaN and the infinities.
     QString format(double value) const;
 
     // The shortest text that reads back as value in the locale, without
@@ -42,7 +36,5 @@ public:
 
 private:
     int m_fractionalDigits = 2;
-    bool m_trailingZeros = true;
-    bool m_useGrouping = true;
     std::optional<QLocale> m_locale;
 };

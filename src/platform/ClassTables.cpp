@@ -3,6 +3,8 @@
 #include "components/EngineViewClasses.h"
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
+#include "views/ShellHomeClasses.h"
+#include "views/ReportInfoClasses.h"
 
 namespace platform {
 
@@ -18,6 +20,8 @@ void registerAllClasses()
     registerEngineWidgetClasses();
     registerEngineViewClasses();
     registerShellLoginClasses();
+    registerShellHomeClasses();
+    registerReportInfoClasses();
 }
 
 } // namespace platform

@@ -79,6 +79,7 @@ DeviceInfo desktopDevice()
     }
     info.appName = QString::fromUtf8(BuildSettings::appName);
     info.appVersion = QString::fromUtf8(BuildSettings::appVersion);
+    info.appVersionLabel = QString::fromUtf8(BuildSettings::appVersionLabel);
     return info;
 }
 

@@ -25,9 +25,11 @@ struct DeviceInfo
     int screenWidth = 0;
     int screenHeight = 0;
     double dpi = 0;
-    // The application descriptor: name and version of the app.
+    // The application descriptor: name and version of the app, and its
+    // version label ("beta"), empty when it has none.
     QString appName;
     QString appVersion;
+    QString appVersionLabel;
 
     friend bool operator==(const DeviceInfo&, const DeviceInfo&) = default;
 };

@@ -84,8 +84,11 @@ void CommonAlertSkin::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+    // A faint outline keeps the chrome apart from a background of its colour.
+    QColor outline(0, 0, 0, 46);
+    outline.setAlphaF(outline.alphaF() * fill.alphaF());
+    painter.setPen(QPen(outline, 1));
     painter.setBrush(fill);
     const qreal radius = platform::dp(cornerRadius());
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }

@@ -937,6 +937,30 @@ void FakeModelStore::applyValues(FakeModel& m, int id, const QJsonObject& values
         applyX2Many(m, id, f, m.fields.value(f).toObject(), v, context);
 }
 
+int FakeModelStore::nestedCreate(const QString& model, const QJsonObject& values, const QJsonObject& context)
+{
+    QJsonValue r;
+    if (m_override && m_override(model, QStringLiteral("create"), QJsonArray{values}, context, &r))
+        return r.toInt();
+    return create(model, values, context);
+}
+
+void FakeModelStore::nestedWrite(const QString& model, int id, const QJsonObject& values, const QJsonObject& context)
+{
+    QJsonValue r;
+    if (m_override && m_override(model, QStringLiteral("write"), QJsonArray{QJsonArray{id}, values}, context, &r))
+        return;
+    write(model, {id}, values, context);
+}
+
+void FakeModelStore::nestedUnlink(const QString& model, int id, const QJsonObject& context)
+{
+    QJsonValue r;
+    if (m_override && m_override(model, QStringLiteral("unlink"), QJsonArray{QJsonArray{id}}, context, &r))
+        return;
+    unlink(model, {id});
+}
+
 void FakeModelStore::applyX2Many(FakeModel& m, int id, const QString& field, const QJsonObject& d,
                                  const QJsonValue& commands, const QJsonObject& context)
 {
@@ -956,7 +980,7 @@ void FakeModelStore::applyX2Many(FakeModel& m, int id, const QString& field, con
             == QLatin1String("cascade");
         auto detach = [&](int cid) {
             if (cascade)
-                unlink(relation, {cid});
+                nestedUnlink(relation, cid, context);
             else if (target.records.count(cid))
                 target.records[cid].insert(inverse, false);
         };
@@ -973,14 +997,14 @@ void FakeModelStore::applyX2Many(FakeModel& m, int id, const QString& field, con
             case 0: {
                 QJsonObject vals = c.at(2).toObject();
                 vals.insert(inverse, id);
-                create(relation, vals, context);
+                nestedCreate(relation, vals, context);
                 break;
             }
             case 1:
-                write(relation, {cid}, c.at(2).toObject(), context);
+                nestedWrite(relation, cid, c.at(2).toObject(), context);
                 break;
             case 2:
-                unlink(relation, {cid});
+                nestedUnlink(relation, cid, context);
                 break;
             case 3:
                 detach(cid);
@@ -1034,16 +1058,16 @@ void FakeModelStore::applyX2Many(FakeModel& m, int id, const QString& field, con
         };
         switch (cmd) {
         case 0: {
-            const int nid = create(relation, c.at(2).toObject(), context);
+            const int nid = nestedCreate(relation, c.at(2).toObject(), context);
             rel = m.records[id].value(field).toArray();
             rel.append(nid);
             break;
         }
         case 1:
-            write(relation, {cid}, c.at(2).toObject(), context);
+            nestedWrite(relation, cid, c.at(2).toObject(), context);
             break;
         case 2:
-            unlink(relation, {cid});
+            nestedUnlink(relation, cid, context);
             rel = m.records[id].value(field).toArray();
             break;
         case 3: {
@@ -1240,15 +1264,15 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
         g.spec = spec;
         g.field = spec.section(QLatin1Char(':'), 0, 0);
         g.interval = spec.contains(QLatin1Char(':')) ? spec.section(QLatin1Char(':'), 1) : QStringLiteral("month");
-        if (!m.fields.contains(g.field))
-            throw FakeFault::exceptOsv(QStringLiteral("Invalid group_by"),
-                                       QStringLiteral("Invalid group_by specification: \"%1\".\nA group_by "
-                                                      "specification must be a list of valid fields.").arg(spec));
+        if (!fields.contains(g.field))
+            throw FakeFault::exception(QStringLiteral("AssertionError"),
+                                       QStringLiteral("Fields in 'groupby' must appear in the list of fields to read "
+                                                      "(perhaps it's missing in the list view?)"));
         const QJsonObject d = m.fields.value(g.field).toObject();
-        if (!v80 && !fields.contains(g.field))
-            throw FakeFault::exception(QStringLiteral("AssertionError"), QString());
-        if (d.contains(QStringLiteral("store")) && !d.value(QStringLiteral("store")).toBool())
-            throw FakeFault::exception(QStringLiteral("AssertionError"), QString());
+        if (!m.fields.contains(g.field) || (d.contains(QStringLiteral("store")) && !d.value(QStringLiteral("store")).toBool()))
+            throw FakeFault::exception(QStringLiteral("AssertionError"),
+                                       QStringLiteral("Fields in 'groupby' must be regular database-persisted fields (no "
+                                                      "function or related fields), or function fields with store=True"));
         g.type = typeOf(d);
         g.relation = d.value(QStringLiteral("relation")).toString();
         gbs << g;

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 
 // One model of the store: its field descriptors and its records.
@@ -130,6 +131,13 @@ public:
     // ir.ui.view, ir.attachment) when the data set did not define them.
     void ensureBuiltinModels();
 
+    // The methods that one2many/many2many commands call on the comodel (create,
+    // write, unlink) go through this first, as the real ORM calls the model's own
+    // (possibly overridden) method: it returns true when it handled the call.
+    using Override = std::function<bool(const QString& model, const QString& method, const QJsonArray& args,
+                                        const QJsonObject& context, QJsonValue* result)>;
+    void setOverride(Override o) { m_override = std::move(o); }
+
     // The Python-like "now" used for create_date/write_date.
     static QString nowText();
 
@@ -150,8 +158,13 @@ private:
     QString recNameField(const FakeModel& m) const;
     QList<FakeView> viewsOf(const QString& model, const QString& type) const;
 
+    int nestedCreate(const QString& model, const QJsonObject& values, const QJsonObject& context);
+    void nestedWrite(const QString& model, int id, const QJsonObject& values, const QJsonObject& context);
+    void nestedUnlink(const QString& model, int id, const QJsonObject& context);
+
     FakeVersion m_version;
     QDate m_today;
+    Override m_override;
     QMap<QString, FakeModel> m_models;
     QMap<int, FakeView> m_views;
     QHash<QString, QPair<QString, int>> m_xmlIds;

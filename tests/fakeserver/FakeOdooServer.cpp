@@ -41,6 +41,15 @@ FakeOdooServer::FakeOdooServer(Version v, QObject* parent)
     : QObject(parent), m_version(v), m_store(v)
 {
     m_store.ensureBuiltinModels();
+    m_store.setOverride([this](const QString& model, const QString& method, const QJsonArray& args,
+                               const QJsonObject& context, QJsonValue* result) {
+        auto handler = m_methods.constFind(model + QLatin1Char('\n') + method);
+        if (handler == m_methods.constEnd())
+            return false;
+        FakeCall call{model, method, args, {}, context, m_activeUid, m_version, m_store};
+        *result = handler.value()(call);
+        return true;
+    });
     connect(&m_server, &QTcpServer::newConnection, this, &FakeOdooServer::onNewConnection);
     buildRoutes();
 }
@@ -340,7 +349,7 @@ QJsonObject FakeOdooServer::errorObject(const FakeFault& fault) const
     const QString tb = fault.traceback();
     if (m_version == Version::V80) {
         QJsonObject data{{"name", fault.qualifiedName()}, {"debug", tb}, {"arguments", fault.arguments()}};
-        // ustr(e) of an exception: its args joined by new lines
+        // ustr(e) of an exception: its args joined by new lines ("Title\nmessage")
         data.insert(QStringLiteral("message"),
                     fault.kind == K::ExceptOsv ? fault.title + QLatin1Char('\n') + fault.message : fault.message);
         switch (fault.kind) {
@@ -731,7 +740,6 @@ FakeHttpReply FakeOdooServer::dispatchJson(const FakeHttpRequest& req, const Rou
         if (call.params.contains(QStringLiteral("context"))) {
             const QJsonValue c = call.params.take(QStringLiteral("context"));
             call.context = c.toObject();
-            call.contextSent = true;
         } else {
             call.context = call.session->context;
         }
@@ -791,9 +799,7 @@ FakeHttpReply FakeOdooServer::dispatchJson(const FakeHttpRequest& req, const Rou
     setupSession(call, req);
     if (call.params.contains(QStringLiteral("context"))) {
         // 6.1 evaluates it (non-literals too) when a handler uses it
-        const QJsonValue c = call.params.take(QStringLiteral("context"));
-        call.contextSent = !c.isNull();
-        call.context = c.toObject();
+        call.context = call.params.take(QStringLiteral("context")).toObject();
     }
     call.params.remove(QStringLiteral("debug"));
     call.id = envelope.value(QStringLiteral("id"));

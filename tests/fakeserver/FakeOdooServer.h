@@ -124,7 +124,6 @@ private:
         QJsonValue id;
         QJsonObject params;
         QJsonObject context;      // request context as the version sees it
-        bool contextSent = false;
         OeSession* session = nullptr;
         QString sessionKey;       // 6.1/7.0: the OpenERP session key; 8.0: the sid
         QString httpSid;          // 6.1/7.0 HTTP session id
@@ -192,6 +191,7 @@ private:
     QJsonObject userContext(int uid) const;
 
     Version m_version;
+    int m_activeUid = 0;   // the user of the model call being answered
     QTcpServer m_server;
     FakeModelStore m_store;
     QString m_dbName = QStringLiteral("demo");

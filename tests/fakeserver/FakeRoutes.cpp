@@ -423,6 +423,7 @@ QJsonValue FakeOdooServer::callModel(Call& call, const QString& model, const QSt
                                        QStringLiteral("'NoneType' object has no attribute '%1'").arg(method));
         throw FakeFault::exceptOsv(QStringLiteral("Object Error"), QStringLiteral("Object %1 doesn't exist").arg(model));
     }
+    m_activeUid = call.session && call.session->uid.isDouble() ? call.session->uid.toInt() : 0;
     auto handler = m_methods.constFind(model + QLatin1Char('\n') + method);
     if (handler != m_methods.constEnd()) {
         FakeCall fc{model, method, args, kwargs, fallbackContext,

@@ -104,7 +104,7 @@ static void lookDom(const FakeModelStore& store, const QString& modelName, FakeX
                 QStringList subNames;
                 QHash<QString, QJsonObject> subSub;
                 lookDom(store, relation, child, subNames, subSub, true, context, false);
-                QJsonObject fields = store.fieldsGet(relation, subNames.isEmpty() ? QStringList{QStringLiteral("\x01")} : subNames);
+                QJsonObject fields = subNames.isEmpty() ? QJsonObject() : store.fieldsGet(relation, subNames);
                 if (subNames.contains(QStringLiteral("id")) && !fields.contains(QStringLiteral("id")))
                     fields.insert(QStringLiteral("id"), QJsonObject{{"readonly", true}, {"type", "integer"}, {"string", "ID"}});
                 for (auto it = subSub.begin(); it != subSub.end(); ++it) {

@@ -1,5 +1,7 @@
 #include "components/buttons/BaseButton.h"
 
+#include "platform/Skin.h"
+
 BaseButton::BaseButton(QWidget* parent)
     : BaseButton(QString(), parent)
 {
@@ -11,3 +13,17 @@ BaseButton::BaseButton(const QString& label, QWidget* parent)
 }
 
 BaseButton::~BaseButton() = default;
+
+QSize BaseButton::sizeHint() const
+{
+    const QSize own = platform::Button::sizeHint();
+    platform::Skin* s = skin();
+    return s ? own.expandedTo(s->minimumSize()) : own;
+}
+
+QSize BaseButton::minimumSizeHint() const
+{
+    const QSize own = platform::Button::minimumSizeHint();
+    platform::Skin* s = skin();
+    return s ? own.expandedTo(s->minimumSize()) : own;
+}

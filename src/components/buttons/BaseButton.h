@@ -21,4 +21,9 @@ public:
 
     QString label() const { return text(); }
     void setLabel(const QString& label) { setText(label); }
+
+    // At least as large as the skin's minimum size, so that a layout never
+    // squeezes the button below what its skin draws.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 };

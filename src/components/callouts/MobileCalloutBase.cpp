@@ -18,6 +18,9 @@ MobileCalloutBase::MobileCalloutBase(QWidget* parent)
     , m_backgroundColor(defaultBackgroundColor())
 {
     m_container->setObjectName(QStringLiteral("container"));
+    // The scroll area fills the content with the window colour; the skin's
+    // background is to show through.
+    contentArea()->setAutoFillBackground(false);
     m_buttonsContainer->setObjectName(QStringLiteral("buttonsContainer"));
 
     auto* contentColumn = new QVBoxLayout(contentArea());
@@ -42,7 +45,7 @@ MobileCalloutBase::~MobileCalloutBase() = default;
 
 QColor MobileCalloutBase::defaultBackgroundColor()
 {
-    return QColor(0xF4, 0xF4, 0xF4);
+    return QColor(0xFF, 0xFF, 0xFF);
 }
 
 void MobileCalloutBase::center()

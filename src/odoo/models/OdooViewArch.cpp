@@ -2,6 +2,7 @@
 
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
+#include "odoo/services/view/OdooViewLoad.h"
 #include "platform/JsonValue.h"
 
 #include <QJsonArray>
@@ -22,8 +23,10 @@ OdooField* lastNamed(const OdooFieldCollection* fields, const QString& name)
 
 } // namespace
 
-OdooViewArch::OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fields, QObject* parent)
+OdooViewArch::OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fields, OdooViewLoad* parentLoader,
+                           QObject* parent)
     : QObject(parent)
+    , m_parentLoader(parentLoader)
 {
     if (!node.isObject())
         return; // a text entry
@@ -34,7 +37,7 @@ OdooViewArch::OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fi
     const QJsonValue children = record.value(QStringLiteral("children"));
     if (children.isArray()) {
         for (const QJsonValue& child : children.toArray())
-            m_children.append(new OdooViewArch(child, fields, this));
+            m_children.append(new OdooViewArch(child, fields, parentLoader, this));
     }
     const QJsonValue tag = record.value(QStringLiteral("tag"));
     if (!tag.isUndefined() && !tag.isNull()) {
@@ -50,6 +53,24 @@ OdooViewArch::~OdooViewArch() = default;
 OdooField* OdooViewArch::field() const
 {
     return m_field.data();
+}
+
+OdooViewLoad* OdooViewArch::parentLoader() const
+{
+    return m_parentLoader.data();
+}
+
+OdooViewLoad* OdooViewArch::loader() const
+{
+    return m_loader.data();
+}
+
+void OdooViewArch::setLoader(OdooViewLoad* loader)
+{
+    if (m_loader == loader)
+        return;
+    m_loader = loader;
+    Q_EMIT loaderChanged();
 }
 
 QString OdooViewArch::attr(const QString& name) const

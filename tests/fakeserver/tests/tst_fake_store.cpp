@@ -197,6 +197,28 @@ private slots:
             QCOMPARE(st.record(comodel, 1).value("name").toString(), QString("Changed"));
     }
 
+    void commandsCallTheModelsMethods()
+    {
+        // one2many commands call the comodel's create/write/unlink, overrides included
+        auto s = make(V::V70);
+        QStringList calls;
+        s->registerMethod("sale.order.line", "create", [&](FakeCall& c) -> QJsonValue {
+            calls << "create";
+            QJsonObject v = c.args.at(0).toObject();
+            v.insert("name", v.value("name").toString() + " (checked)");
+            return c.store.create(c.model, v, c.context);
+        });
+        s->registerMethod("sale.order.line", "unlink", [&](FakeCall& c) -> QJsonValue {
+            calls << "unlink";
+            c.store.unlink(c.model, c.ids());
+            return true;
+        });
+        s->store().write("sale.order", {1}, QJsonObject{{"order_line", parseJson(R"([[0,0,{"name":"L"}],[2,1]])")}});
+        QCOMPARE(calls, (QStringList{"create", "unlink"}));
+        QCOMPARE(s->store().record("sale.order.line", 4).value("name").toString(), QString("L (checked)"));
+        QVERIFY(!s->store().exists("sale.order.line", 1));
+    }
+
     void detachWithoutCascade()
     {
         // res.partner.child_ids: the inverse parent_id is not cascade, so 3/5/6 only unset it
@@ -329,15 +351,21 @@ private slots:
         const QJsonArray noLeaf = s->store().readGroup("sale.order", {}, {"state"}, QJsonArray{"state"}, 0, -1,
                                                        QJsonObject{{"group_by_no_leaf", true}});
         QVERIFY(noLeaf.at(0).toObject().contains("__count"));
-        // a groupby that is not among the fields
-        QVERIFY_THROWS_EXCEPTION(FakeFault, s->store().readGroup("sale.order", {}, {"amount_total"}, QJsonArray{"state"}));
-        QVERIFY_THROWS_EXCEPTION(FakeFault, s->store().readGroup("sale.order", {}, {"x"}, QJsonArray{"x"}));
+        // a groupby that is not among the fields, or no stored field
+        for (const auto& [fields, groupby] : {std::pair<QStringList, QString>{{"amount_total"}, "state"}, {{"x"}, "x"}}) {
+            try {
+                s->store().readGroup("sale.order", {}, fields, QJsonArray{groupby});
+                QFAIL("no error");
+            } catch (const FakeFault& f) {
+                QCOMPARE(f.qualifiedName(), QString("exceptions.AssertionError"));
+            }
+        }
     }
 
     void readGroup80()
     {
         auto s = make(V::V80);
-        const QJsonArray g = s->store().readGroup("sale.order", {}, {"amount_total"}, QJsonArray{"date_order:quarter", "state"});
+        const QJsonArray g = s->store().readGroup("sale.order", {}, {"date_order", "state", "amount_total"}, QJsonArray{"date_order:quarter", "state"});
         QCOMPARE(g.size(), 1);
         const QJsonObject q = g.at(0).toObject();
         QCOMPARE(q.value("date_order:quarter").toString(), QString("Q1 2013"));
@@ -345,21 +373,21 @@ private slots:
         QCOMPARE(q.value("__domain").toArray(), parseJson(R"([["date_order",">=","2013-01-01"],["date_order","<","2013-04-01"]])").toArray());
         QCOMPARE(q.value("__context").toObject(), (QJsonObject{{"group_by", QJsonArray{"state"}}}));
         // not lazy: every groupby applied, __count, no __context
-        const QJsonArray all = s->store().readGroup("sale.order", {}, {"amount_total"}, QJsonArray{"partner_id", "state"},
+        const QJsonArray all = s->store().readGroup("sale.order", {}, {"partner_id", "state", "amount_total"}, QJsonArray{"partner_id", "state"},
                                                     0, -1, {}, {}, false);
         QCOMPARE(all.size(), 4);
         QVERIFY(all.at(0).toObject().contains("__count"));
         QVERIFY(!all.at(0).toObject().contains("__context"));
         QCOMPARE(all.at(0).toObject().value("__domain").toArray().size(), 2);
         // order by an aggregate
-        const QJsonArray byTotal = s->store().readGroup("sale.order", {}, {"amount_total"}, QJsonArray{"partner_id"},
+        const QJsonArray byTotal = s->store().readGroup("sale.order", {}, {"partner_id", "amount_total"}, QJsonArray{"partner_id"},
                                                         0, -1, {}, "amount_total desc");
         QCOMPARE(byTotal.at(0).toObject().value("amount_total").toDouble(), 350.0);
         QCOMPARE(byTotal.at(2).toObject().value("amount_total").toDouble(), 10.0);
         // month label and day label
-        QCOMPARE(s->store().readGroup("sale.order", {}, {}, QJsonArray{"date_order"}).at(0).toObject().value("date_order").toString(),
+        QCOMPARE(s->store().readGroup("sale.order", {}, {"date_order"}, QJsonArray{"date_order"}).at(0).toObject().value("date_order").toString(),
                  QString("January 2013"));
-        QCOMPARE(s->store().readGroup("sale.order", parseJson(R"([["id","=",1]])").toArray(), {}, QJsonArray{"date_order:day"}).at(0)
+        QCOMPARE(s->store().readGroup("sale.order", parseJson(R"([["id","=",1]])").toArray(), {"date_order"}, QJsonArray{"date_order:day"}).at(0)
                      .toObject().value("date_order:day").toString(), QString("15 Jan 2013"));
     }
 

@@ -1,0 +1,167 @@
+#include "odoo/OdooHomePanel.h"
+
+#include "odoo/OdooConnection.h"
+#include "odoo/services/dataset/OdooUserInfo.h"
+#include "platform/DeviceInfo.h"
+#include "platform/JsonValue.h"
+#include "platform/Resources.h"
+#include "platform/Units.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using platform::dpi;
+
+namespace {
+
+QColor textColor()
+{
+    return QColor(0xFF, 0xFF, 0xFF);
+}
+
+// The panel's picture: a stylised sun over the horizon.
+class PanelPicture : public QWidget
+{
+public:
+    explicit PanelPicture(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(dpi(64), dpi(64));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 60));
+        painter.drawEllipse(rect().adjusted(4, 4, -4, -4));
+        painter.setBrush(QColor(255, 255, 255, 140));
+        painter.drawEllipse(rect().adjusted(18, 18, -18, -18));
+    }
+};
+
+} // namespace
+
+OdooHomePanel::OdooHomePanel(QWidget* parent)
+    : QWidget(parent)
+    , m_oeUserInfo(new OdooUserInfo(this))
+    , m_userLabel(new QLabel(this))
+    , m_companyLabel(new QLabel(this))
+    , m_dayofweekLabel(new QLabel(this))
+    , m_dateLabel(new QLabel(this))
+    , m_demoTag(new QLabel(this))
+    , m_picture(new PanelPicture(this))
+    , m_rule(new QWidget(this))
+{
+    setFixedHeight(dpi(heightUnits));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_userLabel->setObjectName(QStringLiteral("userLabel"));
+    m_companyLabel->setObjectName(QStringLiteral("companyLabel"));
+    m_dayofweekLabel->setObjectName(QStringLiteral("dayofweekLabel"));
+    m_dateLabel->setObjectName(QStringLiteral("dateLabel"));
+    m_demoTag->setObjectName(QStringLiteral("demoTag"));
+    m_picture->setObjectName(QStringLiteral("picture"));
+    m_rule->setObjectName(QStringLiteral("rule"));
+
+    QPalette white = palette();
+    white.setColor(QPalette::WindowText, textColor());
+    for (QLabel* label : {m_userLabel, m_companyLabel, m_dayofweekLabel, m_dateLabel, m_demoTag}) {
+        label->setPalette(white);
+        label->setTextFormat(Qt::PlainText);
+    }
+    QFont big = m_dayofweekLabel->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    m_dayofweekLabel->setFont(big);
+    QFont bold = m_userLabel->font();
+    bold.setBold(true);
+    m_companyLabel->setFont(bold);
+    m_demoTag->setText(platform::resources::getString(QStringLiteral("home.panel.demo")));
+    m_demoTag->hide();
+
+    m_rule->setFixedHeight(1);
+    m_rule->setAutoFillBackground(true);
+    QPalette rulePalette = m_rule->palette();
+    rulePalette.setColor(QPalette::Window, QColor(255, 255, 255, 90));
+    m_rule->setPalette(rulePalette);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(dpi(14), dpi(10), dpi(14), dpi(10));
+    row->setSpacing(dpi(12));
+    row->addWidget(m_picture, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(dpi(2));
+    texts->addWidget(m_dayofweekLabel);
+    texts->addWidget(m_dateLabel);
+    texts->addWidget(m_rule);
+    texts->addWidget(m_companyLabel);
+    texts->addWidget(m_userLabel);
+    texts->addWidget(m_demoTag);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+
+    connect(m_oeUserInfo, &OdooService::oeResult, this, &OdooHomePanel::onUserInfo);
+    if (m_oeUserInfo->connection())
+        m_oeUserInfo->getUserInfo();
+}
+
+OdooHomePanel::~OdooHomePanel() = default;
+
+void OdooHomePanel::setDemo(bool demo)
+{
+    if (m_demo == demo)
+        return;
+    m_demo = demo;
+    m_demoTag->setVisible(demo);
+    Q_EMIT demoChanged();
+}
+
+void OdooHomePanel::onUserInfo()
+{
+    QJsonValue record;
+    const bool v61 = m_oeUserInfo->serverVersion() == OdooService::ServerVersion::V61;
+    if (v61) {
+        record = jsonv::at(QJsonValue(m_oeUserInfo->records()), 0);
+    } else {
+        const QJsonValue result = jsonv::get(m_oeUserInfo->lastResultObject(), QStringLiteral("result"));
+        record = jsonv::at(jsonv::get(result, QStringLiteral("records")), 0);
+    }
+    if (!record.isObject())
+        return;
+
+    QString name;
+    if (v61) {
+        name = jsonv::toText(jsonv::get(record, QStringLiteral("name")));
+    } else {
+        // The alias's name; a user without an alias shows the record's name.
+        const QJsonValue alias = jsonv::get(record, QStringLiteral("alias_user_id"));
+        name = jsonv::isM2OPair(alias) ? jsonv::m2oName(alias)
+                                       : jsonv::toText(jsonv::get(record, QStringLiteral("name")));
+    }
+    if (OdooConnection* connection = m_oeUserInfo->connection())
+        name += QLatin1Char('@') + connection->serveraddress() + QLatin1Char('/') + connection->database();
+    m_userLabel->setText(name);
+    const QJsonValue company = jsonv::get(record, QStringLiteral("company_id"));
+    if (!v61 || !company.isUndefined())
+        m_companyLabel->setText(jsonv::m2oName(company));
+
+    const QDateTime today = platform::now();
+    m_df.setDateTimePattern(QStringLiteral("dddd"));
+    m_dayofweekLabel->setText(m_df.format(today));
+    m_df.setDateTimePattern(QStringLiteral("dd MMMM yyyy"));
+    m_dateLabel->setText(m_df.format(today));
+}
+
+void OdooHomePanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient fill(0, 0, width(), height());
+    fill.setColorAt(0, QColor(0xA2, 0x46, 0x89));
+    fill.setColorAt(1, QColor(0x7C, 0x2F, 0x68));
+    painter.fillRect(rect(), fill);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "components/DateTimeFormatter.h"
+
+#include <QWidget>
+
+class OdooUserInfo;
+class QLabel;
+
+// The header of the home screen, the full width and 130 units high: the
+// signed-in user with the server and database (userLabel), the company
+// (companyLabel), today's weekday (dayofweekLabel) and date (dateLabel), over
+// a background with a picture and a rule.
+//
+// Made with the home screen, it asks its own oeUserInfo for the signed-in
+// user's record at once and fills the labels when it arrives; until then
+// (and when it never arrives) they stay empty.
+class OdooHomePanel : public QWidget
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("odoo/services/dataset/OdooUserInfo.h")
+    Q_PROPERTY(bool demo READ demo WRITE setDemo NOTIFY demoChanged)
+    Q_PROPERTY(OdooUserInfo* oeUserInfo READ oeUserInfo CONSTANT)
+
+public:
+    static constexpr const char* className = "co.velmarik.odoo::OdooHomePanel";
+    static constexpr int heightUnits = 130;
+
+    explicit OdooHomePanel(QWidget* parent = nullptr);
+    ~OdooHomePanel() override;
+
+    OdooUserInfo* oeUserInfo() const { return m_oeUserInfo; }
+
+    // Marks the panel as showing the demo account (a "Demo" tag).
+    bool demo() const { return m_demo; }
+    void setDemo(bool demo);
+
+    QLabel* userLabel() const { return m_userLabel; }
+    QLabel* companyLabel() const { return m_companyLabel; }
+    QLabel* dayofweekLabel() const { return m_dayofweekLabel; }
+    QLabel* dateLabel() const { return m_dateLabel; }
+
+Q_SIGNALS:
+    void demoChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void onUserInfo();
+
+    OdooUserInfo* m_oeUserInfo;
+    DateTimeFormatter m_df;
+    bool m_demo = false;
+    QLabel* m_userLabel;
+    QLabel* m_companyLabel;
+    QLabel* m_dayofweekLabel;
+    QLabel* m_dateLabel;
+    QLabel* m_demoTag;
+    QWidget* m_picture;
+    QWidget* m_rule;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "components/OdooView.h"
+
+#include <QString>
+
+class BaseButton;
+class QTextBrowser;
+
+// A page that shows one HTML text of the build (`src`, read from a resource)
+// in a rich-text display filling the screen (`mainText`), with a back button
+// laid over the page's top corner (`backOverlayBtn`) that pops it. Links in
+// the text open in the system. The title is empty. The FAQ and privacy
+// pages are such pages; each is made again whenever it is shown.
+class HtmlPageView : public OdooView
+{
+    Q_OBJECT
+    Q_PROPERTY(QString src READ src CONSTANT)
+
+public:
+    // resource: the ":/..." path of the HTML text.
+    HtmlPageView(const QString& resource, QWidget* parent = nullptr);
+    ~HtmlPageView() override;
+
+    // The page's HTML text; "" when the resource is missing.
+    QString src() const { return m_src; }
+    QTextBrowser* mainText() const { return m_mainText; }
+    BaseButton* backOverlayBtn() const { return m_backOverlayBtn; }
+
+protected:
+    // Puts src into mainText; subclasses call the base first.
+    void onCreationComplete() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeBackButton();
+
+    QString m_src;
+    QTextBrowser* m_mainText;
+    BaseButton* m_backOverlayBtn;
+};
