@@ -31,7 +31,10 @@
 #include "platform/Navigator.h"
 #include "platform/Resources.h"
 #include "platform/Toast.h"
+#include "odoo/services/menu/OdooMenuLoader.h"
+#include "views/HomeView.h"
 #include "views/LoginView.h"
+#include "views/ShellHomeClasses.h"
 #include "views/SettingsView.h"
 
 #include <QComboBox>
@@ -417,6 +420,35 @@ private Q_SLOTS:
         QVERIFY(shell.app().oeAuth()->isLogin());
         QCOMPARE(shell.app().oeAuth()->uid(), 2u);
         Q_UNUSED(record);
+    }
+
+    void demoRoadReachesTheRealHomeScreen()
+    {
+        LoginShell shell;
+        registerShellHomeClasses(); // the real home screen instead of the stand-in
+        SettingsView::setDemoAccount(SettingsView::DemoAccount{QStringLiteral("127.0.0.1"), shell.server().port(),
+                                                               shell.server().databaseName(), QStringLiteral("demo"),
+                                                               QStringLiteral("demo")});
+        SettingsView* settings = openSettings(shell, shell.serverRecord({{"username", ""}}));
+        QVERIFY(settings);
+        flip(settings->demoSwitch());
+        runFrames();
+        QVERIFY(settings->restartCallout());
+        QTest::mouseClick(settings->restartCallout()->okBtn(), Qt::LeftButton);
+        runFrames(3);
+        QVERIFY(shell.active<LoginView>());
+
+        QTRY_VERIFY(shell.active<HomeView>());
+        auto* home = shell.active<HomeView>();
+        QTRY_VERIFY(!home->oeMenu()->menuAC().isEmpty());
+        const FakeRequestLogEntry menus = shell.server().requests(QStringLiteral("/web/menu/load")).last();
+        QCOMPARE(menus.params.value("session_id").toString(), shell.app().oeAuth()->session_id());
+
+        // Signing out leads to a new sign-in screen, which signs in again.
+        QTest::mouseClick(home->logoutBtn(), Qt::LeftButton);
+        QTRY_VERIFY(shell.active<LoginView>() || shell.active<HomeView>());
+        QTRY_VERIFY(shell.active<HomeView>());
+        QCOMPARE(shell.server().requests(authenticate).size(), 2);
     }
 
     void demoAccountCancelledStaysSaved()
