@@ -545,6 +545,13 @@ void TestShellHome::countToastAfterData()
     QVERIFY(h.waitForList());
     QVERIFY(platform::Toast::currentText().endsWith(QStringLiteral(" of 54 records")));
 
+    // Nor does a list that is not on screen.
+    h.view->setCurrentState(QStringLiteral("home"));
+    platform::Toast::hide();
+    h.view->oeDataset()->refresh();
+    QVERIFY(h.waitForList());
+    QVERIFY(!platform::Toast::isShowing());
+
     // A list without records shows no count.
     platform::Toast::hide();
     h.shell.app().pushPendingMenuAction(queued(QJsonObject{{"type", "ir.actions.act_window"}, {"res_model", "res.partner"},

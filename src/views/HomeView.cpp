@@ -477,6 +477,9 @@ int HomeView::recordsInView(qreal position, qreal visibleHeight, qreal contentHe
 void HomeView::showVerticalScrollIndicator()
 {
     nf.setFractionalDigits(0);
+    // A list that is not on screen has no rows in view.
+    if (!m_list->isVisible())
+        return;
     const int shown = recordsInView(m_list->verticalPosition(), m_list->visibleHeight(), m_list->contentHeight(),
                                     int(m_oeDataset->records().size()));
     const quint32 count = m_oeDataset->length();
