@@ -24,6 +24,9 @@
 #include "platform/Toast.h"
 #include "skins/NavigationDrawerSkin.h"
 #include "views/HomeView.h"
+#include "views/LoginView.h"
+
+#include <QLineEdit>
 
 #include <QLabel>
 #include <QScrollBar>
@@ -31,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <memory>
 
 using namespace shelltest;
 using testsupport::waitIdle;
@@ -87,12 +91,24 @@ QList<FakeRequestLogEntry> readsOf(ShellApp& shell, const QString& model)
 struct Home
 {
     explicit Home(const QString& version)
-        : shell(version)
+        : owned(std::make_unique<ShellApp>(version))
+        , shell(*owned)
     {
         if (!shell.erp.error().isEmpty())
             return;
         shell.navigator()->pushView(QString::fromLatin1(HomeView::className));
         shell.navigator()->finishTransition();
+        start();
+    }
+    // The home screen that is already on the stack of shell.
+    explicit Home(ShellApp& existing)
+        : shell(existing)
+    {
+        start();
+    }
+
+    void start()
+    {
         view = qobject_cast<HomeView*>(shell.navigator()->activeView());
         if (!view)
             return;
@@ -141,7 +157,8 @@ struct Home
         return false;
     }
 
-    ShellApp shell;
+    std::unique_ptr<ShellApp> owned;
+    ShellApp& shell;
     HomeView* view = nullptr;
 };
 
@@ -179,6 +196,8 @@ class TestShellHome : public QObject
 private Q_SLOTS:
     void init() { platform::Toast::hide(); }
 
+    void fromSignInToTheList_data() { testsupport::addVersionRows(); }
+    void fromSignInToTheList();
     void startupRequests_data() { testsupport::addVersionRows(); }
     void startupRequests();
     void headerPanelGuards_data();
@@ -201,6 +220,42 @@ private Q_SLOTS:
     void buttonsWithoutScreens();
     void drawerSkin();
 };
+
+void TestShellHome::fromSignInToTheList()
+{
+    // The road from the sign-in screen to a menu's records, as a user takes it.
+    QFETCH(QString, version);
+    ShellApp shell(version);
+    QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+    platform::KeyValueStore& store = shell.app().p();
+    store.setProperty(QStringLiteral("oeConnection"),
+                      QJsonObject{{"serveraddress", "127.0.0.1"}, {"serverport", shell.server().port()},
+                                  {"serverprotocol", "http"}, {"database", shell.server().databaseName()},
+                                  {"username", "demo"}, {"version", version}, {"storepassword", false}});
+    QVERIFY(store.save());
+    QVERIFY(shell.navigator()->setFirstView(QString::fromLatin1(LoginView::className)));
+    auto* login = qobject_cast<LoginView*>(shell.navigator()->activeView());
+    QVERIFY(login);
+    settle();
+    login->usernameInput()->setText(QStringLiteral("demo"));
+    login->passwordInput()->setText(QStringLiteral("demo"));
+    login->loginBtn()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeView*>(shell.navigator()->activeView()), 10000);
+    shell.navigator()->finishTransition();
+
+    Home h{shell};
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(salesOrders));
+    QCOMPARE(h.view->list()->count(), 20);
+    QCOMPARE(h.view->oeDataset()->length(), version == u"6.1" ? 54u : 62u);
+    QCOMPARE(h.view->titleLabel()->text(), QStringLiteral("Sales Orders"));
+
+    // Back twice: the list, then the sign-in screen.
+    QTest::keyClick(&shell.window, Qt::Key_Escape);
+    QTest::keyClick(&shell.window, Qt::Key_Escape);
+    shell.navigator()->finishTransition();
+    QVERIFY(qobject_cast<LoginView*>(shell.navigator()->activeView()));
+}
 
 void TestShellHome::startupRequests()
 {
