@@ -349,11 +349,9 @@ QJsonObject FakeOdooServer::errorObject(const FakeFault& fault) const
     const QString tb = fault.traceback();
     if (m_version == Version::V80) {
         QJsonObject data{{"name", fault.qualifiedName()}, {"debug", tb}, {"arguments", fault.arguments()}};
-        // The real 8.0 sends ustr(e), the args joined by new lines ("Title\nmessage");
-        // kept as the repr of the pair because the client's tests (tst_transport) rely on it.
+        // ustr(e) of an exception: its args joined by new lines ("Title\nmessage")
         data.insert(QStringLiteral("message"),
-                    fault.kind == K::ExceptOsv ? QStringLiteral("('%1', '%2')").arg(fault.title, fault.message)
-                                               : fault.message);
+                    fault.kind == K::ExceptOsv ? fault.title + QLatin1Char('\n') + fault.message : fault.message);
         switch (fault.kind) {
         case K::ExceptOsv: data.insert(QStringLiteral("exception_type"), QStringLiteral("except_osv")); break;
         case K::Warning: data.insert(QStringLiteral("exception_type"), QStringLiteral("warning")); break;

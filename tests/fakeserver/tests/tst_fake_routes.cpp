@@ -368,7 +368,7 @@ private slots:
             QCOMPARE(d.value("exception_type").toString(), QString("except_osv"));
             QCOMPARE(d.value("arguments").toArray(), (QJsonArray{"Error!", "You cannot confirm an empty order."}));
             QCOMPARE(d.value("name").toString(), QString("openerp.exceptions.except_orm"));
-            QCOMPARE(d.value("message").toString(), QString("('Error!', 'You cannot confirm an empty order.')"));
+            QCOMPARE(d.value("message").toString(), QString("Error!\nYou cannot confirm an empty order."));
             QVERIFY(d.contains("debug"));
             QVERIFY(!d.contains("fault_code") && !d.contains("type"));
             QCOMPARE(callKw("sale.order", "raise_warning").value("data").toObject().value("exception_type").toString(), QString("warning"));
