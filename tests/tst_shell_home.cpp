@@ -247,7 +247,7 @@ void TestShellHome::fromSignInToTheList()
     REQUIRE_HOME(h);
     QVERIFY(h.chooseLeaf(salesOrders));
     QCOMPARE(h.view->list()->count(), 20);
-    QCOMPARE(h.view->oeDataset()->length(), version == u"6.1" ? 54u : 62u);
+    QCOMPARE(h.view->oeDataset()->length(), 54u);
     QCOMPARE(h.view->titleLabel()->text(), QStringLiteral("Sales Orders"));
 
     // Back twice: the list, then the sign-in screen.
@@ -418,12 +418,12 @@ void TestShellHome::leafListing()
     }
 
     // The first page, under the action's domain (6.1 gives it as a list;
-    // 7.0 and 8.0 as the server's text, which is not applied) and context.
+    // 7.0 and 8.0 as the server's text, read as a literal) and context.
     const auto reads = readsOf(h.shell, QStringLiteral("sale.order"));
     QCOMPARE(reads.size(), 1);
     const QJsonObject params = reads.first().params;
     const QJsonArray actionDomain{QJsonArray{"state", "not in", QJsonArray{"draft", "sent", "cancel"}}};
-    QCOMPARE(params.value("domain").toArray(), v61 ? actionDomain : QJsonArray());
+    QCOMPARE(params.value("domain").toArray(), actionDomain);
     QCOMPARE(params.value("context").toObject(), context);
     QCOMPARE(params.value("limit").toInt(), 20);
     QCOMPARE(params.value("offset").toInt(), 0);
@@ -434,7 +434,7 @@ void TestShellHome::leafListing()
     QVERIFY(fields.contains(QJsonValue("partner_id")));
     QCOMPARE(home->default_context(), QJsonValue(context));
 
-    const quint32 length = v61 ? 54 : 62;
+    const quint32 length = 54;
     QCOMPARE(home->oeDataset()->length(), length);
     QCOMPARE(home->list()->count(), 20);
 
@@ -452,7 +452,7 @@ void TestShellHome::leafListing()
     QVERIFY(h.waitForList());
     QCOMPARE(readsOf(h.shell, QStringLiteral("sale.order")).size(), pages);
     QCOMPARE(readsOf(h.shell, QStringLiteral("sale.order")).last().params.value("domain").toArray(),
-             v61 ? actionDomain : QJsonArray());
+             actionDomain);
 }
 
 void TestShellHome::contextsAndDomains()
@@ -485,6 +485,13 @@ void TestShellHome::contextsAndDomains()
     reads = readsOf(h.shell, QStringLiteral("res.partner"));
     QCOMPARE(reads.size(), 2);
     QCOMPARE(reads.last().params.value("context").toObject(), first);
+    QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"customer", "=", true}}));
+
+    // A domain text that names a value the client cannot know is not applied.
+    QVERIFY(queue(QJsonObject{{"type", "ir.actions.act_window"}, {"res_model", "res.partner"}, {"name", "Named"},
+                              {"domain", "[('user_id','=',uid)]"}}));
+    reads = readsOf(h.shell, QStringLiteral("res.partner"));
+    QCOMPARE(reads.size(), 3);
     QCOMPARE(reads.last().params.value("domain").toArray(), QJsonArray());
 
     QVERIFY(queue(QJsonObject{{"type", "ir.actions.act_window"}, {"res_model", "res.partner"}, {"name", "Text"},
