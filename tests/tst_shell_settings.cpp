@@ -422,17 +422,28 @@ private Q_SLOTS:
         Q_UNUSED(record);
     }
 
+    void demoRoadReachesTheRealHomeScreen_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << QStringLiteral("6.1");
+        QTest::newRow("8.0") << QStringLiteral("8.0");
+    }
+
     void demoRoadReachesTheRealHomeScreen()
     {
-        LoginShell shell;
+        QFETCH(QString, version);
+        LoginShell shell(version);
         registerShellHomeClasses(); // the real home screen instead of the stand-in
-        SettingsView::setDemoAccount(SettingsView::DemoAccount{QStringLiteral("127.0.0.1"), shell.server().port(),
-                                                               shell.server().databaseName(), QStringLiteral("demo"),
-                                                               QStringLiteral("demo")});
-        SettingsView* settings = openSettings(shell, shell.serverRecord({{"username", ""}}));
+        SettingsView::DemoAccount account{QStringLiteral("127.0.0.1"), shell.server().port(),
+                                          shell.server().databaseName(), QStringLiteral("demo"),
+                                          QStringLiteral("demo")};
+        account.version = version; // the demo server's version is a build setting
+        SettingsView::setDemoAccount(account);
+        SettingsView* settings = openSettings(shell, shell.serverRecord({{"username", ""}, {"version", "7.0"}}));
         QVERIFY(settings);
         flip(settings->demoSwitch());
         runFrames();
+        QCOMPARE(stored(shell).value("version").toString(), version);
         QVERIFY(settings->restartCallout());
         QTest::mouseClick(settings->restartCallout()->okBtn(), Qt::LeftButton);
         runFrames(3);
@@ -441,8 +452,19 @@ private Q_SLOTS:
         QTRY_VERIFY(shell.active<HomeView>());
         auto* home = shell.active<HomeView>();
         QTRY_VERIFY(!home->oeMenu()->menuAC().isEmpty());
-        const FakeRequestLogEntry menus = shell.server().requests(QStringLiteral("/web/menu/load")).last();
-        QCOMPARE(menus.params.value("session_id").toString(), shell.app().oeAuth()->session_id());
+        if (version == u"6.1") {
+            const FakeRequestLogEntry menus = shell.server().requests(QStringLiteral("/web/menu/load")).last();
+            QCOMPARE(menus.params.value("session_id").toString(), shell.app().oeAuth()->session_id());
+        } else {
+            bool menusLoaded = false;
+            for (const FakeRequestLogEntry& entry : shell.server().requestLog()) {
+                if (entry.params.value("method").toString() == u"load_menus") {
+                    menusLoaded = true;
+                    QVERIFY(!entry.params.contains("session_id"));
+                }
+            }
+            QVERIFY(menusLoaded);
+        }
 
         // Signing out leads to a new sign-in screen, which signs in again.
         QTest::mouseClick(home->logoutBtn(), Qt::LeftButton);

@@ -80,6 +80,7 @@ SettingsView::DemoAccount SettingsView::demoAccount()
     account.database = QString::fromUtf8(BuildSettings::demoDatabase);
     account.login = QString::fromUtf8(BuildSettings::demoLogin);
     account.password = QString::fromUtf8(BuildSettings::demoPassword);
+    account.version = QString::fromUtf8(BuildSettings::demoVersion);
     return account;
 }
 
@@ -441,7 +442,7 @@ void SettingsView::switchDemo()
     fresh.setLocale(m_localeInput->currentIndex() >= 0 ? m_localeInput->currentData().toString()
                                                        : record->locale());
     fresh.setDemo(on);
-    fresh.setVersion(QStringLiteral("6.1"));
+    fresh.setVersion(on ? account.version : QStringLiteral("6.1"));
     fresh.setServeraddress(on ? account.server : QString());
     fresh.setServerport(on ? account.port : 8069);
     fresh.setServerprotocol(OdooConnection::PROTOCOL_HTTP);

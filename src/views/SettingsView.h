@@ -64,6 +64,7 @@ public:
         QString database;
         QString login;
         QString password;
+        QString version = QStringLiteral("6.1");
     };
     static DemoAccount demoAccount();
     static void setDemoAccount(const std::optional<DemoAccount>& account);
