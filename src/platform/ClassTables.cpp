@@ -1,5 +1,6 @@
 #include "platform/ClassTables.h"
 
+#include "components/EngineFormClasses.h"
 #include "components/EngineViewClasses.h"
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
@@ -22,6 +23,7 @@ void registerAllClasses()
     registerShellLoginClasses();
     registerShellHomeClasses();
     registerReportInfoClasses();
+    registerEngineFormClasses();
 }
 
 } // namespace platform
