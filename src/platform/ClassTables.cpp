@@ -1,6 +1,7 @@
 #include "platform/ClassTables.h"
 
 #include "components/EngineViewClasses.h"
+#include "components/EngineRelationClasses.h"
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
 #include "views/ShellHomeClasses.h"
@@ -22,6 +23,7 @@ void registerAllClasses()
     registerShellLoginClasses();
     registerShellHomeClasses();
     registerReportInfoClasses();
+    registerEngineRelationClasses();
 }
 
 } // namespace platform
