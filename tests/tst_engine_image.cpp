@@ -7,6 +7,7 @@
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/MobileImageInput.h"
 #include "components/buttons/BaseButton.h"
+#include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CameraCapture.h"
 #include "platform/PictureBrowser.h"
 
@@ -40,15 +41,6 @@ QString base64Of(const QString& path)
         return QString();
     return QString::fromLatin1(file.readAll().toBase64());
 }
-
-// Stands in for the form's loader.
-class FakeLoader : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(bool isDataModified MEMBER isDataModified)
-public:
-    bool isDataModified = false;
-};
 
 // The camera and the picture library of the test, installed for its
 // lifetime.
@@ -171,7 +163,7 @@ private Q_SLOTS:
         EngineApp app;
         Devices devices;
         MobileImageInput widget;
-        FakeLoader loader;
+        OdooViewLoad loader;
         widget.setOeViewLoader(&loader);
         app.put(&widget);
         widget.setData(base64Of(demoImage("employee_marc.png")));
@@ -203,7 +195,7 @@ private Q_SLOTS:
         runFrames(); // the encoding
 
         QVERIFY(widget.isModified());
-        QVERIFY(loader.isDataModified);
+        QVERIFY(loader.isDataModified());
         QVERIFY(!widget.busyIndicator()->isVisible());
         QCOMPARE(change.count(), 0);
         QCOMPARE(dataChange.count(), 0);

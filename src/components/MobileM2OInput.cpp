@@ -26,16 +26,6 @@ bool isId(const QJsonValue& value)
     return std::isfinite(n) && std::trunc(n) == n && n > 0 && n <= 4294967295.0;
 }
 
-// The field widgets of a form's loader, in the order they were made.
-template <typename Loader>
-QList<MobileInputBase*> widgetsOf(Loader* loader)
-{
-    if constexpr (requires { loader->visibleFieldsUI(); })
-        return loader->visibleFieldsUI();
-    else
-        return {};
-}
-
 } // namespace
 
 MobileM2OInput::MobileM2OInput(QWidget* parent)
@@ -158,10 +148,10 @@ QString MobileM2OInput::filledDomainText() const
 {
     if (m_superDomain_string.isEmpty())
         return QString();
-    auto* loader = qobject_cast<OdooViewLoad*>(oeViewLoader());
+    const OdooViewLoad* loader = oeViewLoader();
     if (!loader)
         return m_superDomain_string;
-    return StringUtils::fillDomainValues(m_superDomain_string, widgetsOf(loader));
+    return StringUtils::fillDomainValues(m_superDomain_string, loader->visibleFieldsUI());
 }
 
 QString MobileM2OInput::pickerDomainText() const
