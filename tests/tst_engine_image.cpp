@@ -2,11 +2,17 @@
 // from a picture file or the camera and saved as PNG Base64 text; the
 // platform's camera and picture browser behind it.
 
+#include "DemoErpFixture.h"
 #include "EngineFixtures.h"
+#include "ErpFixture.h"
 
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/MobileImageInput.h"
 #include "components/buttons/BaseButton.h"
+#include "odoo/models/OdooField.h"
+#include "odoo/models/OdooFieldCollection.h"
+#include "odoo/services/dataset/OdooDatasetGet.h"
+#include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CameraCapture.h"
 #include "platform/PictureBrowser.h"
@@ -106,8 +112,11 @@ private Q_SLOTS:
         QTest::newRow("no Base64") << QJsonValue("not*base64!") << QSize(96, 96);
         QTest::newRow("Base64 of no picture") << QJsonValue(QString::fromLatin1(QByteArray("plain words").toBase64()))
                                               << QSize(96, 96);
-        QTest::newRow("false") << QJsonValue(false) << QSize(96, 96);
-        QTest::newRow("empty") << QJsonValue("") << QSize(96, 96);
+        QTest::newRow("a number") << QJsonValue(12) << QSize(96, 96);
+        // An empty field shows none, not the picture of the record before.
+        QTest::newRow("false") << QJsonValue(false) << QSize(0, 0);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QSize(0, 0);
+        QTest::newRow("empty") << QJsonValue("") << QSize(0, 0);
     }
     void fillShowsThePicture()
     {
@@ -218,6 +227,64 @@ private Q_SLOTS:
         widget.setData(base64Of(demoImage("company_logo.png")));
         runFrames();
         QCOMPARE(widget.picture().size(), QSize(64, 64));
+    }
+
+    // In a form: a record's photo shows, a picked one is what the form
+    // saves, and the server keeps it.
+    void pickedPictureIsSaved_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << "6.1";
+        QTest::newRow("8.0") << "8.0";
+    }
+    void pickedPictureIsSaved()
+    {
+        QFETCH(QString, version);
+        EngineApp app;
+        Devices devices;
+        testsupport::DemoErpFixture erp(version);
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        OdooViewLoad loader;
+        loader.load("hr.employee");
+        QVERIFY(testsupport::waitIdle(loader));
+        OdooField* field = loader.fields()->at(loader.fieldNames().indexOf("image_medium"));
+        QVERIFY(field);
+        QCOMPARE(field->type(), QStringLiteral("binary"));
+        auto* widget = new MobileImageInput;
+        widget->setOeViewLoader(&loader);
+        widget->setOeFieldInfo(field);
+        widget->setOeName("image_medium");
+        loader.addFieldWidget(widget);
+        app.put(widget);
+
+        OdooDatasetGet get;
+        get.get("hr.employee", QJsonArray(), 3);
+        QVERIFY(testsupport::waitIdle(get));
+        loader.updateData(get.resultObject());
+        runFrames();
+        QCOMPARE(widget->picture(), QImage(demoImage("employee_marc.png")));
+        QCOMPARE(loader.getModifiedData(), QJsonObject());
+
+        app.tap(widget->selectImageBtn());
+        runFrames();
+        devices.browser.choose(fixture("photo_alpha.png"));
+        runFrames(2);
+        const QString png = MobileImageInput::encodePng(QImage(fixture("photo_alpha.png")));
+        QCOMPARE(loader.getModifiedData(), (QJsonObject{{"image_medium", png}}));
+
+        OdooDatasetSave save;
+        save.save("hr.employee", 3, loader.getModifiedData());
+        QVERIFY(testsupport::waitIdle(save));
+        QCOMPARE(save.status(), QStringLiteral("Saved"));
+        get.get("hr.employee", QJsonArray(), 3);
+        QVERIFY(testsupport::waitIdle(get));
+        QCOMPARE(get.resultObject().value("image_medium"), QJsonValue(png));
+        // A record whose photo is false shows none and sends nothing.
+        loader.updateData(QJsonObject{{"id", 4}, {"image_medium", false}});
+        runFrames();
+        QVERIFY(widget->picture().isNull());
+        QVERIFY(widget->img()->pixmap().isNull());
+        QCOMPARE(loader.getModifiedData(), QJsonObject());
     }
 
     // Nothing changes when the camera is cancelled or fails, or the file

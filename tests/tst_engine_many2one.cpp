@@ -17,7 +17,11 @@
 #include "components/buttons/OKButton.h"
 #include "components/callouts/MobileM2OInputCallout.h"
 #include "itemrenderers/IconItemRenderer.h"
+#include "odoo/models/OdooDomain.h"
 #include "odoo/models/OdooField.h"
+#include "odoo/models/OdooViewArch.h"
+#include "odoo/services/dataset/OdooDatasetGet.h"
+#include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/dataset/OdooDatasetNameGet.h"
 #include "odoo/services/view/OdooViewList.h"
@@ -28,6 +32,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using testsupport::DemoErpFixture;
 using testsupport::EngineApp;
@@ -94,6 +99,70 @@ MobileM2OInputCallout* openPicker(EngineApp& app, MobileM2OInput& widget)
         return nullptr;
     runFrames();
     return picker;
+}
+
+// The many2one widgets of a form view, each with its node's domain as the
+// form builder gives it: a list as superDomain, an expression's text as
+// superDomain_string.
+void buildMany2ones(const OdooViewArch* node, OdooViewLoad& loader, QWidget* column)
+{
+    for (const OdooViewArch* child : node->children()) {
+        if (child->tag() == OdooViewArch::FIELD && child->field()) {
+            if (child->field()->type() != "many2one")
+                continue;
+            auto* widget = new MobileM2OInput;
+            widget->setOeViewLoader(&loader);
+            widget->setOeFieldInfo(child->field());
+            widget->setOeName(child->field()->name());
+            widget->setPrompt(child->field()->label());
+            const QJsonValue domain = child->attrs().value("domain");
+            if (domain.isArray())
+                widget->setSuperDomain(domain.toArray());
+            else if (domain.isObject())
+                widget->setSuperDomain_string(child->attr("domain_string"));
+            else if (domain.isString())
+                widget->setSuperDomain_string(domain.toString());
+            column->layout()->addWidget(widget);
+            loader.addFieldWidget(widget, OdooDomain::modifiersOf(child->attrs()));
+        } else {
+            buildMany2ones(child, loader, column);
+        }
+    }
+}
+
+MobileM2OInput* widgetNamed(const OdooViewLoad& loader, const QString& name)
+{
+    for (MobileInputBase* widget : loader.visibleFieldsUI()) {
+        if (widget->oeName() == name)
+            return qobject_cast<MobileM2OInput*>(widget);
+    }
+    return nullptr;
+}
+
+QJsonObject readRecord(const QString& model, int id)
+{
+    OdooDatasetGet get;
+    get.get(model, QJsonArray(), id);
+    waitIdle(get);
+    return get.resultObject();
+}
+
+// Picks the row of the record named name in an open picker.
+bool pickNamed(EngineApp& app, MobileM2OInputCallout* picker, const QString& name)
+{
+    QTest::keyClicks(picker->searchInput(), name);
+    QTest::keyClick(picker->searchInput(), Qt::Key_Return);
+    runFrames();
+    if (!waitIdle(*picker->oeDataset()))
+        return false;
+    runFrames();
+    for (int i = 0; i < picker->list()->count(); ++i) {
+        if (picker->list()->itemAt(i).toObject().value("name").toString() == name) {
+            app.tap(picker->list()->rendererAt(i));
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -295,6 +364,89 @@ private Q_SLOTS:
                  partnersLike(erp.server(), "", {QJsonArray{"customer", "=", true}, QJsonArray{"is_company", "=", false}}));
         picker->close(false);
         runFrames();
+    }
+
+    // In a form: the domain compares with another many2one of the form,
+    // whose current id takes its place; a pick is what the form saves.
+    void formDomainFilledPickedAndSaved_data() { addServerVersions(); }
+    void formDomainFilledPickedAndSaved()
+    {
+        QFETCH(QString, version);
+        EngineApp app(QSize(480, 800));
+        DemoErpFixture erp(version);
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        OdooViewLoad loader;
+        loader.load("sale.order");
+        QVERIFY(waitIdle(loader));
+        QVERIFY2(loader.arch(), qPrintable(loader.status()));
+        auto* column = new QWidget;
+        new QVBoxLayout(column);
+        buildMany2ones(loader.arch(), loader, column);
+        app.put(column);
+        MobileM2OInput* partner = widgetNamed(loader, "partner_id");
+        MobileM2OInput* invoice = widgetNamed(loader, "partner_invoice_id");
+        QVERIFY(partner && invoice);
+        if (version == "6.1") // a literal list there, the server's text on 8.0
+            QCOMPARE(partner->superDomain(), (QJsonArray{QJsonArray{"customer", "=", true}}));
+        else
+            QCOMPARE(partner->superDomain_string(), QStringLiteral("[('customer','=',True)]"));
+        QCOMPARE(invoice->superDomain_string(), QStringLiteral("['|',('id','=',partner_id),('parent_id','=',partner_id)]"));
+
+        const QJsonObject order = readRecord("sale.order", 59); // a draft of customer 18
+        QCOMPARE(order.value("partner_id").toArray().at(0), QJsonValue(18));
+        loader.updateData(order);
+        runFrames();
+        QCOMPARE(partner->selectedID(), 18u);
+        QCOMPARE(invoice->filledDomainText(), QStringLiteral("['|',('id','=',18),('parent_id','=',18)]"));
+        QCOMPARE(loader.getModifiedData(), QJsonObject());
+        erp.server().clearLog();
+
+        // The invoice address picker searches under the filled domain.
+        MobileM2OInputCallout* picker = openPicker(app, *invoice);
+        QVERIFY(picker);
+        const QJsonArray filled{"|", QJsonArray{"id", "=", 18}, QJsonArray{"parent_id", "=", 18}};
+        QJsonArray sent = filled;
+        sent.append(QJsonArray{"name", "ilike", ""});
+        QCOMPARE(erp.requests(kSearch).size(), 1);
+        QCOMPARE(erp.requests(kSearch).first().params.value("domain"), QJsonValue(sent));
+        QCOMPARE(names(picker->list()->dataProvider()), partnersLike(erp.server(), "", filled));
+        picker->close(false);
+        runFrames();
+
+        // Another customer, picked: the invoice picker follows it.
+        picker = openPicker(app, *partner);
+        QVERIFY(picker);
+        QVERIFY(pickNamed(app, picker, "Groenland Tuincentrum"));
+        runFrames();
+        QCOMPARE(partner->selectedID(), 2u);
+        picker = openPicker(app, *invoice);
+        QVERIFY(picker);
+        const QJsonArray refilled{"|", QJsonArray{"id", "=", 2}, QJsonArray{"parent_id", "=", 2}};
+        QCOMPARE(names(picker->list()->dataProvider()), partnersLike(erp.server(), "", refilled));
+        QCOMPARE(picker->list()->count(), 3); // the company and its two contacts
+        QVERIFY(pickNamed(app, picker, "Groenland Tuincentrum, Accounts"));
+        runFrames();
+        QVERIFY(waitIdle(*invoice->oeNameGet()));
+        QVERIFY(waitIdle(*partner->oeNameGet()));
+        runFrames();
+
+        // What the form saves: the ids picked.
+        QVERIFY(loader.isDataModified());
+        const QJsonObject modified = loader.getModifiedData();
+        QCOMPARE(modified, (QJsonObject{{"partner_id", 2}, {"partner_invoice_id", 28}}));
+        OdooDatasetSave save;
+        save.save("sale.order", 59, modified);
+        QVERIFY(waitIdle(save));
+        QCOMPARE(save.status(), QStringLiteral("Saved"));
+        const QJsonObject saved = readRecord("sale.order", 59);
+        QCOMPARE(saved.value("partner_id"), QJsonValue(QJsonArray{2, "Groenland Tuincentrum"}));
+        QCOMPARE(saved.value("partner_invoice_id"), QJsonValue(QJsonArray{28, "Groenland Tuincentrum, Accounts"}));
+
+        // Filled again from the saved record: not modified, the pairs' ids kept.
+        loader.updateData(saved);
+        QCOMPARE(loader.getModifiedData(), QJsonObject());
+        QCOMPARE(invoice->selectedID(), 28u);
+        QCOMPARE(invoice->textLabel()->text(), QStringLiteral("Groenland Tuincentrum, Accounts"));
     }
 
     // A list view that fails to load still gives a search, for every field.

@@ -6,6 +6,7 @@
 #include "platform/CameraCapture.h"
 #include "platform/PictureBrowser.h"
 #include "platform/Resources.h"
+#include "platform/JsonValue.h"
 #include "platform/Units.h"
 
 #include <QBuffer>
@@ -111,8 +112,13 @@ void MobileImageInput::setData(const QJsonValue& value)
 
 void MobileImageInput::showValue(const QJsonValue& value)
 {
-    if (!value.isString() || value.toString().isEmpty())
-        return; // not set, or not a text: the picture stays
+    if (!jsonv::truthy(value)) {
+        // An empty field shows no picture (not the one of the record before).
+        showPicture(QImage());
+        return;
+    }
+    if (!value.isString())
+        return;
     QByteArray bytes;
     if (!decodeBase64(value.toString(), &bytes))
         return;

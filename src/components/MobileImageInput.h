@@ -16,9 +16,10 @@ class QLabel;
 // nothing.
 //
 // `data` holds the Base64 text of the file's bytes as the server sends it,
-// or false. Setting it redraws the picture on the next frame when the value
-// is set and decodes (Base64, then an image file; line breaks in the text
-// are allowed); anything else leaves the picture as it was.
+// or false. Setting it redraws the picture on the next frame: a value that
+// decodes (Base64, then an image file; line breaks in the text are allowed)
+// is shown, an empty one (false, null, "") shows no picture, and anything
+// else leaves the picture as it was.
 //
 // A new picture: the file the camera or the library gives is loaded on the
 // next frame (a file that does not load changes nothing) and shown; on the
