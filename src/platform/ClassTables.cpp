@@ -2,6 +2,7 @@
 
 #include "components/EngineFormClasses.h"
 #include "components/EngineViewClasses.h"
+#include "components/EngineRelationClasses.h"
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
 #include "views/ShellHomeClasses.h"
@@ -24,6 +25,7 @@ void registerAllClasses()
     registerShellHomeClasses();
     registerReportInfoClasses();
     registerEngineFormClasses();
+    registerEngineRelationClasses();
 }
 
 } // namespace platform
