@@ -7,6 +7,7 @@
 #include "views/ShellLoginClasses.h"
 #include "views/ShellHomeClasses.h"
 #include "views/ReportInfoClasses.h"
+#include "icons/IconClasses.h"
 
 namespace platform {
 
@@ -26,6 +27,7 @@ void registerAllClasses()
     registerReportInfoClasses();
     registerEngineFormClasses();
     registerEngineRelationClasses();
+    registerIconClasses();
 }
 
 } // namespace platform
