@@ -8,6 +8,7 @@
 #include "views/ShellHomeClasses.h"
 #include "views/ReportInfoClasses.h"
 #include "icons/IconClasses.h"
+#include "views/ChartClasses.h"
 
 namespace platform {
 
@@ -28,6 +29,7 @@ void registerAllClasses()
     registerEngineFormClasses();
     registerEngineRelationClasses();
     registerIconClasses();
+    registerChartClasses();
 }
 
 } // namespace platform
