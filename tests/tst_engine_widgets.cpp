@@ -564,7 +564,7 @@ private Q_SLOTS:
         MobileDateInput widget;
         widget.setOeFieldInfo(field(&widget, "date_order", {{"type", "date"}}));
         widget.setData(QStringLiteral("2014-03-05"));
-        QCOMPARE(shown(&widget), QStringLiteral("05 Mar 2014"));
+        QCOMPARE(shown(&widget), QStringLiteral("2014-03-05"));
         QCOMPARE(widget.selectedDate().toTimeZone(QTimeZone(zone)).date(), QDate(2014, 3, 5));
         QCOMPARE(widget.serverValue(), QJsonValue("2014-03-05"));
         QCOMPARE(widget.data(), QJsonValue("2014-03-05"));
@@ -583,7 +583,7 @@ private Q_SLOTS:
         const QDateTime utc(QDate(2014, 3, 5), QTime(17, 30), QTimeZone::utc());
         QCOMPARE(widget.selectedDate(), utc);
         QCOMPARE(shown(&widget), QLocale(QStringLiteral("en_US")).toString(utc.toTimeZone(QTimeZone(zone)),
-                                                                           QStringLiteral("dd MMM yyyy HH:mm")));
+                                                                           QStringLiteral("yyyy-MM-dd HH:mm")));
         QCOMPARE(widget.serverValue(), QJsonValue("2014-03-05 17:30:00"));
         QLocale::setDefault(QLocale::c());
     }
@@ -594,7 +594,7 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         MobileDateInput widget;
         widget.setData(QStringLiteral("2014-03-05 17:30:00"));
-        QCOMPARE(shown(&widget), QStringLiteral("05 Mar 2014"));
+        QCOMPARE(shown(&widget), QStringLiteral("2014-03-05"));
         QCOMPARE(widget.serverValue(), QJsonValue("2014-03-05"));
         QLocale::setDefault(QLocale::c());
     }
@@ -734,7 +734,7 @@ private Q_SLOTS:
         QSignalSpy selectedChanged(&widget, &MobileDateInput::selectedDateChanged);
         const QDateTime moment(QDate(2013, 12, 31), QTime(20, 0), QTimeZone::utc()); // 1 Jan 2014 there
         widget.setSelectedDate(moment);
-        QCOMPARE(shown(&widget), QStringLiteral("01 Jan 2014"));
+        QCOMPARE(shown(&widget), QStringLiteral("2014-01-01"));
         QCOMPARE(widget.serverValue(), QJsonValue("2014-01-01"));
         QCOMPARE(selectedChanged.count(), 1);
         widget.setSelectedDate(moment);

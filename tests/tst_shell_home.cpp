@@ -24,6 +24,9 @@
 #include "platform/Toast.h"
 #include "skins/NavigationDrawerSkin.h"
 #include "views/HomeView.h"
+#include "views/LoginView.h"
+
+#include <QLineEdit>
 
 #include <QLabel>
 #include <QScrollBar>
@@ -31,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <memory>
 
 using namespace shelltest;
 using testsupport::waitIdle;
@@ -87,12 +91,24 @@ QList<FakeRequestLogEntry> readsOf(ShellApp& shell, const QString& model)
 struct Home
 {
     explicit Home(const QString& version)
-        : shell(version)
+        : owned(std::make_unique<ShellApp>(version))
+        , shell(*owned)
     {
         if (!shell.erp.error().isEmpty())
             return;
         shell.navigator()->pushView(QString::fromLatin1(HomeView::className));
         shell.navigator()->finishTransition();
+        start();
+    }
+    // The home screen that is already on the stack of shell.
+    explicit Home(ShellApp& existing)
+        : shell(existing)
+    {
+        start();
+    }
+
+    void start()
+    {
         view = qobject_cast<HomeView*>(shell.navigator()->activeView());
         if (!view)
             return;
@@ -141,7 +157,8 @@ struct Home
         return false;
     }
 
-    ShellApp shell;
+    std::unique_ptr<ShellApp> owned;
+    ShellApp& shell;
     HomeView* view = nullptr;
 };
 
@@ -179,6 +196,8 @@ class TestShellHome : public QObject
 private Q_SLOTS:
     void init() { platform::Toast::hide(); }
 
+    void fromSignInToTheList_data() { testsupport::addVersionRows(); }
+    void fromSignInToTheList();
     void startupRequests_data() { testsupport::addVersionRows(); }
     void startupRequests();
     void headerPanelGuards_data();
@@ -201,6 +220,42 @@ private Q_SLOTS:
     void buttonsWithoutScreens();
     void drawerSkin();
 };
+
+void TestShellHome::fromSignInToTheList()
+{
+    // The road from the sign-in screen to a menu's records, as a user takes it.
+    QFETCH(QString, version);
+    ShellApp shell(version);
+    QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+    platform::KeyValueStore& store = shell.app().p();
+    store.setProperty(QStringLiteral("oeConnection"),
+                      QJsonObject{{"serveraddress", "127.0.0.1"}, {"serverport", shell.server().port()},
+                                  {"serverprotocol", "http"}, {"database", shell.server().databaseName()},
+                                  {"username", "demo"}, {"version", version}, {"storepassword", false}});
+    QVERIFY(store.save());
+    QVERIFY(shell.navigator()->setFirstView(QString::fromLatin1(LoginView::className)));
+    auto* login = qobject_cast<LoginView*>(shell.navigator()->activeView());
+    QVERIFY(login);
+    settle();
+    login->usernameInput()->setText(QStringLiteral("demo"));
+    login->passwordInput()->setText(QStringLiteral("demo"));
+    login->loginBtn()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeView*>(shell.navigator()->activeView()), 10000);
+    shell.navigator()->finishTransition();
+
+    Home h{shell};
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(salesOrders));
+    QCOMPARE(h.view->list()->count(), 20);
+    QCOMPARE(h.view->oeDataset()->length(), 54u);
+    QCOMPARE(h.view->titleLabel()->text(), QStringLiteral("Sales Orders"));
+
+    // Back twice: the list, then the sign-in screen.
+    QTest::keyClick(&shell.window, Qt::Key_Escape);
+    QTest::keyClick(&shell.window, Qt::Key_Escape);
+    shell.navigator()->finishTransition();
+    QVERIFY(qobject_cast<LoginView*>(shell.navigator()->activeView()));
+}
 
 void TestShellHome::startupRequests()
 {
@@ -363,12 +418,12 @@ void TestShellHome::leafListing()
     }
 
     // The first page, under the action's domain (6.1 gives it as a list;
-    // 7.0 and 8.0 as the server's text, which is not applied) and context.
+    // 7.0 and 8.0 as the server's text, read as a literal) and context.
     const auto reads = readsOf(h.shell, QStringLiteral("sale.order"));
     QCOMPARE(reads.size(), 1);
     const QJsonObject params = reads.first().params;
     const QJsonArray actionDomain{QJsonArray{"state", "not in", QJsonArray{"draft", "sent", "cancel"}}};
-    QCOMPARE(params.value("domain").toArray(), v61 ? actionDomain : QJsonArray());
+    QCOMPARE(params.value("domain").toArray(), actionDomain);
     QCOMPARE(params.value("context").toObject(), context);
     QCOMPARE(params.value("limit").toInt(), 20);
     QCOMPARE(params.value("offset").toInt(), 0);
@@ -379,7 +434,7 @@ void TestShellHome::leafListing()
     QVERIFY(fields.contains(QJsonValue("partner_id")));
     QCOMPARE(home->default_context(), QJsonValue(context));
 
-    const quint32 length = v61 ? 54 : 62;
+    const quint32 length = 54;
     QCOMPARE(home->oeDataset()->length(), length);
     QCOMPARE(home->list()->count(), 20);
 
@@ -397,7 +452,7 @@ void TestShellHome::leafListing()
     QVERIFY(h.waitForList());
     QCOMPARE(readsOf(h.shell, QStringLiteral("sale.order")).size(), pages);
     QCOMPARE(readsOf(h.shell, QStringLiteral("sale.order")).last().params.value("domain").toArray(),
-             v61 ? actionDomain : QJsonArray());
+             actionDomain);
 }
 
 void TestShellHome::contextsAndDomains()
@@ -430,6 +485,13 @@ void TestShellHome::contextsAndDomains()
     reads = readsOf(h.shell, QStringLiteral("res.partner"));
     QCOMPARE(reads.size(), 2);
     QCOMPARE(reads.last().params.value("context").toObject(), first);
+    QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"customer", "=", true}}));
+
+    // A domain text that names a value the client cannot know is not applied.
+    QVERIFY(queue(QJsonObject{{"type", "ir.actions.act_window"}, {"res_model", "res.partner"}, {"name", "Named"},
+                              {"domain", "[('user_id','=',uid)]"}}));
+    reads = readsOf(h.shell, QStringLiteral("res.partner"));
+    QCOMPARE(reads.size(), 3);
     QCOMPARE(reads.last().params.value("domain").toArray(), QJsonArray());
 
     QVERIFY(queue(QJsonObject{{"type", "ir.actions.act_window"}, {"res_model", "res.partner"}, {"name", "Text"},
@@ -544,6 +606,13 @@ void TestShellHome::countToastAfterData()
     springBackAtEnd(list);
     QVERIFY(h.waitForList());
     QVERIFY(platform::Toast::currentText().endsWith(QStringLiteral(" of 54 records")));
+
+    // Nor does a list that is not on screen.
+    h.view->setCurrentState(QStringLiteral("home"));
+    platform::Toast::hide();
+    h.view->oeDataset()->refresh();
+    QVERIFY(h.waitForList());
+    QVERIFY(!platform::Toast::isShowing());
 
     // A list without records shows no count.
     platform::Toast::hide();

@@ -2,10 +2,13 @@
 
 #include "components/EngineFormClasses.h"
 #include "components/EngineViewClasses.h"
+#include "components/EngineRelationClasses.h"
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
 #include "views/ShellHomeClasses.h"
 #include "views/ReportInfoClasses.h"
+#include "icons/IconClasses.h"
+#include "views/ChartClasses.h"
 
 namespace platform {
 
@@ -24,6 +27,9 @@ void registerAllClasses()
     registerShellHomeClasses();
     registerReportInfoClasses();
     registerEngineFormClasses();
+    registerEngineRelationClasses();
+    registerIconClasses();
+    registerChartClasses();
 }
 
 } // namespace platform

@@ -410,7 +410,12 @@ void HomeView::loadData(const QString& keyword)
         return;
     QJsonObject action = nd->currentAction().toObject();
 
-    const QJsonValue domainValue = action.value(QLatin1String("domain"));
+    // 7.0 and 8.0 send an action's domain as the server's text; a text that
+    // is a plain literal list is read and applied like a list, one that holds
+    // names or expressions (uid, context_today()) is not applied.
+    QJsonValue domainValue = action.value(QLatin1String("domain"));
+    if (domainValue.isString())
+        domainValue = StringUtils::JSONParse(domainValue.toString());
     const QJsonArray domain = domainValue.isArray() ? domainValue.toArray() : QJsonArray();
 
     QJsonValue context = action.value(QLatin1String("context"));
@@ -477,6 +482,9 @@ int HomeView::recordsInView(qreal position, qreal visibleHeight, qreal contentHe
 void HomeView::showVerticalScrollIndicator()
 {
     nf.setFractionalDigits(0);
+    // A list that is not on screen has no rows in view.
+    if (!m_list->isVisible())
+        return;
     const int shown = recordsInView(m_list->verticalPosition(), m_list->visibleHeight(), m_list->contentHeight(),
                                     int(m_oeDataset->records().size()));
     const quint32 count = m_oeDataset->length();
