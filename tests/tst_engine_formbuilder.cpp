@@ -5,6 +5,7 @@
 #include "XML2JSON.h"
 #include "components/HGradientRule.h"
 #include "components/MobileInputBase.h"
+#include "components/MobileM2OInput.h"
 #include "components/OdooPagePanel.h"
 #include "odoo/OdooButton.h"
 #include "odoo/OdooButtonClickEvent.h"
@@ -654,9 +655,10 @@ private Q_SLOTS:
         QVERIFY(!pricelist->isModified());
 
         erp.server().clearLog();
-        partner->setData(js(R"([2, "Groenland Tuincentrum"])"));
-        partner->setIsModified(true);
-        Q_EMIT partner->change();
+        // The customer chosen (as a pick sets it): its change runs the on_change.
+        auto* chosen = qobject_cast<MobileM2OInput*>(partner);
+        QVERIFY(chosen);
+        chosen->setSelectedID(2);
 
         const QString route = version == "6.1" ? "/web/dataset/onchange" : "/web/dataset/call_kw";
         QTRY_COMPARE_WITH_TIMEOUT(erp.requests(route).size(), 1, 10000);
@@ -666,12 +668,18 @@ private Q_SLOTS:
         QCOMPARE(params.value("args"), QJsonValue(QJsonArray{QJsonArray{orderId}, 2}));
 
         QTRY_VERIFY_WITH_TIMEOUT(pricelist->isModified(), 10000);
-        QCOMPARE(jsonv::m2oId(pricelist->data()) ? jsonv::m2oId(pricelist->data()) : jsonv::toInt(pricelist->data()), 3);
+        QCOMPARE(pricelist->property("selectedID").toUInt(), 3u);
         QVERIFY(invoiceAddress->isModified());
-        QCOMPARE(jsonv::m2oId(invoiceAddress->data()) ? jsonv::m2oId(invoiceAddress->data())
-                                                      : jsonv::toInt(invoiceAddress->data()),
-                 28);
+        QCOMPARE(invoiceAddress->property("selectedID").toUInt(), 28u);
+        // The names of the ids the reply gave arrive as pairs.
+        QTRY_COMPARE_WITH_TIMEOUT(jsonv::m2oName(pricelist->data()), QStringLiteral("Export Pricelist (USD)"), 10000);
         QVERIFY(loader.isDataModified());
+        const QJsonObject sent = loader.getModifiedData();
+        QCOMPARE(sent.value("partner_id"), QJsonValue(2));
+        QCOMPARE(sent.value("pricelist_id"), QJsonValue(3));
+        QCOMPARE(sent.value("partner_invoice_id"), QJsonValue(28));
+        // One on_change: the names arriving raise none.
+        QCOMPARE(erp.requests(route).size(), 1);
     }
 
     // A line of the demo sale order in its dialog: the product's on_change
@@ -714,9 +722,7 @@ private Q_SLOTS:
         MobileInputBase* product = form.widget("product_id");
         QVERIFY(product);
         erp.server().clearLog();
-        product->setData(js(R"([2, "Pruning Shears"])"));
-        product->setIsModified(true);
-        Q_EMIT product->change();
+        qobject_cast<MobileM2OInput*>(product)->setSelectedID(2);
 
         const QString route = version == "6.1" ? "/web/dataset/onchange" : "/web/dataset/call_kw";
         QTRY_COMPARE_WITH_TIMEOUT(erp.requests(route).size(), 1, 10000);

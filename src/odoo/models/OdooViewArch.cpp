@@ -4,6 +4,7 @@
 #include "components/HGradientRule.h"
 #include "components/MobileDateInput.h"
 #include "components/MobileInputBase.h"
+#include "components/MobileM2OInput.h"
 #include "components/MobileNumberInput.h"
 #include "components/MobileSelectionInput.h"
 #include "components/MobileSwitchInput.h"
@@ -134,6 +135,10 @@ bool setJsonProperty(QObject* object, const char* name, const QJsonValue& value)
 // A widget's value as an on_change argument.
 QJsonValue argumentValue(const MobileInputBase* widget)
 {
+    // A many2one's choice is its selectedID: a bare id just set (a pick, an
+    // on_change reply) stands there while data still shows the name before.
+    if (const auto* many2one = qobject_cast<const MobileM2OInput*>(widget))
+        return many2one->selectedID() ? QJsonValue(double(many2one->selectedID())) : QJsonValue(false);
     QJsonValue value = widget->data();
     if (value.isArray()) {
         const QJsonArray list = value.toArray();

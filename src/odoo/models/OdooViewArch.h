@@ -123,8 +123,9 @@ public:
     // The arguments of an on_change call, one per word, never fewer, so
     // that the later arguments keep their places:
     // - a field name of the form: the value of the widget of that name
-    //   (source when it has the name, else the first one): the first element
-    //   of a list value (an [id, name] pair gives its id), false for none;
+    //   (source when it has the name, else the first one): for a many2one
+    //   its selectedID, otherwise the first element of a list value (a
+    //   selection's [key, label] pair gives its key), false for none;
     // - "parent.<name>": the same for the enclosing form (parentLoader);
     // - "context": the compound context of the enclosing form's record when
     //   parentLoader has its record set (oeDataset);
