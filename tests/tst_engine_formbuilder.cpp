@@ -660,9 +660,19 @@ private Q_SLOTS:
         QVERIFY(chosen);
         chosen->setSelectedID(2);
 
+        // On 8.0 the form's x2many widgets load their list views through
+        // call_kw as well: only the on_change counts here.
         const QString route = version == "6.1" ? "/web/dataset/onchange" : "/web/dataset/call_kw";
-        QTRY_COMPARE_WITH_TIMEOUT(erp.requests(route).size(), 1, 10000);
-        const QJsonObject params = erp.requests(route).first().params;
+        auto onChanges = [&] {
+            QList<QJsonObject> calls;
+            for (const FakeRequestLogEntry& entry : erp.requests(route)) {
+                if (version == "6.1" || entry.params.value("method") == QJsonValue("onchange_partner_id"))
+                    calls.append(entry.params);
+            }
+            return calls;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(onChanges().size(), 1, 10000);
+        const QJsonObject params = onChanges().first();
         QCOMPARE(params.value("model"), QJsonValue("sale.order"));
         QCOMPARE(params.value("method"), QJsonValue("onchange_partner_id"));
         QCOMPARE(params.value("args"), QJsonValue(QJsonArray{QJsonArray{orderId}, 2}));
