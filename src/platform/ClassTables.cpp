@@ -4,6 +4,7 @@
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
 #include "views/ShellHomeClasses.h"
+#include "views/RecordFormClasses.h"
 #include "views/ReportInfoClasses.h"
 
 namespace platform {
@@ -22,6 +23,7 @@ void registerAllClasses()
     registerShellLoginClasses();
     registerShellHomeClasses();
     registerReportInfoClasses();
+    registerRecordFormClasses();
 }
 
 } // namespace platform
