@@ -49,6 +49,8 @@ public:
     }
     ~ShellApp()
     {
+        // The window goes first: Main must not watch it while it does.
+        erp.app().setWindow(nullptr);
         platform::Animations::setEnabled(true);
     }
     ShellApp(const ShellApp&) = delete;

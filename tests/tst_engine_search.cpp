@@ -146,6 +146,10 @@ private Q_SLOTS:
         QVERIFY(callout.searchInput());
         QVERIFY(callout.isOpen());
         QVERIFY(qobject_cast<SearchCalloutSkin*>(callout.skin()));
+        // Captions from the string bundle.
+        QCOMPARE(callout.searchBtn()->label(), QStringLiteral("Search"));
+        QCOMPARE(callout.clearBtn()->label(), QStringLiteral("Clear"));
+        QCOMPARE(callout.closeBtn()->label(), QStringLiteral("Close"));
 
         platform::runFrame(); // placed
         QCOMPARE(callout.pos(), QPoint(0, 0));

@@ -22,6 +22,7 @@
 #include "components/callouts/MobileSelectionInputCallout.h"
 #include "components/callouts/MobileTextInputCallout.h"
 #include "odoo/models/OdooField.h"
+#include "odoo/services/view/OdooViewLoad.h"
 #include "platform/PopupLayer.h"
 #include "skins/OdooToggleSwitchSkin.h"
 
@@ -35,21 +36,13 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 using testsupport::EngineApp;
 using testsupport::runFrames;
 
 namespace {
-
-// Stands in for the form's loader: the widgets set its isDataModified.
-class FakeLoader : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(bool isDataModified MEMBER isDataModified)
-public:
-    bool isDataModified = false;
-};
 
 // A descriptor as the view loader makes it from a server description.
 OdooField* field(QObject* owner, const QString& name, const QJsonObject& description)
@@ -119,7 +112,7 @@ private Q_SLOTS:
     {
         EngineApp app;
         auto* widget = new MobileInputBase;
-        FakeLoader loader;
+        OdooViewLoad loader; // the form's loader, as far as widgets touch it
         app.put(widget);
         QVERIFY(!widget->indicatorIsRequired()->isVisible());
         QVERIFY(!widget->indicatorIsModified()->isVisible());
@@ -136,11 +129,11 @@ private Q_SLOTS:
         widget->setOeViewLoader(&loader);
         widget->setIsModified(true);
         QVERIFY(widget->indicatorIsModified()->isVisible());
-        QVERIFY(loader.isDataModified);
+        QVERIFY(loader.isDataModified());
         // A later fill clears the dot, not the loader's flag.
         widget->setIsModified(false);
         QVERIFY(!widget->indicatorIsModified()->isVisible());
-        QVERIFY(loader.isDataModified);
+        QVERIFY(loader.isDataModified());
     }
 
     void labelsRuleAndValueForDomains()
@@ -236,7 +229,7 @@ private Q_SLOTS:
     {
         EngineApp app;
         auto* widget = new MobileTextInput;
-        FakeLoader loader;
+        OdooViewLoad loader; // the form's loader, as far as widgets touch it
         widget->setOeViewLoader(&loader);
         widget->setPrompt(QStringLiteral("Reference"));
         widget->setHint(QStringLiteral("help"));
@@ -262,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(widget->data(), QJsonValue("SO002"));
         QCOMPARE(shown(widget), QStringLiteral("SO002"));
         QVERIFY(widget->isModified());
-        QVERIFY(loader.isDataModified);
+        QVERIFY(loader.isDataModified());
         QCOMPARE(change.count(), 0);
         runFrames();
         QCOMPARE(change.count(), 1);
@@ -298,7 +291,7 @@ private Q_SLOTS:
         QFETCH(bool, outside);
         EngineApp app;
         auto* widget = new MobileTextInput;
-        FakeLoader loader;
+        OdooViewLoad loader; // the form's loader, as far as widgets touch it
         widget->setOeViewLoader(&loader);
         widget->setData(QStringLiteral("kept"));
         app.put(widget);
@@ -315,7 +308,7 @@ private Q_SLOTS:
         runFrames(2);
         QCOMPARE(widget->text(), QStringLiteral("kept"));
         QVERIFY(!widget->isModified());
-        QVERIFY(!loader.isDataModified);
+        QVERIFY(!loader.isDataModified());
         QCOMPARE(change.count(), 0);
         QCOMPARE(dataChange.count(), 0);
     }
@@ -340,6 +333,24 @@ private Q_SLOTS:
         app.tap(text);
         runFrames();
         QVERIFY(text->callout() && text->callout()->isOpen());
+    }
+
+    void aDragOverTheWidgetIsNoTap()
+    {
+        EngineApp app;
+        auto* widget = new MobileTextInput;
+        app.put(widget);
+        QWindow* window = app.window().windowHandle();
+        const QPoint from = widget->mapTo(&app.window(), QPoint(20, widget->height() / 2));
+        const QPoint to = from + QPoint(60, 0);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        runFrames(2);
+        QVERIFY(!widget->callout());
+        app.tap(widget);
+        runFrames();
+        QVERIFY(widget->callout());
     }
 
     void screenReadersCanOpenTheEditor()
@@ -459,7 +470,7 @@ private Q_SLOTS:
     {
         EngineApp app;
         auto* widget = new MobileNumberInput;
-        FakeLoader loader;
+        OdooViewLoad loader; // the form's loader, as far as widgets touch it
         widget->setOeViewLoader(&loader);
         widget->setData(12.5);
         app.put(widget);
@@ -480,7 +491,7 @@ private Q_SLOTS:
         QCOMPARE(widget->data(), QJsonValue(7.25));
         QCOMPARE(widget->value(), 7.25);
         QVERIFY(widget->isModified());
-        QVERIFY(loader.isDataModified);
+        QVERIFY(loader.isDataModified());
         QCOMPARE(change.count(), 1);
 
         // An empty text commits 0; a new editor each time.
@@ -553,7 +564,7 @@ private Q_SLOTS:
         MobileDateInput widget;
         widget.setOeFieldInfo(field(&widget, "date_order", {{"type", "date"}}));
         widget.setData(QStringLiteral("2014-03-05"));
-        QCOMPARE(shown(&widget), QStringLiteral("05 Mar 2014"));
+        QCOMPARE(shown(&widget), QStringLiteral("2014-03-05"));
         QCOMPARE(widget.selectedDate().toTimeZone(QTimeZone(zone)).date(), QDate(2014, 3, 5));
         QCOMPARE(widget.serverValue(), QJsonValue("2014-03-05"));
         QCOMPARE(widget.data(), QJsonValue("2014-03-05"));
@@ -572,7 +583,7 @@ private Q_SLOTS:
         const QDateTime utc(QDate(2014, 3, 5), QTime(17, 30), QTimeZone::utc());
         QCOMPARE(widget.selectedDate(), utc);
         QCOMPARE(shown(&widget), QLocale(QStringLiteral("en_US")).toString(utc.toTimeZone(QTimeZone(zone)),
-                                                                           QStringLiteral("dd MMM yyyy HH:mm")));
+                                                                           QStringLiteral("yyyy-MM-dd HH:mm")));
         QCOMPARE(widget.serverValue(), QJsonValue("2014-03-05 17:30:00"));
         QLocale::setDefault(QLocale::c());
     }
@@ -583,7 +594,7 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         MobileDateInput widget;
         widget.setData(QStringLiteral("2014-03-05 17:30:00"));
-        QCOMPARE(shown(&widget), QStringLiteral("05 Mar 2014"));
+        QCOMPARE(shown(&widget), QStringLiteral("2014-03-05"));
         QCOMPARE(widget.serverValue(), QJsonValue("2014-03-05"));
         QLocale::setDefault(QLocale::c());
     }
@@ -615,7 +626,7 @@ private Q_SLOTS:
         testsupport::ScopedTimeZone inZone(zone);
         EngineApp app(QSize(1000, 700));
         auto* widget = new MobileDateInput;
-        FakeLoader loader;
+        OdooViewLoad loader; // the form's loader, as far as widgets touch it
         widget->setOeViewLoader(&loader);
         widget->setOeFieldInfo(field(widget, "date_order", {{"type", "date"}}));
         widget->setPrompt(QStringLiteral("Order Date"));
@@ -645,7 +656,7 @@ private Q_SLOTS:
         QCOMPARE(widget->serverValue(), QJsonValue("2014-03-31"));
         QCOMPARE(widget->data(), QJsonValue("2014-03-31"));
         QVERIFY(widget->isModified());
-        QVERIFY(loader.isDataModified);
+        QVERIFY(loader.isDataModified());
         QCOMPARE(change.count(), 0);
         runFrames();
         QCOMPARE(change.count(), 1);
@@ -723,7 +734,7 @@ private Q_SLOTS:
         QSignalSpy selectedChanged(&widget, &MobileDateInput::selectedDateChanged);
         const QDateTime moment(QDate(2013, 12, 31), QTime(20, 0), QTimeZone::utc()); // 1 Jan 2014 there
         widget.setSelectedDate(moment);
-        QCOMPARE(shown(&widget), QStringLiteral("01 Jan 2014"));
+        QCOMPARE(shown(&widget), QStringLiteral("2014-01-01"));
         QCOMPARE(widget.serverValue(), QJsonValue("2014-01-01"));
         QCOMPARE(selectedChanged.count(), 1);
         widget.setSelectedDate(moment);
@@ -811,7 +822,7 @@ private Q_SLOTS:
     {
         EngineApp app(QSize(1000, 700));
         auto* widget = new MobileSelectionInput;
-        FakeLoader loader;
+        OdooViewLoad loader; // the form's loader, as far as widgets touch it
         widget->setOeViewLoader(&loader);
         widget->setOeFieldInfo(field(widget, "state", {{"type", "selection"}, {"selection", kStates}}));
         widget->setPrompt(QStringLiteral("Status"));
@@ -838,7 +849,7 @@ private Q_SLOTS:
         QCOMPARE(shown(widget), QStringLiteral("Done"));
         QCOMPARE(widget->value(), QJsonValue("done"));
         QVERIFY(widget->isModified());
-        QVERIFY(loader.isDataModified);
+        QVERIFY(loader.isDataModified());
         QCOMPARE(change.count(), 0);
         runFrames();
         QCOMPARE(change.count(), 1);
@@ -924,7 +935,7 @@ private Q_SLOTS:
     {
         EngineApp app;
         auto* widget = new MobileSwitchInput;
-        FakeLoader loader;
+        OdooViewLoad loader; // the form's loader, as far as widgets touch it
         widget->setOeViewLoader(&loader);
         widget->setData(false);
         app.put(widget);
@@ -935,7 +946,7 @@ private Q_SLOTS:
         QVERIFY(widget->selected());
         QCOMPARE(widget->data(), QJsonValue(true));
         QVERIFY(widget->isModified());
-        QVERIFY(loader.isDataModified);
+        QVERIFY(loader.isDataModified());
         QCOMPARE(selectedChanged.count(), 1);
 
         widget->setIsReadonly(true);

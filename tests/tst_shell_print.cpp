@@ -378,15 +378,18 @@ private Q_SLOTS:
         LoopbackPrinter printer;
         const quint16 port = refusePort ? closedPort() : printer.port();
         Fixture f(testsupport::linuxDevice(), QStringLiteral("127.0.0.1"), port);
-        QString path;
-        if (size == 0) {
-            path = name.endsWith(QLatin1String(".pdf")) ? f.writePdf(name) : f.writeText(name);
-        } else {
+        const bool pdf = name.endsWith(QLatin1String(".pdf"));
+        QString path = pdf ? f.writePdf(name) : f.writeText(name);
+        if (size > 0) {
             // One letter of two bytes pushes a text of 65,534 ASCII letters
-            // over the limit; the pdf is padded with a trailing comment.
-            const QByteArray body = name.endsWith(QLatin1String(".pdf"))
-                ? QByteArray("%PDF-1.4\n%") + QByteArray(size - 10, 'x')
-                : bom + QByteArray(size - 2, 'a') + QByteArray("\xC3\xA9");
+            // over the limit; the pdf is padded with a comment after its end.
+            QByteArray body;
+            if (pdf) {
+                body = fileBytes(path);
+                body += '%' + QByteArray(size - body.size() - 2, 'x') + '\n';
+            } else {
+                body = bom + QByteArray(size - 2, 'a') + QByteArray("\xC3\xA9");
+            }
             path = f.writeFile(name, body);
         }
         PrintView* view = f.push(QUrl::fromLocalFile(path));

@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -71,10 +70,13 @@ void EmptyListIndicator::setHelpString(const QString& help)
 
 QString EmptyListIndicator::plainHelp(const QString& help)
 {
-    QString text = QTextDocumentFragment::fromHtml(help).toPlainText();
-    static const QRegularExpression blankLines(QStringLiteral("\\n\\s*\\n+"));
-    text.replace(blankLines, QStringLiteral("\n"));
-    return text.trimmed();
+    const QString text = QTextDocumentFragment::fromHtml(help).toPlainText();
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void EmptyListIndicator::updateTexts()

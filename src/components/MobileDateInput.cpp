@@ -11,8 +11,8 @@
 #include <QLabel>
 
 namespace {
-const QString kDatePattern = QStringLiteral("dd MMM yyyy");
-const QString kDateTimePattern = QStringLiteral("dd MMM yyyy HH:mm");
+const QString kDatePattern = QStringLiteral("yyyy-MM-dd");
+const QString kDateTimePattern = QStringLiteral("yyyy-MM-dd HH:mm");
 } // namespace
 
 MobileDateInput::MobileDateInput(QWidget* parent)

@@ -9,8 +9,8 @@ class BaseButton;
 class MobileDateInputCallout;
 
 // The date field widget (date and datetime fields). Shows `selectedDate`
-// in the user's time zone as "dd MMM yyyy", and for a datetime field
-// (oeFieldInfo's type "datetime") with its local time, "dd MMM yyyy HH:mm".
+// in the user's time zone as "yyyy-MM-dd", and for a datetime field
+// (oeFieldInfo's type "datetime") with its local time, "yyyy-MM-dd HH:mm".
 // A tap on `lookupBtn` opens its date pop-up on the next frame (the button
 // is disabled while isReadonly); the committed moment becomes the value,
 // marks the widget modified and emits change() one frame later.

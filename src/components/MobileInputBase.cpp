@@ -3,11 +3,14 @@
 #include "components/HGradientRule.h"
 #include "components/IndicatorRequired.h"
 #include "odoo/models/OdooField.h"
+#include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
 #include "platform/MainWindow.h"
 #include "platform/Units.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -143,12 +146,34 @@ void MobileInputBase::setIsReadonly(bool readonly)
 void MobileInputBase::setIsModified(bool modified)
 {
     m_indicatorIsModified->setVisible(modified);
-    if (modified && m_oeViewLoader)
-        m_oeViewLoader->setProperty("isDataModified", true);
+    if (modified) {
+        if (OdooViewLoad* loader = oeViewLoader())
+            loader->setIsDataModified(true);
+    }
     if (modified == m_isModified)
         return;
     m_isModified = modified;
     Q_EMIT isModifiedChanged();
+}
+
+OdooViewLoad* MobileInputBase::parentViewLoader() const
+{
+    return qobject_cast<OdooViewLoad*>(m_parentViewLoader.data());
+}
+
+void MobileInputBase::setParentViewLoader(OdooViewLoad* loader)
+{
+    m_parentViewLoader = loader;
+}
+
+OdooViewLoad* MobileInputBase::oeViewLoader() const
+{
+    return qobject_cast<OdooViewLoad*>(m_oeViewLoader.data());
+}
+
+void MobileInputBase::setOeViewLoader(OdooViewLoad* loader)
+{
+    m_oeViewLoader = loader;
 }
 
 OdooField* MobileInputBase::oeFieldInfo() const
@@ -229,6 +254,29 @@ void MobileInputBase::openLater(std::function<void()> open)
 QWidget* MobileInputBase::application()
 {
     return platform::MainWindow::instance();
+}
+
+void MobileInputBase::tapped()
+{
+}
+
+void MobileInputBase::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_pressAt = event->position().toPoint();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void MobileInputBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = m_pressed && event->button() == Qt::LeftButton;
+    m_pressed = false;
+    QWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (wasPressed && rect().contains(at) && (at - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        tapped();
 }
 
 void MobileInputBase::resizeEvent(QResizeEvent* event)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class HGradientRule;
+class OdooViewLoad;
 class IndicatorRequired;
 class QHBoxLayout;
 class QLabel;
@@ -38,9 +39,10 @@ class QVBoxLayout;
 class MobileInputBase : public QWidget
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("odoo/services/view/OdooViewLoad.h")
     Q_PROPERTY(uint modifiedIndicatorColor READ modifiedIndicatorColor WRITE setModifiedIndicatorColor NOTIFY
                    modifiedIndicatorColorChanged)
-    Q_PROPERTY(QObject* oeViewLoader READ oeViewLoader WRITE setOeViewLoader)
+    Q_PROPERTY(OdooViewLoad* oeViewLoader READ oeViewLoader WRITE setOeViewLoader)
     Q_PROPERTY(QJsonValue readonly READ readonly WRITE setReadonly)
     Q_PROPERTY(bool isRequired READ isRequired WRITE setIsRequired NOTIFY isRequiredChanged)
     Q_PROPERTY(bool isReadonly READ isReadonly WRITE setIsReadonly NOTIFY isReadonlyChanged)
@@ -70,17 +72,17 @@ public:
 
     // The loader of the enclosing form (the builder gives it to one2many
     // widgets, which hand it to their line dialogs). Not owned.
-    QObject* parentViewLoader() const { return m_parentViewLoader; }
-    void setParentViewLoader(QObject* loader) { m_parentViewLoader = loader; }
+    OdooViewLoad* parentViewLoader() const;
+    void setParentViewLoader(OdooViewLoad* loader);
 
     // The field node's on_change expression, "method(arg, ...)", or "".
     QString on_change() const { return m_on_change; }
     void setOn_change(const QString& expression) { m_on_change = expression; }
 
-    // The form's loader (an OdooViewLoad): a widget that becomes modified
-    // sets its isDataModified. Not owned.
-    QObject* oeViewLoader() const { return m_oeViewLoader; }
-    void setOeViewLoader(QObject* loader) { m_oeViewLoader = loader; }
+    // The form's loader: a widget that becomes modified sets its
+    // isDataModified. Not owned.
+    OdooViewLoad* oeViewLoader() const;
+    void setOeViewLoader(OdooViewLoad* loader);
 
     // The field's readonly domain, evaluated by the loader at each fill;
     // Undefined while there is none.
@@ -151,7 +153,13 @@ protected:
     // The main window the editors open over (null without one).
     static QWidget* application();
 
+    // A press and release on the widget that did not move (a drag that
+    // scrolls the form is no tap). Does nothing here.
+    virtual void tapped();
+
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void updateAccessibleName();
@@ -165,11 +173,13 @@ private:
     QVBoxLayout* m_column;
     QHBoxLayout* m_valueRow;
     QPointer<QWidget> m_accessory;
+    QPoint m_pressAt;
+    bool m_pressed = false;
 
     uint m_modifiedIndicatorColor = 0xFFCC00;
-    QPointer<QObject> m_parentViewLoader;
+    QPointer<QObject> m_parentViewLoader; // an OdooViewLoad
     QString m_on_change;
-    QPointer<QObject> m_oeViewLoader;
+    QPointer<QObject> m_oeViewLoader; // an OdooViewLoad
     QJsonValue m_readonly = QJsonValue::Undefined;
     bool m_isRequired = false;
     bool m_isReadonly = false;

@@ -76,11 +76,9 @@ void MobileNumberInput::click()
     Q_EMIT clicked();
 }
 
-void MobileNumberInput::mouseReleaseEvent(QMouseEvent* event)
+void MobileNumberInput::tapped()
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
-    MobileInputBase::mouseReleaseEvent(event);
+    click();
 }
 
 void MobileNumberInput::keyPressEvent(QKeyEvent* event)

@@ -56,7 +56,7 @@ Q_SIGNALS:
 
 protected:
     void fieldInfoChanged() override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void tapped() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

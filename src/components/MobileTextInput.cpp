@@ -60,11 +60,9 @@ void MobileTextInput::click()
     Q_EMIT clicked();
 }
 
-void MobileTextInput::mouseReleaseEvent(QMouseEvent* event)
+void MobileTextInput::tapped()
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
-    MobileInputBase::mouseReleaseEvent(event);
+    click();
 }
 
 void MobileTextInput::keyPressEvent(QKeyEvent* event)

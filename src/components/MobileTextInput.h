@@ -62,7 +62,7 @@ Q_SIGNALS:
     void clicked();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void tapped() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -13,11 +13,9 @@
 #include "platform/Units.h"
 #include "views/ConnectionCopy.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,13 +33,15 @@ LoginView::LoginView(QWidget* parent)
     , m_logo(new icons::VectorIcon(QStringLiteral(":/shell/logo.svg"), QSize(200, 80), m_panel))
     , m_usernameInput(new QLineEdit(m_panel))
     , m_passwordInput(new QLineEdit(m_panel))
-    , m_usernameIcon(new icons::VectorIcon(QStringLiteral(":/shell/user.svg"), QSize(24, 24), m_panel))
-    , m_passwordIcon(new icons::VectorIcon(QStringLiteral(":/shell/lock.svg"), QSize(24, 24), m_panel))
+    , m_usernameIcon(TapLabel::picture(QStringLiteral(":/shell/user.svg"), QSize(24, 24), text("shell.login.username"),
+                                       m_panel))
+    , m_passwordIcon(TapLabel::picture(QStringLiteral(":/shell/lock.svg"), QSize(24, 24), text("shell.login.password"),
+                                       m_panel))
     , m_loginBtn(new BaseButton(text("shell.login.login"), m_panel))
     , m_settingsBtn(new BaseButton(text("shell.login.settings"), this))
     , m_settingBtn(new BaseButton(text("shell.login.settings"), m_panel))
     , m_infoBtn(new BaseButton(text("shell.login.info"), this))
-    , m_privacyLabel(new QLabel(text("shell.login.privacy"), m_panel))
+    , m_privacyLabel(new TapLabel(text("shell.login.privacy"), m_panel))
     , m_busy(new BusyIndicatorWithStatus(this))
     , m_mainToolbar(new QWidget(this))
 {
@@ -59,13 +59,6 @@ LoginView::LoginView(QWidget* parent)
     m_passwordInput->setPlaceholderText(text("shell.login.password"));
     m_passwordInput->setAccessibleName(text("shell.login.password"));
 
-    for (icons::VectorIcon* icon : {m_usernameIcon, m_passwordIcon}) {
-        icon->setFixedSize(platform::dpi(24), platform::dpi(24));
-        icon->setCursor(Qt::PointingHandCursor);
-        icon->installEventFilter(this);
-    }
-    m_usernameIcon->setAccessibleName(text("shell.login.username"));
-    m_passwordIcon->setAccessibleName(text("shell.login.password"));
 
     m_loginBtn->setObjectName(QStringLiteral("loginBtn"));
     m_settingsBtn->setObjectName(QStringLiteral("settingsBtn"));
@@ -73,9 +66,6 @@ LoginView::LoginView(QWidget* parent)
     m_infoBtn->setObjectName(QStringLiteral("infoBtn"));
 
     m_privacyLabel->setAlignment(Qt::AlignCenter);
-    m_privacyLabel->setCursor(Qt::PointingHandCursor);
-    m_privacyLabel->setAccessibleName(text("shell.login.privacy"));
-    m_privacyLabel->installEventFilter(this);
     QPalette light = m_privacyLabel->palette();
     light.setColor(QPalette::WindowText, Qt::white);
     m_privacyLabel->setPalette(light);
@@ -123,6 +113,9 @@ LoginView::LoginView(QWidget* parent)
     connect(m_settingsBtn, &BaseButton::clicked, this, [this] { push(settingsViewClass); });
     connect(m_settingBtn, &BaseButton::clicked, this, [this] { push(settingsViewClass); });
     connect(m_infoBtn, &BaseButton::clicked, this, [this] { push(aboutViewClass); });
+    connect(m_privacyLabel, &TapLabel::clicked, this, [this] { push(privacyViewClass); });
+    connect(m_usernameIcon, &TapLabel::clicked, this, [this] { m_usernameInput->setFocus(Qt::MouseFocusReason); });
+    connect(m_passwordIcon, &TapLabel::clicked, this, [this] { m_passwordInput->setFocus(Qt::MouseFocusReason); });
     connect(this, &OdooView::oeConnectionChanged, this, &LoginView::showRecord);
 }
 
@@ -239,26 +232,6 @@ void LoginView::push(const char* viewClass)
 {
     if (platform::Navigator* stack = navigator())
         stack->pushView(QString::fromLatin1(viewClass));
-}
-
-bool LoginView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == m_usernameIcon) {
-            m_usernameInput->setFocus(Qt::MouseFocusReason);
-            return true;
-        }
-        if (watched == m_passwordIcon) {
-            m_passwordInput->setFocus(Qt::MouseFocusReason);
-            return true;
-        }
-        if (watched == m_privacyLabel) {
-            push(privacyViewClass);
-            return true;
-        }
-    }
-    return OdooView::eventFilter(watched, event);
 }
 
 void LoginView::resizeEvent(QResizeEvent* event)

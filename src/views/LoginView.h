@@ -3,6 +3,7 @@
 #include "components/OdooView.h"
 #include "icons/VectorIcon.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
+#include "views/TapLabel.h"
 
 #include <QPointer>
 
@@ -52,13 +53,13 @@ public:
     QWidget* logo() const { return m_logo; }
     QLineEdit* usernameInput() const { return m_usernameInput; }
     QLineEdit* passwordInput() const { return m_passwordInput; }
-    QWidget* usernameIcon() const { return m_usernameIcon; }
-    QWidget* passwordIcon() const { return m_passwordIcon; }
+    TapLabel* usernameIcon() const { return m_usernameIcon; }
+    TapLabel* passwordIcon() const { return m_passwordIcon; }
     BaseButton* loginBtn() const { return m_loginBtn; }
     BaseButton* settingsBtn() const { return m_settingsBtn; }
     BaseButton* settingBtn() const { return m_settingBtn; }
     BaseButton* infoBtn() const { return m_infoBtn; }
-    QLabel* privacyLabel() const { return m_privacyLabel; }
+    TapLabel* privacyLabel() const { return m_privacyLabel; }
     BusyIndicatorWithStatus* busy() const { return m_busy; }
     QWidget* mainToolbar() const { return m_mainToolbar; }
 
@@ -72,7 +73,6 @@ Q_SIGNALS:
 
 protected:
     void onCreationComplete() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private Q_SLOTS:
@@ -91,13 +91,13 @@ private:
     icons::VectorIcon* m_logo;
     QLineEdit* m_usernameInput;
     QLineEdit* m_passwordInput;
-    icons::VectorIcon* m_usernameIcon;
-    icons::VectorIcon* m_passwordIcon;
+    TapLabel* m_usernameIcon;
+    TapLabel* m_passwordIcon;
     BaseButton* m_loginBtn;
     BaseButton* m_settingsBtn;
     BaseButton* m_settingBtn;
     BaseButton* m_infoBtn;
-    QLabel* m_privacyLabel;
+    TapLabel* m_privacyLabel;
     BusyIndicatorWithStatus* m_busy;
     QWidget* m_mainToolbar;
     // The session of the sign-in in progress (the screen's oeAuth then).

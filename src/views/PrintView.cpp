@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QPdfView>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -189,6 +190,10 @@ void PrintView::makeFileView()
         m_pdfDocument = new QPdfDocument(this);
         m_pdfDocument->load(m_filePath);
         pdf->setDocument(m_pdfDocument);
+        // The view renders its pages on a worker thread of its own, which it
+        // never frees; pages of a report render quickly enough on this one.
+        for (auto* renderer : pdf->findChildren<QPdfPageRenderer*>())
+            renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
         pdf->setPageMode(QPdfView::PageMode::MultiPage);
         pdf->setZoomMode(QPdfView::ZoomMode::FitToWidth);
         view = pdf;

@@ -26,11 +26,9 @@
 #include "views/ConnectionCopy.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -48,30 +46,6 @@ std::optional<SettingsView::DemoAccount>& demoOverride()
 }
 
 const QString connectionTestFailed = QStringLiteral("Connection test failed");
-
-// Taps on a label run an action (the label beside the demo switch).
-class TapFilter : public QObject
-{
-public:
-    TapFilter(QWidget* target, std::function<void()> action) : QObject(target), m_action(std::move(action))
-    {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
 
 QLabel* sectionTitle(const QString& title, QWidget* parent)
 {
@@ -142,7 +116,7 @@ SettingsView::SettingsView(QWidget* parent)
     , m_page(new QScrollArea(this))
     , m_content(new QWidget)
     , m_demoSwitch(new ToggleSwitch(m_content))
-    , m_demoLabel(new QLabel(text("shell.settings.demo"), m_content))
+    , m_demoLabel(new TapLabel(text("shell.settings.demo"), m_content))
     , m_serverGroup(new QWidget(m_content))
     , m_serverSettingGroup(new QWidget(m_serverGroup))
     , m_serveraddressInput(new MobileTextInput(m_serverSettingGroup))
@@ -172,7 +146,7 @@ SettingsView::SettingsView(QWidget* parent)
     buildPage();
 
     connect(m_demoSwitch, &ToggleSwitch::clicked, this, [this] { platform::callLater(this, [this] { switchDemo(); }); });
-    new TapFilter(m_demoLabel, [this] {
+    connect(m_demoLabel, &TapLabel::clicked, this, [this] {
         m_demoSwitch->setSelected(!m_demoSwitch->isSelected());
         platform::callLater(this, [this] { switchDemo(); });
     });
@@ -251,7 +225,6 @@ void SettingsView::buildPage()
     // The demo switch with its label.
     m_demoSwitch->setSkinClass(QString::fromLatin1(OdooToggleSwitchDemoAccountSkin::className));
     m_demoSwitch->setAccessibleName(text("shell.settings.demo"));
-    m_demoLabel->setCursor(Qt::PointingHandCursor);
     auto* demoRow = new QHBoxLayout;
     demoRow->setContentsMargins(platform::dpi(10), platform::dpi(10), platform::dpi(10), platform::dpi(10));
     demoRow->addWidget(m_demoLabel, 1);

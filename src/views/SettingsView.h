@@ -3,6 +3,7 @@
 #include "components/OdooView.h"
 #include "components/callouts/MobileConfirmationCallout.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
+#include "views/TapLabel.h"
 
 #include <QPointer>
 #include <QString>
@@ -80,7 +81,7 @@ public:
     ~SettingsView() override;
 
     ToggleSwitch* demoSwitch() const { return m_demoSwitch; }
-    QLabel* demoLabel() const { return m_demoLabel; }
+    TapLabel* demoLabel() const { return m_demoLabel; }
     QWidget* serverGroup() const { return m_serverGroup; }
     QWidget* serverSettingGroup() const { return m_serverSettingGroup; }
     MobileTextInput* serveraddressInput() const { return m_serveraddressInput; }
@@ -143,7 +144,7 @@ private:
     QScrollArea* m_page;
     QWidget* m_content;
     ToggleSwitch* m_demoSwitch;
-    QLabel* m_demoLabel;
+    TapLabel* m_demoLabel;
     QWidget* m_serverGroup;
     QWidget* m_serverSettingGroup;
     MobileTextInput* m_serveraddressInput;

@@ -7,12 +7,14 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Theme.h"
 #include "skins/NavigationDrawerSkin.h"
+#include "views/HomeView.h"
 
 using platform::factoryOf;
 
 void registerShellHomeClasses()
 {
     platform::ClassRegistry::instance().registerTable({
+        {HomeView::className, factoryOf<HomeView>()},
         {OdooMenuView::className, factoryOf<OdooMenuView>()},
         {NavigationDrawer::className, factoryOf<NavigationDrawer>()},
         {EmptyListIndicator::className, factoryOf<EmptyListIndicator>()},

@@ -39,7 +39,8 @@ void registerStandIns()
 
 } // namespace
 
-LoginShell::LoginShell(const QString& version) : m_device(linuxDevice()), m_version(version)
+LoginShell::LoginShell(const QString& version, const platform::DeviceInfo& device)
+    : m_device(device), m_version(version)
 {
     platform::registerAllClasses();
     registerStandIns();

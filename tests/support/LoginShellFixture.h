@@ -28,7 +28,8 @@ namespace testsupport {
 class LoginShell
 {
 public:
-    explicit LoginShell(const QString& version = QStringLiteral("6.1"));
+    explicit LoginShell(const QString& version = QStringLiteral("6.1"),
+                        const platform::DeviceInfo& device = linuxDevice());
     ~LoginShell();
     LoginShell(const LoginShell&) = delete;
     LoginShell& operator=(const LoginShell&) = delete;

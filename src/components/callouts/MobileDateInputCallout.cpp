@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString kDatePattern = QStringLiteral("dd MMM yyyy");
-const QString kDateTimePattern = QStringLiteral("dd MMM yyyy HH:mm");
+const QString kDatePattern = QStringLiteral("yyyy-MM-dd");
+const QString kDateTimePattern = QStringLiteral("yyyy-MM-dd HH:mm");
 
 // The spinner edits a plain wall-clock value: it runs in UTC, which has no
 // gaps or repeats, and the user's zone is applied when the value is read.

@@ -6,7 +6,25 @@
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooViewArch.h"
+#include "components/callouts/MobileNumberInputCallout.h" // complete for MobileNumberInput.h
+#include "components/MobileDateInput.h"
+#include "components/MobileNumberInput.h"
+#include "components/MobileSelectionInput.h"
+#include "components/MobileSwitchInput.h"
+#include "components/buttons/BaseButton.h"
+#include "odoo/models/OdooDomain.h"
+#include "odoo/services/dataset/OdooDataset.h"
 #include "platform/JsonValue.h"
+#include "platform/Units.h"
+
+#include <QJsonDocument>
+#include <cmath>
+
+struct OdooViewLoad::FieldEntry
+{
+    QPointer<MobileInputBase> widget;
+    QJsonObject modifiers;
+};
 
 namespace {
 
@@ -199,6 +217,8 @@ void OdooViewLoad::clearView()
     m_fieldNames.clear();
     m_fields->clear();
     m_visibleFields.clear();
+    m_widgets.clear();
+    m_buttons.clear();
 }
 
 void OdooViewLoad::setIsDataModified(bool modified)
@@ -209,7 +229,12 @@ void OdooViewLoad::setIsDataModified(bool modified)
     Q_EMIT isDataModifiedChanged();
 }
 
-void OdooViewLoad::setOeDataset(QObject* dataset)
+OdooDataset* OdooViewLoad::oeDataset() const
+{
+    return m_oeDataset.data();
+}
+
+void OdooViewLoad::setOeDataset(OdooDataset* dataset)
 {
     if (m_oeDataset == dataset)
         return;
@@ -236,4 +261,166 @@ QStringList OdooViewLoad::collectVisibleFields(const QJsonValue& root, const QSt
 QString OdooViewLoad::cacheViewType(const QString& view_type, bool toolbar)
 {
     return toolbar ? view_type : view_type + QStringLiteral("#notoolbar");
+}
+
+QList<MobileInputBase*> OdooViewLoad::visibleFieldsUI() const
+{
+    QList<MobileInputBase*> widgets;
+    for (const FieldEntry& entry : m_widgets) {
+        if (entry.widget)
+            widgets.append(entry.widget.data());
+    }
+    return widgets;
+}
+
+QList<BaseButton*> OdooViewLoad::availableButtons() const
+{
+    QList<BaseButton*> buttons;
+    for (const QPointer<BaseButton>& button : m_buttons) {
+        if (button)
+            buttons.append(button.data());
+    }
+    return buttons;
+}
+
+void OdooViewLoad::addFieldWidget(MobileInputBase* widget, const QJsonObject& modifiers)
+{
+    if (widget)
+        m_widgets.append(FieldEntry{widget, modifiers});
+}
+
+QJsonObject OdooViewLoad::fieldModifiers(const MobileInputBase* widget) const
+{
+    for (const FieldEntry& entry : m_widgets) {
+        if (entry.widget == widget)
+            return entry.modifiers;
+    }
+    return QJsonObject();
+}
+
+void OdooViewLoad::addButton(BaseButton* button)
+{
+    if (button)
+        m_buttons.append(button);
+}
+
+namespace {
+
+// A node's modifiers kept as a text (the server's JSON) or as a record.
+QJsonObject modifiersRecord(const QVariant& value)
+{
+    if (value.canConvert<QJsonObject>() && value.metaType() == QMetaType::fromType<QJsonObject>())
+        return value.toJsonObject();
+    if (value.metaType() == QMetaType::fromType<QJsonValue>())
+        return value.toJsonValue().toObject();
+    const QString text = value.toString();
+    if (text.trimmed().isEmpty())
+        return QJsonObject();
+    return OdooDomain::modifiersOf(QJsonObject{{QStringLiteral("modifiers"), text}});
+}
+
+} // namespace
+
+void OdooViewLoad::updateData(const QJsonObject& record, bool modified)
+{
+    const ServerVersion version = serverVersion();
+    const bool buttonModifiers = version == ServerVersion::V70 || version == ServerVersion::V80;
+    const QJsonValue state = record.value(QStringLiteral("state"));
+    for (BaseButton* button : availableButtons()) {
+        const QString states = button->property("oeStates").toString();
+        bool shown = states.trimmed().isEmpty();
+        if (!shown && state.isString()) {
+            for (const QString& part : states.split(QLatin1Char(','))) {
+                if (part.trimmed() == state.toString()) {
+                    shown = true;
+                    break;
+                }
+            }
+        }
+        if (shown && buttonModifiers) {
+            const QJsonObject modifiers = modifiersRecord(button->property("oeModifiers"));
+            const QJsonValue invisible = modifiers.value(QStringLiteral("invisible"));
+            if (!invisible.isUndefined() && OdooDomain::evaluateModifier(invisible, record))
+                shown = false;
+        }
+        button->setFixedHeight(shown ? platform::dpi(48) : 0);
+        button->setVisible(shown);
+    }
+
+    // A copy of the entries: filling a widget may make the form change.
+    const QList<FieldEntry> entries = m_widgets;
+    for (const FieldEntry& entry : entries) {
+        MobileInputBase* widget = entry.widget.data();
+        if (!widget || !record.contains(widget->oeName()))
+            continue;
+        widget->setOeData(record);
+        widget->setData(record.value(widget->oeName()));
+        widget->setIsModified(modified);
+
+        const QJsonValue readonly = entry.modifiers.value(QStringLiteral("readonly"));
+        if (!readonly.isUndefined())
+            widget->setIsReadonly(OdooDomain::evaluateModifier(readonly, record));
+        else if (OdooDomain::isDomain(widget->readonly()))
+            widget->setIsReadonly(OdooDomain::evaluateModifier(widget->readonly(), record));
+        const QJsonValue required = entry.modifiers.value(QStringLiteral("required"));
+        if (!required.isUndefined())
+            widget->setIsRequired(OdooDomain::evaluateModifier(required, record));
+        const QJsonValue invisible = entry.modifiers.value(QStringLiteral("invisible"));
+        if (!invisible.isUndefined())
+            widget->setVisible(!OdooDomain::evaluateModifier(invisible, record));
+    }
+}
+
+QJsonObject OdooViewLoad::getModifiedData(bool all) const
+{
+    QJsonObject values;
+    for (const FieldEntry& entry : m_widgets) {
+        const MobileInputBase* widget = entry.widget.data();
+        if (!widget || (!all && !widget->isModified()))
+            continue;
+        const QJsonValue value = collectedValue(widget);
+        if (!value.isUndefined())
+            values.insert(widget->oeName(), value);
+    }
+    return values;
+}
+
+QJsonValue OdooViewLoad::collectedValue(const MobileInputBase* widget)
+{
+    if (!widget)
+        return QJsonValue(QJsonValue::Undefined);
+    const QByteArray type = widget->metaObject()->className();
+    if (type == "MobileTextInput" || type == "MobileImageInput") {
+        const QJsonValue data = widget->data();
+        if (data.isString())
+            return data;
+        if (data.isUndefined() || data.isNull() || (data.isBool() && !data.toBool()))
+            return false;
+        return jsonv::toText(data);
+    }
+    if (type == "MobileNumberInput") {
+        const double value = static_cast<const MobileNumberInput*>(widget)->value();
+        if (!std::isfinite(value))
+            return QJsonValue(QJsonValue::Undefined);
+        return value;
+    }
+    if (type == "MobileM2OInput") {
+        const quint32 id = widget->property("selectedID").toUInt();
+        return id ? QJsonValue(double(id)) : QJsonValue(false);
+    }
+    if (type == "MobileO2MInput") {
+        const QVariant commands = widget->property("oeO2MData");
+        if (commands.metaType() == QMetaType::fromType<QJsonArray>())
+            return commands.toJsonArray();
+        if (commands.metaType() == QMetaType::fromType<QJsonValue>())
+            return commands.toJsonValue();
+        return QJsonValue::fromVariant(commands);
+    }
+    if (type == "MobileSelectionInput")
+        return static_cast<const MobileSelectionInput*>(widget)->value();
+    if (type == "MobileDateInput")
+        return static_cast<const MobileDateInput*>(widget)->serverValue();
+    if (type == "MobileSwitchInput")
+        return static_cast<const MobileSwitchInput*>(widget)->selected();
+    return QJsonValue(QJsonValue::Undefined);
 }

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QStringList>
 
+class BaseButton;
+class MobileInputBase;
+class OdooDataset;
 class OdooFieldCollection;
 class OdooViewArch;
 
@@ -19,11 +22,17 @@ class OdooViewArch;
 // written to the cache (on every version; 7.0 and 8.0 never read it), keyed
 // by model, view id, view type and the toolbar flag, so that a view loaded
 // without its toolbar never answers a load that asks for it.
+//
+// The form built from the view registers its field widgets and buttons here
+// (addFieldWidget, addButton); updateData fills them from a record and
+// evaluates their modifiers against it, getModifiedData collects the values
+// to send back.
 class OdooViewLoad : public OdooService
 {
     Q_OBJECT
     Q_MOC_INCLUDE("odoo/models/OdooFieldCollection.h")
     Q_MOC_INCLUDE("odoo/models/OdooViewArch.h")
+    Q_MOC_INCLUDE("odoo/services/dataset/OdooDataset.h")
     Q_PROPERTY(OdooViewArch* arch READ arch NOTIFY archChanged)
     Q_PROPERTY(bool isDataModified READ isDataModified WRITE setIsDataModified NOTIFY isDataModifiedChanged)
     Q_PROPERTY(QString model READ model NOTIFY modelChanged)
@@ -32,7 +41,7 @@ class OdooViewLoad : public OdooService
     Q_PROPERTY(QJsonValue toolbar READ toolbar NOTIFY toolbarChanged)
     Q_PROPERTY(QJsonArray toolbarAction READ toolbarAction NOTIFY toolbarChanged)
     Q_PROPERTY(QJsonArray toolbarPrint READ toolbarPrint NOTIFY toolbarChanged)
-    Q_PROPERTY(QObject* oeDataset READ oeDataset WRITE setOeDataset NOTIFY oeDatasetChanged)
+    Q_PROPERTY(OdooDataset* oeDataset READ oeDataset WRITE setOeDataset NOTIFY oeDatasetChanged)
     Q_PROPERTY(QStringList fieldNames READ fieldNames NOTIFY fieldNamesChanged)
     Q_PROPERTY(OdooFieldCollection* fields READ fields CONSTANT)
     Q_PROPERTY(QStringList visibleFields READ visibleFields NOTIFY visibleFieldsChanged)
@@ -69,8 +78,8 @@ public:
 
     // The record set of the form this loader serves; set by its owner, read
     // by on_change. Not owned.
-    QObject* oeDataset() const { return m_oeDataset; }
-    void setOeDataset(QObject* dataset);
+    OdooDataset* oeDataset() const;
+    void setOeDataset(OdooDataset* dataset);
 
     // The view's field names in the order of the reply's "fields" (a JSON
     // object: the order of its keys), and one descriptor per name.
@@ -89,6 +98,51 @@ public:
     // of Main: the view type itself when the toolbar was asked for, else the
     // view type marked as toolbar-less.
     static QString cacheViewType(const QString& view_type, bool toolbar);
+
+    // The field widgets made for this loader's form, in the order they were
+    // added, and its buttons. A processed reply empties both lists; the
+    // widgets themselves belong to the form.
+    QList<MobileInputBase*> visibleFieldsUI() const;
+    QList<BaseButton*> availableButtons() const;
+
+    // Registers a field widget with the modifiers of its view node (as
+    // OdooDomain::modifiersOf gives them: "invisible", "readonly" and
+    // "required", each a flag or a domain), which every fill evaluates
+    // against the record.
+    void addFieldWidget(MobileInputBase* widget, const QJsonObject& modifiers = QJsonObject());
+    QJsonObject fieldModifiers(const MobileInputBase* widget) const;
+    // Registers a form button. Its properties "oeStates" (the comma-separated
+    // states it shows in) and "oeModifiers" (the node's modifiers, a JSON
+    // text or a record) decide at each fill whether it shows.
+    void addButton(BaseButton* button);
+
+    // Shows record in the form; record itself is not changed.
+    // Buttons: one without states, or whose states (each part trimmed)
+    // include the record's state, is shown 48 units high, any other hidden
+    // with height 0; on 7.0 and 8.0 an "invisible" modifier that holds for
+    // the record hides it as well.
+    // Field widgets whose field is a member of record: oeData becomes the
+    // record, data its value, isModified the modified flag; their modifiers
+    // are evaluated against the record (a flag stays what it is): readonly
+    // sets isReadonly (a widget without a readonly modifier evaluates its own
+    // readonly domain, when it has one), required sets isRequired, invisible
+    // hides the widget. Widgets whose field the record lacks are left alone.
+    Q_INVOKABLE void updateData(const QJsonObject& record, bool modified = false);
+
+    // The values to send, keyed by field name: of the modified widgets, or of
+    // every widget when all is set; a later widget of a name wins. By widget
+    // class, matched exactly (see collectedValue); other widgets give none.
+    Q_INVOKABLE QJsonObject getModifiedData(bool all = false) const;
+
+    // What a widget sends, by its exact class: MobileTextInput and
+    // MobileImageInput their data as text (false while it holds no text),
+    // MobileNumberInput its value (never NaN or an infinity: nothing then),
+    // MobileM2OInput its selectedID (false for 0), MobileO2MInput its
+    // oeO2MData command list, MobileSelectionInput its key as the server
+    // typed it, MobileDateInput its server value ("yyyy-MM-dd" for a date
+    // field, UTC "yyyy-MM-dd HH:mm:ss" for a datetime, false without one),
+    // MobileSwitchInput its state. Undefined for any other widget.
+    static QJsonValue collectedValue(const MobileInputBase* widget);
 
 Q_SIGNALS:
     void archChanged();
@@ -121,7 +175,10 @@ private:
     QJsonValue m_toolbar = QJsonValue::Undefined;
     QJsonArray m_toolbarAction;
     QJsonArray m_toolbarPrint;
-    QPointer<QObject> m_oeDataset;
+    QPointer<OdooDataset> m_oeDataset;
+    struct FieldEntry;
+    QList<FieldEntry> m_widgets;
+    QList<QPointer<BaseButton>> m_buttons;
     QStringList m_fieldNames;
     OdooFieldCollection* m_fields;
     QStringList m_visibleFields;
