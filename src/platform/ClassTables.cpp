@@ -6,6 +6,7 @@
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
 #include "views/ShellHomeClasses.h"
+#include "views/RecordFormClasses.h"
 #include "views/ReportInfoClasses.h"
 #include "icons/IconClasses.h"
 #include "views/ChartClasses.h"
@@ -30,6 +31,7 @@ void registerAllClasses()
     registerEngineRelationClasses();
     registerIconClasses();
     registerChartClasses();
+    registerRecordFormClasses();
 }
 
 } // namespace platform

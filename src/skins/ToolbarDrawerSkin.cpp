@@ -1,0 +1,8 @@
+#include "skins/ToolbarDrawerSkin.h"
+
+ToolbarDrawerSkin::ToolbarDrawerSkin(QWidget* parent)
+    : NavigationDrawerSkin(parent)
+{
+}
+
+ToolbarDrawerSkin::~ToolbarDrawerSkin() = default;
