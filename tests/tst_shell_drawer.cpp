@@ -562,6 +562,8 @@ void TestShellDrawer::buttonsWithoutScreens()
     MenuScreen s(QStringLiteral("6.1"));
     REQUIRE_SCREEN(s);
     NavigationDrawer* nd = s.drawer();
+    platform::ClassRegistry::instance().unregisterClass(QStringLiteral("co.velmarik.views::ChartAnalyticsView"));
+    platform::ClassRegistry::instance().unregisterClass(QStringLiteral("co.velmarik.views::CustomAppsView"));
     QVERIFY(!platform::ClassRegistry::instance().contains(QStringLiteral("co.velmarik.views::ChartAnalyticsView")));
     QVERIFY(!platform::ClassRegistry::instance().contains(QStringLiteral("co.velmarik.views::CustomAppsView")));
     for (BaseButton* button : {nd->chartBtn(), nd->appBtn()}) {

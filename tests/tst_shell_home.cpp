@@ -848,6 +848,9 @@ void TestShellHome::buttonsWithoutScreens()
     } restore{chartMenu};
     Home h(QStringLiteral("6.1"));
     REQUIRE_HOME(h);
+    for (const char* name : {"co.velmarik.views::ChartAnalyticsView", "co.velmarik.views::CustomAppsView",
+                             "views.apps.MapView"})
+        platform::ClassRegistry::instance().unregisterClass(QString::fromLatin1(name));
     for (BaseButton* button : {h.view->chartBtn(), h.view->appBtn(), h.view->mapBtn()}) {
         button->click();
         settle();
