@@ -127,6 +127,9 @@ private Q_SLOTS:
         QCOMPARE(labels.first(), QString("0"));
         QCOMPARE(QString(labels.last()).remove(QChar(0x200B)), OdooChartView::valueLabelFunction(axis->max()));
         QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+        // Rounded labels never repeat: 1,500 would read "2k" like 2,000.
+        std::unique_ptr<QCategoryAxis> rounded(OdooChartView::makeValueAxis(0, 1800));
+        QCOMPARE(rounded->categoriesLabels(), (QStringList{"0", "1,000", "2k"}));
         std::unique_ptr<QCategoryAxis> flat(OdooChartView::makeValueAxis(0, 0));
         QVERIFY(flat->max() > flat->min());
         std::unique_ptr<QCategoryAxis> negative(OdooChartView::makeValueAxis(-3000, 500));
@@ -188,10 +191,13 @@ private Q_SLOTS:
         QVERIFY(view->filterToolbar()->isVisible());
         QCOMPARE(view->filterToolbar()->geometry(), view->contentsRect());
         QCOMPARE(view->chartAreaBlur(), 150.0);
+        QVERIFY(view->blurCover()->isVisible());
+        QCOMPARE(view->blurCover()->pixmap().size(), view->contentsRect().size());
 
         view->cancelBtn()->click();
         QCOMPARE(view->currentState(), QString("chart"));
         QCOMPARE(view->chartAreaBlur(), 0.0);
+        QVERIFY(!view->blurCover()->isVisible());
         settle();
         QCOMPARE(view->refreshes, 0);
 

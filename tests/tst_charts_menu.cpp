@@ -7,6 +7,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Units.h"
 #include "views/ChartAnalyticsView.h"
+#include "views/HomeView.h"
 #include "views/ScreenNames.h"
 #include "views/charts/SalesRankCustomerByRevenueChartView.h"
 
@@ -212,6 +213,25 @@ private Q_SLOTS:
         shell.navigator()->finishTransition();
         settle();
         QCOMPARE(shell.navigator()->length(), 1);
+    }
+
+    // The home screen's chart button pushes the menu with no data.
+    void homeScreenOpensTheMenu()
+    {
+        ShellApp shell("8.0");
+        QVERIFY(shell.navigator()->pushView(QString::fromLatin1(HomeView::className)));
+        shell.navigator()->finishTransition();
+        auto* home = qobject_cast<HomeView*>(shell.navigator()->activeView());
+        QVERIFY(home);
+        home->chartBtn()->click();
+        settle();
+        shell.navigator()->finishTransition();
+        auto* menu = qobject_cast<ChartAnalyticsView*>(shell.navigator()->activeView());
+        QVERIFY(menu);
+        QVERIFY(!menu->data().isValid());
+        settle();
+        QCOMPARE(menu->currentState(), QString("category"));
+        QCOMPARE(menu->destructionPolicy(), platform::View::DestructionPolicy::Never);
     }
 
     // An entry of the list opens its screen with [entry, null]; back shows

@@ -306,8 +306,9 @@ private Q_SLOTS:
         } else {
             auto* stock = qobject_cast<WarehouseInventoryAnalysisByCategoryChartView*>(view);
             QVERIFY(stock);
-            QCOMPARE(stock->barSeries()->barSets().value(0)->count(), shown);
-            QVERIFY(near(stock->barSeries()->barSets().value(0)->at(0), sums.first().value));
+            QBarSet* bars = stock->barSeries()->barSets().value(0);
+            QCOMPARE(bars->count(), shown);
+            QVERIFY(near(bars->at(bars->count() - 1), sums.first().value));
         }
     }
 
@@ -501,11 +502,13 @@ private Q_SLOTS:
         QVERIFY(bars->count() >= 2);
         const QJsonArray rows = view->oeGroup()->aggregateRecords();
         QCOMPARE(bars->count(), rows.size());
+        // The first row's bar stands at the top, the last one drawn.
+        const int top = int(bars->count()) - 1;
         for (int i = 0; i < bars->count(); ++i)
-            QVERIFY(near(bars->at(i), rows.at(i).toObject().value("value").toDouble()));
+            QVERIFY(near(bars->at(top - i), rows.at(i).toObject().value("value").toDouble()));
         const int before = int(groupReads(shell).size());
 
-        Q_EMIT view->barSeries()->clicked(0, bars);
+        Q_EMIT view->barSeries()->clicked(top, bars);
         QCOMPARE(int(groupReads(shell).size()), before);
         platform::runFrame();
         QVERIFY(testsupport::waitIdle(*view->oeGroup2()));
@@ -527,7 +530,7 @@ private Q_SLOTS:
             joined(joined(stockTerms(), period(start, end)), QJsonArray{QJsonArray{"product_categ_id", "=", category}}),
             "product_id", "product_qty");
         QCOMPARE(products->count(), std::min<qsizetype>(sums.size(), 3));
-        QVERIFY(near(products->at(0), sums.first().value));
+        QVERIFY(near(products->at(products->count() - 1), sums.first().value));
         double all = 0;
         for (const Sum& s : sums)
             all += s.value;

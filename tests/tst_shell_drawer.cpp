@@ -18,6 +18,7 @@
 #include "odoo/services/menu/OdooMenuLoader.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Units.h"
+#include "views/ChartAnalyticsView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -550,7 +551,14 @@ void TestShellDrawer::actionContextThatIsNoLiteral()
 void TestShellDrawer::buttonsWithoutScreens()
 {
     // No chart menu or task-app launcher is registered: the buttons close
-    // the drawer and push nothing.
+    // the drawer and push nothing. (The chart menu is taken out for this.)
+    const QString chartMenu = QStringLiteral("co.velmarik.views::ChartAnalyticsView");
+    platform::ClassRegistry::instance().unregisterClass(chartMenu);
+    struct Restore
+    {
+        QString name;
+        ~Restore() { platform::ClassRegistry::instance().registerClass(name, platform::factoryOf<ChartAnalyticsView>()); }
+    } restore{chartMenu};
     MenuScreen s(QStringLiteral("6.1"));
     REQUIRE_SCREEN(s);
     NavigationDrawer* nd = s.drawer();

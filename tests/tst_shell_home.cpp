@@ -24,6 +24,7 @@
 #include "platform/Toast.h"
 #include "skins/NavigationDrawerSkin.h"
 #include "views/HomeView.h"
+#include "views/ChartAnalyticsView.h"
 #include "views/LoginView.h"
 
 #include <QLineEdit>
@@ -837,7 +838,14 @@ void TestShellHome::signOut()
 void TestShellHome::buttonsWithoutScreens()
 {
     // The chart menu, the task apps and the map are not built: their buttons
-    // push nothing and nothing breaks.
+    // push nothing and nothing breaks. (The chart menu is taken out for this.)
+    const QString chartMenu = QStringLiteral("co.velmarik.views::ChartAnalyticsView");
+    platform::ClassRegistry::instance().unregisterClass(chartMenu);
+    struct Restore
+    {
+        QString name;
+        ~Restore() { platform::ClassRegistry::instance().registerClass(name, platform::factoryOf<ChartAnalyticsView>()); }
+    } restore{chartMenu};
     Home h(QStringLiteral("6.1"));
     REQUIRE_HOME(h);
     for (const char* name : {"co.velmarik.views::ChartAnalyticsView", "co.velmarik.views::CustomAppsView",

@@ -1,5 +1,6 @@
 #include "components/OdooChartView.h"
 
+#include "Main.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/Card.h"
 #include "components/ChartToolbar.h"
@@ -20,10 +21,16 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QGraphicsBlurEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using platform::dpi;
@@ -40,7 +47,7 @@ OdooChartView::OdooChartView(QWidget* parent)
     , m_confirmBtn(new BaseButton(getString(QStringLiteral("charts.filter.confirm")), this))
     , m_cancelBtn(new BaseButton(getString(QStringLiteral("charts.filter.cancel")), this))
     , m_busyIndicator(new BusyIndicatorWithStatus(this))
-    , m_blur(new QGraphicsBlurEffect(this))
+    , m_blurCover(new QLabel(this))
 {
     setTitle(QString::fromLatin1(defaultTitle));
     setActionBarVisible(false);
@@ -68,10 +75,10 @@ OdooChartView::OdooChartView(QWidget* parent)
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller->setWidget(m_chartArea);
 
-    m_blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
-    m_blur->setBlurRadius(0);
-    m_blur->setEnabled(false);
-    m_scroller->setGraphicsEffect(m_blur);
+    m_blurCover->setObjectName(QStringLiteral("blurCover"));
+    m_blurCover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_blurCover->hide();
+
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -170,31 +177,49 @@ QCategoryAxis* OdooChartView::makeValueAxis(double min, double max, int tickCoun
         max = min + 1;
     tickCount = qMax(2, tickCount);
     const double rough = (max - min) / (tickCount - 1);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = magnitude;
-    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
-        step = factor * magnitude;
-        if (step >= rough)
-            break;
+    double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+
+    // The smallest round step (1, 2 or 5 times a power of ten) at least as
+    // large as the rough one whose tick labels all differ: labels in
+    // thousands or millions are rounded, so 1,500 and 2,000 would both read
+    // "2k".
+    double low = 0;
+    QList<QPair<QString, double>> ticks;
+    auto tryStep = [&](double step) {
+        low = std::floor(min / step) * step;
+        const double high = std::ceil(max / step) * step;
+        ticks.clear();
+        QSet<QString> labels;
+        for (double v = low; v <= high + step / 2; v += step) {
+            const double tick = std::abs(v) < step / 1e6 ? 0.0 : v;
+            ticks.append({valueLabelFunction(tick), tick});
+            labels.insert(ticks.last().first);
+        }
+        return labels.size() == ticks.size();
+    };
+    bool distinct = false;
+    for (int decade = 0; decade < 12 && !distinct; ++decade, magnitude *= 10) {
+        for (double factor : {1.0, 2.0, 5.0}) {
+            if (factor * magnitude >= rough && tryStep(factor * magnitude)) {
+                distinct = true;
+                break;
+            }
+        }
     }
-    const double low = std::floor(min / step) * step;
-    const double high = std::ceil(max / step) * step;
 
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setStartValue(low);
     QStringList used;
-    for (double v = low; v <= high + step / 2; v += step) {
-        const double tick = std::abs(v) < step / 1e6 ? 0.0 : v;
-        QString label = valueLabelFunction(tick);
-        // The axis keeps one tick per label text: rounded labels that come
-        // out alike are told apart by invisible marks.
+    for (const auto& [text, value] : std::as_const(ticks)) {
+        QString label = text;
+        // The axis keeps one tick per label text.
         while (used.contains(label))
             label += QChar(0x200B);
         used << label;
-        axis->append(label, tick);
+        axis->append(label, value);
     }
-    axis->setRange(low, high);
+    axis->setRange(low, ticks.isEmpty() ? low + 1 : ticks.last().second);
     return axis;
 }
 
@@ -238,11 +263,16 @@ QStringList distinctLabels(const QList<OdooChartView::ChartPoint>& points)
 
 } // namespace
 
-void OdooChartView::fillBars(QChart* chart, QAbstractBarSeries* series, const QList<ChartPoint>& points,
+void OdooChartView::fillBars(QChart* chart, QAbstractBarSeries* series, const QList<ChartPoint>& given,
                              Qt::Alignment valueAxis)
 {
     if (!chart || !series)
         return;
+    // Horizontal bars go up from the bottom: the first point is drawn last,
+    // so it stands at the top.
+    QList<ChartPoint> points = given;
+    if (series->type() == QAbstractSeries::SeriesTypeHorizontalBar)
+        std::reverse(points.begin(), points.end());
     QBarSet* set = series->barSets().value(0);
     if (!set) {
         set = new QBarSet(QString());
@@ -270,8 +300,6 @@ void OdooChartView::fillBars(QChart* chart, QAbstractBarSeries* series, const QL
     }
     if (!categories) {
         categories = new QBarCategoryAxis;
-        // Horizontal bars list the first row at the top.
-        categories->setReverse(valueAxis == Qt::AlignBottom);
         chart->addAxis(categories, categorySide);
         series->attachAxis(categories);
     }
@@ -288,6 +316,17 @@ void OdooChartView::fillBars(QChart* chart, QAbstractBarSeries* series, const QL
     series->attachAxis(values);
 }
 
+int OdooChartView::pointIndexOfBar(const QAbstractBarSeries* series, int barIndex)
+{
+    if (!series || barIndex < 0)
+        return -1;
+    const QBarSet* set = series->barSets().value(0);
+    const int count = set ? set->count() : 0;
+    if (barIndex >= count)
+        return -1;
+    return series->type() == QAbstractSeries::SeriesTypeHorizontalBar ? count - 1 - barIndex : barIndex;
+}
+
 void OdooChartView::setCurrentState(const QString& state)
 {
     if (state != QLatin1String("chart") && state != QLatin1String("filter"))
@@ -299,25 +338,56 @@ void OdooChartView::setCurrentState(const QString& state)
     m_toolbar->setVisible(!filter);
     m_filterToolbar->setVisible(filter);
     if (filter) {
+        // The charts as they stand, blurred, under the panel.
+        m_blurRadius = m_filterBlur;
+        m_blurCover->setPixmap(blurredChartArea(m_blurRadius));
+        m_blurCover->show();
+        m_blurCover->raise();
         m_filterToolbar->raise();
         m_busyIndicator->raise();
         layoutOverlays();
+    } else {
+        m_blurRadius = 0;
+        m_blurCover->hide();
+        m_blurCover->clear();
     }
-    m_blur->setBlurRadius(filter ? m_filterBlur : 0);
-    m_blur->setEnabled(filter);
     Q_EMIT currentStateChanged();
 }
 
 void OdooChartView::setFilterBlur(qreal radius)
 {
     m_filterBlur = radius;
-    if (m_currentState == QLatin1String("filter"))
-        m_blur->setBlurRadius(radius);
+    if (m_currentState == QLatin1String("filter")) {
+        m_blurRadius = radius;
+        m_blurCover->setPixmap(blurredChartArea(radius));
+    }
 }
 
-qreal OdooChartView::chartAreaBlur() const
+QPixmap OdooChartView::blurredChartArea(qreal radius) const
 {
-    return m_blur->isEnabled() ? m_blur->blurRadius() : 0;
+    const QRect area = contentsRect();
+    if (area.isEmpty())
+        return QPixmap();
+    // A picture of the visible charts, blurred both ways on the app's
+    // background. (A blur effect on the living widgets cannot render the
+    // charts' own views.)
+    QPixmap shot(m_scroller->size());
+    shot.fill(Main::backgroundColor);
+    m_scroller->viewport()->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    QGraphicsScene scene;
+    scene.setBackgroundBrush(Main::backgroundColor);
+    QGraphicsPixmapItem* item = scene.addPixmap(shot);
+    item->setPos(m_scroller->geometry().topLeft() - area.topLeft());
+    auto* blur = new QGraphicsBlurEffect;
+    blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
+    blur->setBlurRadius(radius);
+    item->setGraphicsEffect(blur);
+    QPixmap out(area.size());
+    out.fill(Main::backgroundColor);
+    QPainter painter(&out);
+    scene.render(&painter, QRectF(QPointF(), area.size()), QRectF(QPointF(), area.size()));
+    painter.end();
+    return out;
 }
 
 void OdooChartView::onCreationComplete()
@@ -405,6 +475,7 @@ void OdooChartView::resizeEvent(QResizeEvent* event)
 void OdooChartView::layoutOverlays()
 {
     m_filterToolbar->setGeometry(contentsRect());
+    m_blurCover->setGeometry(contentsRect());
     const QSize busy = m_busyIndicator->sizeHint().expandedTo(QSize(dpi(120), dpi(90)));
     const QRect area = contentsRect();
     m_busyIndicator->setGeometry(area.center().x() - busy.width() / 2, area.center().y() - busy.height() / 2,

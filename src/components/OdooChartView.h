@@ -5,6 +5,7 @@
 
 #include <QJsonValue>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 
@@ -18,7 +19,7 @@ class QAbstractBarSeries;
 class QCategoryAxis;
 class QChart;
 class QPieSeries;
-class QGraphicsBlurEffect;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -108,8 +109,14 @@ public:
     // and the chart a category axis of the labels and a value axis
     // (makeValueAxis) for the values; valueAxis is the side of the values
     // (Qt::AlignLeft for columns, Qt::AlignBottom for horizontal bars).
+    // Bars that exist take the new values, so the series animates.
+    // Horizontal bars show the first point at the top, so their bar k is
+    // point count - 1 - k: see pointIndexOfBar.
     static void fillBars(QChart* chart, QAbstractBarSeries* series, const QList<ChartPoint>& points,
                          Qt::Alignment valueAxis);
+    // The point that the bar at barIndex (as a tap on the series gives it)
+    // shows; -1 outside the bars.
+    static int pointIndexOfBar(const QAbstractBarSeries* series, int barIndex);
 
     QString currentState() const { return m_currentState; }
     // "chart" or "filter"; other names are ignored.
@@ -128,7 +135,10 @@ public:
     qreal filterBlur() const { return m_filterBlur; }
     void setFilterBlur(qreal radius);
     // The chart area's blur radius now: 0 in "chart".
-    qreal chartAreaBlur() const;
+    qreal chartAreaBlur() const { return m_blurRadius; }
+    // The picture laid over the chart area in "filter": the charts as they
+    // stood when the panel opened, blurred.
+    QLabel* blurCover() const { return m_blurCover; }
 
 Q_SIGNALS:
     void currentStateChanged();
@@ -156,6 +166,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QPixmap blurredChartArea(qreal radius) const;
     void updateBusy();
     void layoutOverlays();
 
@@ -170,7 +181,8 @@ private:
     BaseButton* m_confirmBtn;
     BaseButton* m_cancelBtn;
     BusyIndicatorWithStatus* m_busyIndicator;
-    QGraphicsBlurEffect* m_blur;
+    QLabel* m_blurCover;
+    qreal m_blurRadius = 0;
     QList<QPointer<OdooService>> m_services;
     QPointer<OdooService> m_failed;
 };

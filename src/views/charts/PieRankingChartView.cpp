@@ -27,6 +27,8 @@ QChartView* chartView(QChart* chart, const QString& name)
     auto* view = new QChartView(chart);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setBackgroundBrush(Qt::white);
     view->setMinimumHeight(dpi(280));
     return view;
 }

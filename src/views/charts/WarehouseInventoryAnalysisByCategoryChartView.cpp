@@ -31,6 +31,8 @@ QChartView* barView(QHorizontalBarSeries* series, const QString& name)
     auto* view = new QChartView(chart);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setBackgroundBrush(Qt::white);
     view->setMinimumHeight(dpi(300));
     return view;
 }
@@ -58,7 +60,7 @@ WarehouseInventoryAnalysisByCategoryChartView::WarehouseInventoryAnalysisByCateg
     followService(oeGroup2());
     connect(oeGroup2(), &OdooService::oeResult, this, &WarehouseInventoryAnalysisByCategoryChartView::showProducts);
     connect(m_barSeries, &QAbstractBarSeries::clicked, this,
-            [this](int index, QBarSet*) { barChart_itemClickHandler(index); });
+            [this](int index, QBarSet*) { barChart_itemClickHandler(pointIndexOfBar(m_barSeries, index)); });
 }
 
 WarehouseInventoryAnalysisByCategoryChartView::~WarehouseInventoryAnalysisByCategoryChartView() = default;

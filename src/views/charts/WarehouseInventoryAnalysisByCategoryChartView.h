@@ -29,6 +29,7 @@ public:
     QHorizontalBarSeries* barSeries2() const { return m_barSeries2; }
     Card* productsCard() const { return m_productsCard; }
 
+    // A tap on the bar of ranking row index.
     void barChart_itemClickHandler(int index);
     // The products read for row index of the shown ranking rows.
     void getProducts(int index);
