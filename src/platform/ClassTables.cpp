@@ -5,6 +5,7 @@
 #include "views/ShellLoginClasses.h"
 #include "views/ShellHomeClasses.h"
 #include "views/ReportInfoClasses.h"
+#include "views/TaskAppClasses.h"
 
 namespace platform {
 
@@ -22,6 +23,7 @@ void registerAllClasses()
     registerShellLoginClasses();
     registerShellHomeClasses();
     registerReportInfoClasses();
+    registerTaskAppClasses();
 }
 
 } // namespace platform
