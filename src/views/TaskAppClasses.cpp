@@ -1,5 +1,7 @@
 #include "views/TaskAppClasses.h"
 
+#include "components/KeypadInput.h"
+#include "components/ZBarScanButton.h"
 #include "platform/ClassRegistry.h"
 #include "views/CustomAppsView.h"
 
@@ -9,5 +11,7 @@ void registerTaskAppClasses()
 {
     platform::ClassRegistry::instance().registerTable({
         {CustomAppsView::className, factoryOf<CustomAppsView>()},
+        {KeypadInput::className, factoryOf<KeypadInput>()},
+        {ZBarScanButton::className, factoryOf<ZBarScanButton>()},
     });
 }
