@@ -25,6 +25,7 @@
 #include "skins/NavigationDrawerSkin.h"
 #include "views/HomeView.h"
 #include "views/LoginView.h"
+#include "views/TaskAppClasses.h"
 
 #include <QLineEdit>
 
@@ -836,8 +837,18 @@ void TestShellHome::signOut()
 
 void TestShellHome::buttonsWithoutScreens()
 {
-    // The chart menu, the task apps and the map are not built: their buttons
-    // push nothing and nothing breaks.
+    // With no chart menu, task-app launcher or map registered, their buttons
+    // push nothing and nothing breaks. The task-app screens are built: they
+    // are taken out of the registry here and put back at the end.
+    struct TaskAppsUnregistered
+    {
+        TaskAppsUnregistered()
+        {
+            for (const char* name : {"co.velmarik.views::CustomAppsView", "views.apps.MapView"})
+                platform::ClassRegistry::instance().unregisterClass(QString::fromLatin1(name));
+        }
+        ~TaskAppsUnregistered() { registerTaskAppClasses(); }
+    } unregistered;
     Home h(QStringLiteral("6.1"));
     REQUIRE_HOME(h);
     for (BaseButton* button : {h.view->chartBtn(), h.view->appBtn(), h.view->mapBtn()}) {

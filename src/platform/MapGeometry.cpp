@@ -96,8 +96,9 @@ LatLng middle(const QList<LatLng>& positions)
 int fitZoom(const QList<LatLng>& positions, const LatLng& center, const QSizeF& size, int minZoom, int maxZoom,
             double margin)
 {
-    const double halfW = size.width() / 2.0 - margin;
-    const double halfH = size.height() / 2.0 - margin;
+    // A view smaller than its margins still shows a point at its centre.
+    const double halfW = std::max(0.0, size.width() / 2.0 - margin);
+    const double halfH = std::max(0.0, size.height() / 2.0 - margin);
     for (int z = maxZoom; z > minZoom; --z) {
         const QPointF c = project(center, z);
         bool all = true;
