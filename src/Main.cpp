@@ -177,7 +177,7 @@ bool Main::popView()
 
 bool Main::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == d->window && event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show && watched == d->window)
         placedOnDisplay();
     return QObject::eventFilter(watched, event);
 }

@@ -16,10 +16,11 @@ public:
     static QString replaceAll(const QString& text, const QString& search, const QString& replacement);
 
     // Puts the values of a form's field widgets into a domain text: for each
-    // (field name, value text) pair in order, every "," immediately followed
-    // by the name becomes "," followed by the value. Plain text matching: a
-    // blank after the comma prevents it, and a name that begins a longer name
-    // matches inside it. An empty domain gives "".
+    // (field name, value text) pair in order, every "," followed by the name
+    // (blanks between them allowed and kept) becomes "," followed by the
+    // value. Only a whole name matches: ",partner_id" is not found inside
+    // ",partner_id_invoice". Each later pair works on the text as the earlier
+    // ones left it. An empty domain gives "".
     static QString fillDomainValues(const QString& domain, const QList<std::pair<QString, QString>>& values);
 
     // The same for field widgets: anything with oeName() and getValue()
@@ -35,11 +36,12 @@ public:
         return fillDomainValues(domain, values);
     }
 
-    // Parses a server text that may use single quotes. The text is read as
-    // JSON with every single quote turned into a double quote; when that is
-    // not JSON, it is read as a Python literal (quotes inside texts,
-    // True/False/None, tuples). A text that neither reading accepts gives
-    // Undefined, with the JSON reader's message in errorMessage.
+    // Parses a server text (a domain or a context as the server writes it).
+    // The text is read as a Python literal (single or double quotes, quotes
+    // inside texts, True/False/None, tuples; JSON reads the same way). Only
+    // when that fails is it read as JSON with every single quote turned into
+    // a double quote. A text that neither reading accepts gives Undefined,
+    // with the JSON reader's message in errorMessage.
     static QJsonValue JSONParse(const QString& text, QString* errorMessage = nullptr);
 
     // A widget value as it goes into a domain text.

@@ -10,7 +10,6 @@
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/MenuButton.h"
 #include "icons/light/right237.h"
-#include "views/TaskAppClasses.h"
 #include "odoo/OdooConnection.h"
 #include "odoo/services/action/OdooActionLoad.h"
 #include "odoo/services/dataset/OdooDataset.h"
@@ -551,19 +550,12 @@ void TestShellDrawer::actionContextThatIsNoLiteral()
 void TestShellDrawer::buttonsWithoutScreens()
 {
     // No chart menu or task-app launcher is registered: the buttons close
-    // the drawer and push nothing. The launcher is built: it is taken out of
-    // the registry here and put back at the end.
-    struct LauncherUnregistered
-    {
-        LauncherUnregistered()
-        {
-            platform::ClassRegistry::instance().unregisterClass(QStringLiteral("co.velmarik.views::CustomAppsView"));
-        }
-        ~LauncherUnregistered() { registerTaskAppClasses(); }
-    } unregistered;
+    // the drawer and push nothing.
     MenuScreen s(QStringLiteral("6.1"));
     REQUIRE_SCREEN(s);
     NavigationDrawer* nd = s.drawer();
+    platform::ClassRegistry::instance().unregisterClass(QStringLiteral("co.velmarik.views::ChartAnalyticsView"));
+    platform::ClassRegistry::instance().unregisterClass(QStringLiteral("co.velmarik.views::CustomAppsView"));
     QVERIFY(!platform::ClassRegistry::instance().contains(QStringLiteral("co.velmarik.views::ChartAnalyticsView")));
     QVERIFY(!platform::ClassRegistry::instance().contains(QStringLiteral("co.velmarik.views::CustomAppsView")));
     for (BaseButton* button : {nd->chartBtn(), nd->appBtn()}) {

@@ -25,7 +25,6 @@
 #include "skins/NavigationDrawerSkin.h"
 #include "views/HomeView.h"
 #include "views/LoginView.h"
-#include "views/TaskAppClasses.h"
 
 #include <QLineEdit>
 
@@ -837,20 +836,13 @@ void TestShellHome::signOut()
 
 void TestShellHome::buttonsWithoutScreens()
 {
-    // With no chart menu, task-app launcher or map registered, their buttons
-    // push nothing and nothing breaks. The task-app screens are built: they
-    // are taken out of the registry here and put back at the end.
-    struct TaskAppsUnregistered
-    {
-        TaskAppsUnregistered()
-        {
-            for (const char* name : {"co.velmarik.views::CustomAppsView", "views.apps.MapView"})
-                platform::ClassRegistry::instance().unregisterClass(QString::fromLatin1(name));
-        }
-        ~TaskAppsUnregistered() { registerTaskAppClasses(); }
-    } unregistered;
+    // The chart menu, the task apps and the map are not built: their buttons
+    // push nothing and nothing breaks.
     Home h(QStringLiteral("6.1"));
     REQUIRE_HOME(h);
+    for (const char* name : {"co.velmarik.views::ChartAnalyticsView", "co.velmarik.views::CustomAppsView",
+                             "views.apps.MapView"})
+        platform::ClassRegistry::instance().unregisterClass(QString::fromLatin1(name));
     for (BaseButton* button : {h.view->chartBtn(), h.view->appBtn(), h.view->mapBtn()}) {
         button->click();
         settle();

@@ -26,11 +26,15 @@
 #include "odoo/OdooConnection.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
+#include "odoo/services/session/OdooSessionModules.h"
 #include "platform/CallLater.h"
 #include "platform/Navigator.h"
 #include "platform/Resources.h"
 #include "platform/Toast.h"
+#include "odoo/services/menu/OdooMenuLoader.h"
+#include "views/HomeView.h"
 #include "views/LoginView.h"
+#include "views/ShellHomeClasses.h"
 #include "views/SettingsView.h"
 
 #include <QComboBox>
@@ -418,6 +422,57 @@ private Q_SLOTS:
         Q_UNUSED(record);
     }
 
+    void demoRoadReachesTheRealHomeScreen_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << QStringLiteral("6.1");
+        QTest::newRow("8.0") << QStringLiteral("8.0");
+    }
+
+    void demoRoadReachesTheRealHomeScreen()
+    {
+        QFETCH(QString, version);
+        LoginShell shell(version);
+        registerShellHomeClasses(); // the real home screen instead of the stand-in
+        SettingsView::DemoAccount account{QStringLiteral("127.0.0.1"), shell.server().port(),
+                                          shell.server().databaseName(), QStringLiteral("demo"),
+                                          QStringLiteral("demo")};
+        account.version = version; // the demo server's version is a build setting
+        SettingsView::setDemoAccount(account);
+        SettingsView* settings = openSettings(shell, shell.serverRecord({{"username", ""}, {"version", "7.0"}}));
+        QVERIFY(settings);
+        flip(settings->demoSwitch());
+        runFrames();
+        QCOMPARE(stored(shell).value("version").toString(), version);
+        QVERIFY(settings->restartCallout());
+        QTest::mouseClick(settings->restartCallout()->okBtn(), Qt::LeftButton);
+        runFrames(3);
+        QVERIFY(shell.active<LoginView>());
+
+        QTRY_VERIFY(shell.active<HomeView>());
+        auto* home = shell.active<HomeView>();
+        QTRY_VERIFY(!home->oeMenu()->menuAC().isEmpty());
+        if (version == u"6.1") {
+            const FakeRequestLogEntry menus = shell.server().requests(QStringLiteral("/web/menu/load")).last();
+            QCOMPARE(menus.params.value("session_id").toString(), shell.app().oeAuth()->session_id());
+        } else {
+            bool menusLoaded = false;
+            for (const FakeRequestLogEntry& entry : shell.server().requestLog()) {
+                if (entry.params.value("method").toString() == u"load_menus") {
+                    menusLoaded = true;
+                    QVERIFY(!entry.params.contains("session_id"));
+                }
+            }
+            QVERIFY(menusLoaded);
+        }
+
+        // Signing out leads to a new sign-in screen, which signs in again.
+        QTest::mouseClick(home->logoutBtn(), Qt::LeftButton);
+        QTRY_VERIFY(shell.active<LoginView>() || shell.active<HomeView>());
+        QTRY_VERIFY(shell.active<HomeView>());
+        QCOMPARE(shell.server().requests(authenticate).size(), 2);
+    }
+
     void demoAccountCancelledStaysSaved()
     {
         LoginShell shell;
@@ -460,29 +515,35 @@ private Q_SLOTS:
 
     void connectionTestOutcomes_data()
     {
+        QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("becomesSession");
-        QTest::newRow("success") << "success"
-                                 << QStringList{"oeLoginSuccess: Logged in", "oeResult: Connected"} << true;
-        QTest::newRow("wrong password")
-            << "password"
-            << QStringList{"oeLoginFailed: Username or password is not known",
-                           "oeResult: Username or password is not known"}
-            << false;
-        QTest::newRow("no session") << "nosession"
-                                    << QStringList{"oeLoginFailed: Unable to initialize session",
-                                                   "oeResult: Unable to initialize session"}
-                                    << false;
-        QTest::newRow("unreachable") << "unreachable" << QStringList{"fault: Connection test failed"} << false;
-        QTest::newRow("error reply") << "error" << QStringList{"oeError: Connection test failed"} << false;
+        for (const char* version : {"6.1", "7.0", "8.0"}) {
+            QTest::addRow("%s: success", version)
+                << version << "success" << QStringList{"oeLoginSuccess: Logged in", "oeResult: Connected"} << true;
+            QTest::addRow("%s: wrong password", version)
+                << version << "password"
+                << QStringList{"oeLoginFailed: Username or password is not known",
+                               "oeResult: Username or password is not known"}
+                << false;
+            QTest::addRow("%s: no session", version)
+                << version << "nosession"
+                << QStringList{"oeLoginFailed: Unable to initialize session", "oeResult: Unable to initialize session"}
+                << false;
+            QTest::addRow("%s: unreachable", version)
+                << version << "unreachable" << QStringList{"fault: Connection test failed"} << false;
+            QTest::addRow("%s: error reply", version)
+                << version << "error" << QStringList{"oeError: Connection test failed"} << false;
+        }
     }
     void connectionTestOutcomes()
     {
+        QFETCH(QString, version);
         QFETCH(QString, kind);
         QFETCH(QStringList, expected);
         QFETCH(bool, becomesSession);
-        LoginShell shell;
+        LoginShell shell(version);
         QJsonObject record = shell.serverRecord({{"storepassword", true}});
         if (kind == u"unreachable")
             record.insert("serverport", LoginShell::closedPort());
@@ -543,7 +604,10 @@ private Q_SLOTS:
             QCOMPARE(users.params.value("fields").toArray(), (QJsonArray{"id", "login"}));
             QCOMPARE(users.params.value("domain").toArray(), (QJsonArray{QJsonArray{"active", "=", true}}));
             QCOMPARE(users.params.value("limit").toInt(), 999);
-            QCOMPARE(users.params.value("session_id").toString(), tested->session_id());
+            if (version == u"8.0")
+                QVERIFY(!users.params.contains("session_id"));
+            else
+                QCOMPARE(users.params.value("session_id").toString(), tested->session_id());
             QVERIFY(settings->usersLabel()->text().contains(QStringLiteral("demo")));
         } else {
             // The live sign-in is left as it was.
@@ -551,6 +615,13 @@ private Q_SLOTS:
             QCOMPARE(live->session_id(), liveSessionId);
             QVERIFY(live->isLogin());
         }
+        // Requests made now run under the application's session on the server.
+        OdooSessionModules modules;
+        QSignalSpy answered(&modules, &OdooService::oeResult);
+        modules.getModules();
+        QTRY_VERIFY(!modules.busy());
+        QCOMPARE(answered.count(), 1);
+
         // The record is saved in every case (and the test changed nothing in it).
         QCOMPARE(stored(shell).value("serverport").toInt(), record.value("serverport").toInt());
     }

@@ -59,9 +59,18 @@ private Q_SLOTS:
         QTest::newRow("empty domain") << "" << "";
         QTest::newRow("names no widget") << "[('a','=',other)]" << "[('a','=',other)]";
         QTest::newRow("value in place of the name") << "[('partner_id','=',partner_id)]" << "[('partner_id','=',7)]";
+        QTest::newRow("blanks after the comma are kept")
+            << "[('partner_id', '=', partner_id)]" << "[('partner_id', '=', 7)]";
+        QTest::newRow("line break and tab after the comma") << "[('p','=',\n\tpartner_id)]" << "[('p','=',\n\t7)]";
         QTest::newRow("empty value leaves the comma") << "[('x','=',state)]" << "[('x','=',)]";
-        QTest::newRow("a blank after the comma prevents it") << "[('p','=', partner_id)]" << "[('p','=', partner_id)]";
-        QTest::newRow("a longer name starting with the name") << "[('a','=',partner_id_2)]" << "[('a','=',7_2)]";
+        QTest::newRow("a longer name is not the name") << "[('a','=',partner_id_invoice)]"
+                                                       << "[('a','=',partner_id_invoice)]";
+        QTest::newRow("a name that ends a longer one") << "[('a','=',my_partner_id)]" << "[('a','=',my_partner_id)]";
+        QTest::newRow("the quoted field name stays") << "[('partner_id','=',1)]" << "[('partner_id','=',1)]";
+        QTest::newRow("at the end of the text") << "partner_id,partner_id" << "partner_id,7";
+        QTest::newRow("every occurrence") << "['|',('id','=',partner_id),('parent_id','=', partner_id)]"
+                                          << "['|',('id','=',7),('parent_id','=', 7)]";
+        QTest::newRow("followed by a dot") << "[('a','=',partner_id.id)]" << "[('a','=',7.id)]";
         QTest::newRow("both widgets, in order") << many2oneDomain << "[('partner_id','=',7),('state','=',)]";
     }
     void fillDomainValues()
@@ -93,8 +102,9 @@ private Q_SLOTS:
         QTest::newRow("list domain") << "[['state','=','draft']]" << json(R"([["state","=","draft"]])");
         QTest::newRow("bare text") << "'abc'" << QJsonValue("abc");
         QTest::newRow("number") << "12" << QJsonValue(12);
-        QTest::newRow("swap wins where it works") << "['a\\'b']" << json("[\"a\\\"b\"]");
-        // Where it does not, the Python reading.
+        // The Python reading, also where swapping quotes would give JSON.
+        QTest::newRow("escaped quote") << "['a\\'b']" << json("[\"a'b\"]");
+        QTest::newRow("a quoted comma") << "['x', '=', 'a\", \"b']" << QJsonValue(QJsonArray{"x", "=", "a\", \"b"});
         QTest::newRow("Python constants") << "{'active': True, 'x': False, 'y': None}"
                                           << json(R"({"active":true,"x":false,"y":null})");
         QTest::newRow("quote inside a text") << "{'name': \"it's\"}" << json("{\"name\":\"it's\"}");

@@ -1,10 +1,14 @@
 #include "platform/ClassTables.h"
 
+#include "components/EngineFormClasses.h"
 #include "components/EngineViewClasses.h"
+#include "components/EngineRelationClasses.h"
 #include "components/EngineWidgetClasses.h"
 #include "views/ShellLoginClasses.h"
 #include "views/ShellHomeClasses.h"
 #include "views/ReportInfoClasses.h"
+#include "icons/IconClasses.h"
+#include "views/ChartClasses.h"
 #include "views/TaskAppClasses.h"
 
 namespace platform {
@@ -23,6 +27,10 @@ void registerAllClasses()
     registerShellLoginClasses();
     registerShellHomeClasses();
     registerReportInfoClasses();
+    registerEngineFormClasses();
+    registerEngineRelationClasses();
+    registerIconClasses();
+    registerChartClasses();
     registerTaskAppClasses();
 }
 

@@ -1,5 +1,6 @@
 #include "views/LoginView.h"
 
+#include "BuildSettings.h"
 #include "Main.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/buttons/BaseButton.h"
@@ -48,7 +49,7 @@ LoginView::LoginView(QWidget* parent)
     setTitle(text("shell.login.title"));
     setActionBarVisible(false);
 
-    m_logo->setAccessibleName(QString::fromUtf8("Odoo Mobile"));
+    m_logo->setAccessibleName(QString::fromUtf8(BuildSettings::appName));
     m_logo->setFixedSize(platform::dpi(200), platform::dpi(80));
 
     m_usernameInput->setObjectName(QStringLiteral("usernameInput"));

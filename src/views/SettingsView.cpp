@@ -20,6 +20,7 @@
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
 #include "platform/Resources.h"
+#include "platform/Services.h"
 #include "platform/Toast.h"
 #include "platform/Units.h"
 #include "skins/OdooToggleSwitchDemoAccountSkin.h"
@@ -29,6 +30,8 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -77,6 +80,7 @@ SettingsView::DemoAccount SettingsView::demoAccount()
     account.database = QString::fromUtf8(BuildSettings::demoDatabase);
     account.login = QString::fromUtf8(BuildSettings::demoLogin);
     account.password = QString::fromUtf8(BuildSettings::demoPassword);
+    account.version = QString::fromUtf8(BuildSettings::demoVersion);
     return account;
 }
 
@@ -438,7 +442,7 @@ void SettingsView::switchDemo()
     fresh.setLocale(m_localeInput->currentIndex() >= 0 ? m_localeInput->currentData().toString()
                                                        : record->locale());
     fresh.setDemo(on);
-    fresh.setVersion(QStringLiteral("6.1"));
+    fresh.setVersion(on ? account.version : QStringLiteral("6.1"));
     fresh.setServeraddress(on ? account.server : QString());
     fresh.setServerport(on ? account.port : 8069);
     fresh.setServerprotocol(OdooConnection::PROTOCOL_HTTP);
@@ -502,8 +506,9 @@ void SettingsView::testConnection()
     connect(session, &OdooSessionAuthenticate::oeLoginFailed, this,
             [session] { platform::Toast::show(session->status(), platform::Toast::Long); });
     connect(session, &OdooService::oeResult, this, [this, session] {
-        endTest();
-        if (!session->isLogin() || session->session_id().isEmpty())
+        const bool signedIn = session->isLogin() && !session->session_id().isEmpty();
+        endTest(signedIn);
+        if (!signedIn)
             return;
         platform::Toast::show(QStringLiteral("Connected"), platform::Toast::Short);
         QPointer<OdooSessionAuthenticate> tested(session);
@@ -513,24 +518,44 @@ void SettingsView::testConnection()
         });
     });
     connect(session, &OdooService::oeError, this, [this] {
-        endTest();
+        endTest(false);
         platform::Toast::show(connectionTestFailed, platform::Toast::Long);
     });
     connect(session, &OdooService::fault, this, [this] {
-        endTest();
+        endTest(false);
         platform::Toast::show(connectionTestFailed, platform::Toast::Long);
         saveLater();
     });
 
     m_testRunning = true;
+    // The request takes the jar's cookies when it is posted: it goes without
+    // those of this server, which are back in the jar at once.
+    QNetworkCookieJar* jar = platform::network().cookieJar();
+    m_testUrl = QUrl(session->connection()->getURL(QStringLiteral("/")));
+    m_liveCookies = jar ? jar->cookiesForUrl(m_testUrl) : QList<QNetworkCookie>();
+    for (const QNetworkCookie& cookie : std::as_const(m_liveCookies))
+        jar->deleteCookie(cookie);
     session->test();
+    for (const QNetworkCookie& cookie : std::as_const(m_liveCookies))
+        jar->insertCookie(cookie);
     saveLater();
     updateBusy();
 }
 
-void SettingsView::endTest()
+void SettingsView::endTest(bool signedIn)
 {
     m_testRunning = false;
+    // The server's reply may have replaced the cookies of the application's
+    // session; only a test that signed in keeps its own.
+    if (!signedIn) {
+        if (QNetworkCookieJar* jar = platform::network().cookieJar()) {
+            for (const QNetworkCookie& cookie : jar->cookiesForUrl(m_testUrl))
+                jar->deleteCookie(cookie);
+            for (const QNetworkCookie& cookie : std::as_const(m_liveCookies))
+                jar->insertCookie(cookie);
+        }
+    }
+    m_liveCookies.clear();
     updateBusy();
 }
 

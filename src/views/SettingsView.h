@@ -5,7 +5,9 @@
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "views/TapLabel.h"
 
+#include <QNetworkCookie>
 #include <QPointer>
+#include <QUrl>
 #include <QString>
 #include <optional>
 
@@ -37,7 +39,10 @@ class ToggleSwitch;
 // session object of its own, so a failed test leaves the application's
 // session as it was; a test that ends with a session ("Logged in", then
 // "Connected") makes its session the application's oeAuth and reads the
-// active users under it. The printer test sends an empty frame to the
+// active users under it. The test is sent without the application's cookies
+// for that server (8.0 keeps a session by its cookie, and would sign the
+// live one in again, or out); they are put back unless the test ends with a
+// session. The printer test sends an empty frame to the
 // record's network printer.
 //
 // A port text is read as a number (a fraction is cut); one outside 1-65535
@@ -59,6 +64,7 @@ public:
         QString database;
         QString login;
         QString password;
+        QString version = QStringLiteral("6.1");
     };
     static DemoAccount demoAccount();
     static void setDemoAccount(const std::optional<DemoAccount>& account);
@@ -137,7 +143,7 @@ private:
     void switchDemo();
     void askRestart();
     void portEdited(MobileTextInput* input, void (OdooConnection::*set)(quint32));
-    void endTest();
+    void endTest(bool signedIn);
     void readActiveUsers();
     void updateBusy();
 
@@ -172,7 +178,10 @@ private:
     QPointer<MobileConfirmationCallout> m_restartCallout;
     QPointer<OdooSessionAuthenticate> m_testSession;
     bool m_testRunning = false;
-    bool m_testSignedIn = false;
+    // The application's cookies for the tested server, put back when the
+    // test does not end with a session.
+    QList<QNetworkCookie> m_liveCookies;
+    QUrl m_testUrl;
     int m_serverSettingHeight = QWIDGETSIZE_MAX;
     QPointer<OdooConnection> m_watched;
 };

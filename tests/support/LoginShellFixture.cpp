@@ -72,13 +72,13 @@ LoginShell::LoginShell(const QString& version, const platform::DeviceInfo& devic
 
 LoginShell::~LoginShell()
 {
-    // Screens first (they hold pointers into the application object), then
-    // the application, then the server.
+    // The application before its window (it watches the window's events),
+    // then the screens, then the server.
+    m_app.reset();
     m_window.reset();
     flushDeletes();
     for (int i = 0; i < 5 && platform::pendingCalls() > 0; ++i)
         platform::runFrame();
-    m_app.reset();
     m_server.reset();
     platform::setNetwork(nullptr);
     platform::Animations::setEnabled(true);

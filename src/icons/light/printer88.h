@@ -10,8 +10,8 @@ class printer88 : public VectorIcon
     Q_OBJECT
 
 public:
-    static inline const char* const className = "co.velmarik.icons.light.printer88";
-    static inline const char* const resource = ":/icons/light/printer88.svg";
+    static constexpr const char* className = "co.velmarik.icons.light.printer88";
+    static constexpr const char* resource = ":/icons/light/printer88.svg";
 
     explicit printer88(QWidget* parent = nullptr);
 };

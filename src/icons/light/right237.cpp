@@ -3,7 +3,7 @@
 namespace icons::light {
 
 right237::right237(QWidget* parent)
-    : VectorIcon(QStringLiteral(":/icons/light/right237.svg"), QSize(24, 24), parent)
+    : VectorIcon(QString::fromLatin1(resource), QSize(24, 24), parent)
 {
 }
 

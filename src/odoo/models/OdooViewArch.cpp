@@ -1,11 +1,38 @@
 #include "odoo/models/OdooViewArch.h"
 
+#include "PyLiteral.h"
+#include "components/HGradientRule.h"
+#include "components/MobileDateInput.h"
+#include "components/MobileInputBase.h"
+#include "components/MobileNumberInput.h"
+#include "components/MobileSelectionInput.h"
+#include "components/MobileSwitchInput.h"
+#include "components/MobileTextInput.h"
+#include "components/OdooPagePanel.h"
+#include "components/callouts/MobileDateInputCallout.h"
+#include "components/callouts/MobileNumberInputCallout.h"
+#include "components/callouts/MobileSelectionInputCallout.h"
+#include "components/callouts/MobileTextInputCallout.h"
+#include "odoo/OdooButton.h"
+#include "odoo/models/OdooDomain.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
+#include "odoo/services/dataset/OdooDataset.h"
+#include "odoo/services/dataset/OdooDatasetOnChange.h"
+#include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "odoo/services/view/OdooViewLoad.h"
+#include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
+#include "platform/Toast.h"
+#include "platform/Units.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLayout>
+#include <QMetaProperty>
+#include <QSet>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -19,6 +46,115 @@ OdooField* lastNamed(const OdooFieldCollection* fields, const QString& name)
             found = field;
     }
     return found;
+}
+
+// A widget's state before any record: flags as they stand, domains for a
+// record that holds nothing yet. Every fill evaluates them again.
+void applyInitialModifiers(MobileInputBase* widget, const QJsonObject& modifiers)
+{
+    const QJsonObject none;
+    if (modifiers.contains(QLatin1String("readonly")))
+        widget->setIsReadonly(OdooDomain::evaluateModifier(modifiers.value(QLatin1String("readonly")), none));
+    if (modifiers.contains(QLatin1String("required")))
+        widget->setIsRequired(OdooDomain::evaluateModifier(modifiers.value(QLatin1String("required")), none));
+    // (Shown without a container, a widget would be a window of its own.)
+    if (modifiers.contains(QLatin1String("invisible")) && widget->parentWidget())
+        widget->setVisible(!OdooDomain::evaluateModifier(modifiers.value(QLatin1String("invisible")), none));
+}
+
+// Elements that hold a form's content without a look of their own: their
+// children are built in place.
+const QSet<QString>& walkedTags()
+{
+    static const QSet<QString> tags{
+        OdooViewArch::HEADER, OdooViewArch::SHEET, OdooViewArch::DIV, OdooViewArch::GROUP,
+        // the button row of a 7.0/8.0 dialog form
+        QStringLiteral("footer"),
+        // HTML-like elements of 7.0/8.0 sheets (the title field sits in h1)
+        QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
+        QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("label"), QStringLiteral("span"),
+        QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("i"),
+        QStringLiteral("em"), QStringLiteral("strong"), QStringLiteral("small"), QStringLiteral("address"),
+        QStringLiteral("section"), QStringLiteral("blockquote"), QStringLiteral("pre"), QStringLiteral("code"),
+        QStringLiteral("font"), QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("li"),
+        QStringLiteral("table"), QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tfoot"),
+        QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("th"),
+    };
+    return tags;
+}
+
+void addTo(QWidget* target, QWidget* widget)
+{
+    if (!target || !widget)
+        return;
+    // A page's group: the panel's scroller stands between the two.
+    for (QWidget* above = target->parentWidget(); above; above = above->parentWidget()) {
+        if (auto* panel = qobject_cast<OdooPagePanel*>(above)) {
+            if (panel->group() == target) {
+                panel->addItem(widget);
+                return;
+            }
+            break;
+        }
+    }
+    QLayout* layout = target->layout();
+    if (!layout) {
+        auto* column = new QVBoxLayout(target);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        layout = column;
+    }
+    layout->addWidget(widget);
+}
+
+// Writes a JSON value into a property of the type the class declares
+// (QJsonArray, QJsonValue, QVariantList or QString); false when the object
+// has no such property.
+bool setJsonProperty(QObject* object, const char* name, const QJsonValue& value)
+{
+    const int index = object->metaObject()->indexOfProperty(name);
+    if (index < 0)
+        return false;
+    const QMetaProperty property = object->metaObject()->property(index);
+    const int type = property.metaType().id();
+    QVariant v;
+    if (type == QMetaType::QJsonArray)
+        v = QVariant::fromValue(value.toArray());
+    else if (type == QMetaType::QJsonValue)
+        v = QVariant::fromValue(value);
+    else if (type == QMetaType::QJsonObject)
+        v = QVariant::fromValue(value.toObject());
+    else if (type == QMetaType::QString)
+        v = value.isString() ? value.toString() : QString();
+    else
+        v = value.toVariant();
+    return property.write(object, v);
+}
+
+// A widget's value as an on_change argument.
+QJsonValue argumentValue(const MobileInputBase* widget)
+{
+    QJsonValue value = widget->data();
+    if (value.isArray()) {
+        const QJsonArray list = value.toArray();
+        value = list.isEmpty() ? QJsonValue(false) : list.first();
+    }
+    if (value.isUndefined() || value.isNull())
+        return false;
+    return value;
+}
+
+const MobileInputBase* namedWidget(const OdooViewLoad* loader, const QString& name, const MobileInputBase* source)
+{
+    if (!loader)
+        return nullptr;
+    if (source && source->oeName() == name && loader->visibleFieldsUI().contains(const_cast<MobileInputBase*>(source)))
+        return source;
+    for (const MobileInputBase* widget : loader->visibleFieldsUI()) {
+        if (widget->oeName() == name)
+            return widget;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -77,4 +213,330 @@ QString OdooViewArch::attr(const QString& name) const
 {
     const QJsonValue value = m_attrs.value(name);
     return value.isString() ? value.toString() : QString();
+}
+
+QString OdooViewArch::fieldWidgetClass(const QString& fieldType)
+{
+    if (fieldType == QLatin1String("char"))
+        return QString::fromLatin1(MobileTextInput::className);
+    if (fieldType == QLatin1String("float"))
+        return QString::fromLatin1(MobileNumberInput::className);
+    if (fieldType == QLatin1String("boolean"))
+        return QString::fromLatin1(MobileSwitchInput::className);
+    if (fieldType == QLatin1String("date") || fieldType == QLatin1String("datetime"))
+        return QString::fromLatin1(MobileDateInput::className);
+    if (fieldType == QLatin1String("one2many") || fieldType == QLatin1String("many2many"))
+        return QStringLiteral("co.velmarik.components::MobileO2MInput");
+    if (fieldType == QLatin1String("many2one"))
+        return QStringLiteral("co.velmarik.components::MobileM2OInput");
+    if (fieldType == QLatin1String("selection"))
+        return QString::fromLatin1(MobileSelectionInput::className);
+    if (fieldType == QLatin1String("binary"))
+        return QStringLiteral("co.velmarik.components::MobileImageInput");
+    return QString::fromLatin1(MobileTextInput::className);
+}
+
+void OdooViewArch::getView(OdooViewLoad* loader, OdooViewArch* node, QWidget* container, QWidget* rowContainer)
+{
+    Q_UNUSED(node);
+    setLoader(loader);
+    QWidget* rows = rowContainer ? rowContainer : container;
+    for (OdooViewArch* child : std::as_const(m_children)) {
+        const QString& tag = child->m_tag;
+        if (tag.isEmpty())
+            continue; // a text
+        if (walkedTags().contains(tag))
+            child->getView(loader, child, container, rowContainer);
+        else if (tag == SEPARATOR)
+            buildSeparator(child, rows);
+        else if (tag == BUTTON)
+            buildButton(loader, child, rows);
+        else if (tag == FIELD)
+            buildField(loader, child, rows);
+        else if (tag == NOTEBOOK)
+            buildNotebook(loader, child, container);
+    }
+}
+
+void OdooViewArch::buildSeparator(OdooViewArch* child, QWidget* target)
+{
+    const QString title = child->attr(QStringLiteral("string"));
+    if (title.isEmpty()) {
+        auto* rule = new HGradientRule;
+        rule->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        addTo(target, rule);
+        return;
+    }
+    auto* label = new QLabel(title);
+    label->setObjectName(QStringLiteral("separator"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPixelSize(platform::dpi(18));
+    label->setFont(f);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    label->setContentsMargins(platform::dpi(10), platform::dpi(12), platform::dpi(10), platform::dpi(4));
+    addTo(target, label);
+}
+
+void OdooViewArch::buildButton(OdooViewLoad* loader, OdooViewArch* child, QWidget* target)
+{
+    auto* button = new OdooButton;
+    button->setMinimumWidth(platform::dpi(200));
+    button->setOeName(child->attr(QStringLiteral("name")));
+    button->setOeType(child->attr(QStringLiteral("type")));
+    button->setOeStates(child->attr(QStringLiteral("states")));
+    button->setOeSpecial(child->attr(QStringLiteral("special")));
+    QString label = child->attr(QStringLiteral("string"));
+    const qsizetype underscore = label.indexOf(QLatin1Char('_'));
+    if (underscore >= 0)
+        label.remove(underscore, 1);
+    button->setLabel(label);
+    const QJsonValue modifiers = child->m_attrs.value(QStringLiteral("modifiers"));
+    if (modifiers.isString())
+        button->setOeModifiers(modifiers.toString());
+    else if (modifiers.isObject())
+        button->setOeModifiers(QString::fromUtf8(QJsonDocument(modifiers.toObject()).toJson(QJsonDocument::Compact)));
+    addTo(target, button);
+    if (loader)
+        loader->addButton(button);
+}
+
+void OdooViewArch::buildField(OdooViewLoad* loader, OdooViewArch* child, QWidget* target)
+{
+    OdooField* descriptor = child->field();
+    if (!descriptor)
+        return; // a field the view does not describe
+    const QString widgetClass = fieldWidgetClass(descriptor->type());
+    MobileInputBase* widget = platform::ClassRegistry::instance().createAs<MobileInputBase>(widgetClass);
+    if (!widget)
+        widget = new MobileInputBase; // the class is not registered
+    widget->setOeViewLoader(loader);
+
+    const QString onChange = child->attr(QStringLiteral("on_change"));
+    if (!onChange.isEmpty()) {
+        widget->setOn_change(onChange);
+        QPointer<MobileInputBase> guarded(widget);
+        connect(widget, &MobileInputBase::change, this, [this, guarded] {
+            if (guarded)
+                fieldChanged(guarded);
+        });
+    }
+
+    const QJsonObject modifiers = OdooDomain::modifiersOf(child->m_attrs);
+    const QJsonValue readonly = modifiers.value(QStringLiteral("readonly"));
+    if (OdooDomain::isDomain(readonly))
+        widget->setReadonly(readonly);
+
+    widget->setOeFieldInfo(descriptor);
+    widget->setPrompt(descriptor->label());
+    widget->setOeName(descriptor->name());
+    widget->setHint(descriptor->help());
+    widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
+
+    const QString type = descriptor->type();
+    if (type == QLatin1String("one2many"))
+        widget->setParentViewLoader(loader);
+    if (type == QLatin1String("many2one")) {
+        const QJsonValue domain = child->m_attrs.value(QStringLiteral("domain"));
+        if (domain.isArray()) {
+            setJsonProperty(widget, "superDomain", domain);
+        } else if (domain.isObject()) {
+            // A 6.1 expression: its text, as the server debugs it or keeps it.
+            QString text = jsonv::toText(domain.toObject().value(QStringLiteral("__debug")));
+            if (!domain.toObject().value(QStringLiteral("__debug")).isString())
+                text = child->attr(QStringLiteral("domain_string"));
+            if (!text.isEmpty())
+                setJsonProperty(widget, "superDomain_string", text);
+        } else if (domain.isString() && !domain.toString().trimmed().isEmpty()) {
+            // 7.0 and 8.0 send the expression as it stands.
+            setJsonProperty(widget, "superDomain_string", domain.toString());
+        }
+    }
+
+    addTo(target, widget);
+    applyInitialModifiers(widget, modifiers);
+    if (loader)
+        loader->addFieldWidget(widget, modifiers);
+}
+
+void OdooViewArch::buildNotebook(OdooViewLoad* loader, OdooViewArch* child, QWidget* container)
+{
+    for (OdooViewArch* page : std::as_const(child->m_children)) {
+        if (page->m_tag != PAGE)
+            continue;
+        auto* panel = new OdooPagePanel;
+        panel->setTitle(page->attr(QStringLiteral("string")));
+        addTo(container, panel);
+        panel->followWidthOf(container);
+        page->getView(loader, page, panel->group(), nullptr);
+    }
+}
+
+OdooViewArch::OnChangeCall OdooViewArch::parseOnChange(const QString& expression)
+{
+    OnChangeCall call;
+    const qsizetype open = expression.indexOf(QLatin1Char('('));
+    if (open < 0) {
+        call.method = expression.trimmed();
+        return call;
+    }
+    call.method = expression.left(open).trimmed();
+    QString args = expression.mid(open + 1);
+    const qsizetype second = args.indexOf(QLatin1Char('('));
+    if (second >= 0)
+        args.truncate(second);
+    const qsizetype close = args.indexOf(QLatin1Char(')'));
+    if (close >= 0)
+        args.remove(close, 1);
+    if (args.trimmed().isEmpty())
+        return call;
+    for (const QString& word : args.split(QLatin1Char(',')))
+        call.words.append(word.trimmed());
+    return call;
+}
+
+QJsonArray OdooViewArch::onChangeArguments(const QStringList& words, const MobileInputBase* source) const
+{
+    QJsonArray args;
+    for (const QString& word : words)
+        args.append(wordValue(word, source));
+    return args;
+}
+
+QJsonValue OdooViewArch::wordValue(const QString& word, const MobileInputBase* source) const
+{
+    if (const MobileInputBase* widget = namedWidget(m_loader, word, source))
+        return argumentValue(widget);
+    const qsizetype dot = word.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && word.left(dot) == QLatin1String("parent")) {
+        const MobileInputBase* widget = namedWidget(m_parentLoader, word.mid(dot + 1), nullptr);
+        return widget ? argumentValue(widget) : QJsonValue(false);
+    }
+    if (word == QLatin1String("context"))
+        return compoundContext();
+    const QJsonValue literal = PyLiteral::parse(word);
+    if (!literal.isUndefined() && !literal.isArray() && !literal.isObject())
+        return literal;
+    if (dot >= 0)
+        return word.left(dot);
+    return false;
+}
+
+QJsonValue OdooViewArch::compoundContext() const
+{
+    const auto* dataset = m_parentLoader ? qobject_cast<const OdooDataset*>(m_parentLoader->oeDataset()) : nullptr;
+    if (!dataset)
+        return false;
+    const QString ref = QStringLiteral("__ref");
+    const QString evalContext = QStringLiteral("__eval_context");
+    const QString contexts = QStringLiteral("__contexts");
+    const QString compound = QStringLiteral("compound_context");
+    const OdooSessionAuthenticate* session = dataset->session();
+    const QJsonValue userContext = session ? session->context() : QJsonValue(QJsonObject());
+    const QJsonObject e{
+        {ref, compound},
+        {evalContext, QJsonValue::Null},
+        {contexts, QJsonArray{userContext.isObject() ? userContext : QJsonValue(QJsonObject()),
+                              dataset->getRecordAsContext(0)}},
+    };
+    return QJsonObject{
+        {ref, compound},
+        {evalContext, QJsonValue::Null},
+        {contexts,
+         QJsonArray{
+             QJsonObject{{ref, compound}, {contexts, QJsonObject()}, {evalContext, e}},
+             QJsonObject{{ref, compound},
+                         {contexts, QJsonObject()},
+                         {evalContext, QJsonObject{{ref, compound},
+                                                   {evalContext, QJsonValue::Null},
+                                                   {contexts, QJsonArray{QJsonObject{{evalContext, e}}, QJsonObject()}}}}},
+         }},
+    };
+}
+
+void OdooViewArch::fieldChanged(MobileInputBase* widget)
+{
+    if (parseOnChange(widget->on_change()).method.isEmpty())
+        return;
+    m_onChangeQueue.append(widget);
+    if (!m_onChangeBusy)
+        sendNextOnChange();
+}
+
+void OdooViewArch::sendNextOnChange()
+{
+    while (!m_onChangeQueue.isEmpty()) {
+        const QPointer<MobileInputBase> widget = m_onChangeQueue.takeFirst();
+        if (!widget || !m_loader)
+            continue;
+        const OnChangeCall call = parseOnChange(widget->on_change());
+        if (call.method.isEmpty())
+            continue;
+        if (!m_onChange) {
+            m_onChange = new OdooDatasetOnChange(this);
+            connect(m_onChange, &OdooService::oeResult, this, [this] { onChangeAnswered(true); });
+            connect(m_onChange, &OdooService::oeError, this, [this] { onChangeAnswered(false); });
+            connect(m_onChange, &OdooService::fault, this, [this] { onChangeAnswered(false); });
+        }
+        // The record being edited; none while it is new.
+        const quint32 id = jsonv::toUInt32(jsonv::get(widget->oeData(), QStringLiteral("id")));
+        m_onChangeBusy = true;
+        m_onChange->on_change(m_loader->model(), call.method, id, onChangeArguments(call.words, widget));
+        return;
+    }
+}
+
+void OdooViewArch::onChangeAnswered(bool result)
+{
+    m_onChangeBusy = false;
+    if (result)
+        applyOnChangeResult(jsonv::get(m_onChange->lastResultObject(), QStringLiteral("result")));
+    sendNextOnChange();
+}
+
+void OdooViewArch::applyOnChangeResult(const QJsonValue& result)
+{
+    if (!m_loader || !result.isObject())
+        return;
+    const QJsonObject reply = result.toObject();
+    // A write may make a widget go (a many2one's name request, a list
+    // reloading): each one is checked before it is written.
+    QList<QPointer<MobileInputBase>> widgets;
+    for (MobileInputBase* widget : m_loader->visibleFieldsUI())
+        widgets.append(widget);
+
+    const QJsonObject values = jsonv::toObject(reply.value(QStringLiteral("value")));
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        for (const QPointer<MobileInputBase>& widget : widgets) {
+            if (!widget || widget->oeName() != it.key())
+                continue;
+            widget->setData(it.value());
+            if (widget)
+                widget->setIsModified(true);
+        }
+    }
+
+    // A domain for a many2one field replaces the field's own for its picker.
+    const QJsonObject domains = jsonv::toObject(reply.value(QStringLiteral("domain")));
+    for (auto it = domains.begin(); it != domains.end(); ++it) {
+        if (!it.value().isArray())
+            continue;
+        for (MobileInputBase* widget : m_loader->visibleFieldsUI()) {
+            if (widget->oeName() == it.key() && setJsonProperty(widget, "superDomain", it.value()))
+                setJsonProperty(widget, "superDomain_string", QString());
+        }
+    }
+
+    // A warning shows as its title and message in a long toast.
+    const QJsonObject warning = jsonv::toObject(reply.value(QStringLiteral("warning")));
+    QStringList lines;
+    for (const QString& key : {QStringLiteral("title"), QStringLiteral("message")}) {
+        const QJsonValue part = warning.value(key);
+        if (part.isString() && !part.toString().trimmed().isEmpty())
+            lines.append(part.toString().trimmed());
+    }
+    if (!lines.isEmpty())
+        platform::Toast::show(lines.join(QLatin1Char('\n')), platform::Toast::Long);
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+class MobileInputBase;
+class OdooDatasetOnChange;
 class OdooField;
 class OdooFieldCollection;
 class OdooViewLoad;
+class QWidget;
 
 // One node of a view's architecture tree, built with every node below it
 // from the plain node tree ({tag, attrs, children}: what server 6.1 sends and
@@ -23,6 +28,16 @@ class OdooViewLoad;
 // tag(), attrs() and field() to make a form's widgets, and records on each
 // node it builds from the loader it builds for (setLoader). Each node owns
 // its children.
+//
+// The form builder: getView() makes the widgets of a node's children, one
+// field widget per field node (created by class name from the widget table,
+// fieldWidgetClass), one OdooButton per button node, a title or a rule per
+// separator and one OdooPagePanel per notebook page. Containers, groups,
+// sheets, headers, footers and HTML-like elements are walked in place;
+// inline views of x2many fields are not. Each node runs the on_change of
+// the field widgets it built: after a user change it calls the server's
+// on_change method with arguments taken from the form and writes the reply
+// into the form.
 class OdooViewArch : public QObject
 {
     Q_OBJECT
@@ -74,6 +89,50 @@ public:
     OdooViewLoad* loader() const;
     void setLoader(OdooViewLoad* loader);
 
+    // Builds the widgets of this node's children: fields, buttons and
+    // separators into rowContainer when one is given, else into container;
+    // notebook page panels always into container. Every field widget is
+    // appended to the loader's visibleFieldsUI, every button to its
+    // availableButtons. `node` has no effect (callers pass this node or its
+    // parent). Each call builds a new set of widgets.
+    //
+    // A field widget gets: oeViewLoader (loader); its on_change text, and
+    // this node listening for its change(), when the node has one; the
+    // node's modifiers (modifiersOf), applied for a record not read yet;
+    // oeFieldInfo, prompt (the descriptor's label), oeName, hint (its help);
+    // parentViewLoader for a one2many field; for a many2one field the
+    // node's domain: a list as superDomain, a domain expression as
+    // superDomain_string. A field node whose name has no descriptor builds
+    // nothing.
+    void getView(OdooViewLoad* loader, OdooViewArch* node, QWidget* container, QWidget* rowContainer = nullptr);
+
+    // The registered class name of the field widget for a field type.
+    static QString fieldWidgetClass(const QString& fieldType);
+
+    // A parsed on_change attribute, "method(word, word, ...)": the method
+    // (the text before the first "("; "" means nothing is sent) and the
+    // argument words (the text after the first "(" up to a second "(", its
+    // first ")" removed, split at "," and trimmed; none without "(").
+    struct OnChangeCall
+    {
+        QString method;
+        QStringList words;
+    };
+    static OnChangeCall parseOnChange(const QString& expression);
+
+    // The arguments of an on_change call, one per word, never fewer, so
+    // that the later arguments keep their places:
+    // - a field name of the form: the value of the widget of that name
+    //   (source when it has the name, else the first one): the first element
+    //   of a list value (an [id, name] pair gives its id), false for none;
+    // - "parent.<name>": the same for the enclosing form (parentLoader);
+    // - "context": the compound context of the enclosing form's record when
+    //   parentLoader has its record set (oeDataset);
+    // - a literal (True, False, None, a number, a quoted text): its value;
+    // - another word with a ".": its part before the first "." as text;
+    // - anything else, and every word above that finds nothing: false.
+    QJsonArray onChangeArguments(const QStringList& words, const MobileInputBase* source = nullptr) const;
+
 Q_SIGNALS:
     void attrsChanged();
     void childrenChanged();
@@ -82,10 +141,26 @@ Q_SIGNALS:
     void loaderChanged();
 
 private:
+    void buildField(OdooViewLoad* loader, OdooViewArch* child, QWidget* target);
+    void buildButton(OdooViewLoad* loader, OdooViewArch* child, QWidget* target);
+    void buildSeparator(OdooViewArch* child, QWidget* target);
+    void buildNotebook(OdooViewLoad* loader, OdooViewArch* child, QWidget* container);
+    QJsonValue wordValue(const QString& word, const MobileInputBase* source) const;
+    QJsonValue compoundContext() const;
+    void fieldChanged(MobileInputBase* widget);
+    void sendNextOnChange();
+    void onChangeAnswered(bool result);
+    void applyOnChangeResult(const QJsonValue& result);
+
     QJsonObject m_attrs;
     QList<OdooViewArch*> m_children;
     QString m_tag;
     QPointer<OdooField> m_field;
     QPointer<OdooViewLoad> m_parentLoader;
     QPointer<OdooViewLoad> m_loader;
+    // The on_change requests of the widgets this node built, one at a time,
+    // in the order of the changes.
+    OdooDatasetOnChange* m_onChange = nullptr;
+    QList<QPointer<MobileInputBase>> m_onChangeQueue;
+    bool m_onChangeBusy = false;
 };

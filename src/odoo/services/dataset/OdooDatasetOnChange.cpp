@@ -8,7 +8,7 @@ void OdooDatasetOnChange::on_change(const QString& model, const QString& method,
     setStatus(QStringLiteral("Loading..."));
     const ServerVersion version = serverVersion();
     const bool plainContexts = version == ServerVersion::V70 || version == ServerVersion::V80;
-    QJsonArray callArgs{QJsonArray{double(id)}};
+    QJsonArray callArgs{id ? QJsonArray{double(id)} : QJsonArray()};
     for (const QJsonValue& arg : args) {
         if (plainContexts && OdooCompoundContext::isCompound(arg))
             callArgs.append(OdooCompoundContext::evaluate(arg, sessionContext()));

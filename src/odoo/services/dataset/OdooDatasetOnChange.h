@@ -13,8 +13,8 @@ class OdooDatasetOnChange : public OdooService
 public:
     using OdooService::OdooService;
 
-    // Calls a field's on_change method with the arguments [[id], args...];
-    // the new values are the "value" member of the reply's "result". On 7.0
+    // Calls a field's on_change method with the arguments [[id], args...],
+    // for a record not yet created (id 0) [[], args...]; the new values are the "value" member of the reply's "result". On 7.0
     // and 8.0, which refuse compound contexts, a compound context among args
     // goes out evaluated against the session's context.
     Q_INVOKABLE void on_change(const QString& model, const QString& method, quint32 id, const QJsonArray& args);

@@ -258,6 +258,37 @@ QStringList OdooViewLoad::collectVisibleFields(const QJsonValue& root, const QSt
     return names;
 }
 
+void OdooViewLoad::setModel(const QString& model)
+{
+    if (m_model == model)
+        return;
+    m_model = model;
+    Q_EMIT modelChanged();
+}
+
+void OdooViewLoad::setFieldNames(const QStringList& names)
+{
+    m_fieldNames = names;
+    Q_EMIT fieldNamesChanged();
+}
+
+void OdooViewLoad::setVisibleFields(const QStringList& names)
+{
+    m_visibleFields = names;
+    Q_EMIT visibleFieldsChanged();
+}
+
+void OdooViewLoad::setArch(OdooViewArch* arch)
+{
+    if (m_arch == arch)
+        return;
+    delete m_arch;
+    m_arch = arch;
+    if (arch)
+        arch->setParent(this);
+    Q_EMIT archChanged();
+}
+
 QString OdooViewLoad::cacheViewType(const QString& view_type, bool toolbar)
 {
     return toolbar ? view_type : view_type + QStringLiteral("#notoolbar");

@@ -94,6 +94,15 @@ public:
     QStringList visibleFields() const { return m_visibleFields; }
     static QStringList collectVisibleFields(const QJsonValue& root, const QString& view_type);
 
+    // For an owner that shows a view it got elsewhere (the form dialog): the
+    // model the form's requests name, and the view's field names, visible
+    // field names and tree (owned by the loader from then on; the tree
+    // before it is deleted).
+    void setModel(const QString& model);
+    void setFieldNames(const QStringList& names);
+    void setVisibleFields(const QStringList& names);
+    void setArch(OdooViewArch* arch);
+
     // The view type under which a view goes into (and comes out of) the cache
     // of Main: the view type itself when the toolbar was asked for, else the
     // view type marked as toolbar-less.

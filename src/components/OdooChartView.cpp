@@ -1,0 +1,412 @@
+#include "components/OdooChartView.h"
+
+#include "components/BusyIndicatorWithStatus.h"
+#include "components/Card.h"
+#include "components/ChartToolbar.h"
+#include "components/FilterToolbar.h"
+#include "components/NumberFormatter.h"
+#include "components/buttons/BaseButton.h"
+#include "odoo/services/OdooService.h"
+#include "platform/CallLater.h"
+#include "platform/JsonValue.h"
+#include "platform/Resources.h"
+#include "platform/Units.h"
+
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QGraphicsBlurEffect>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+using platform::dpi;
+using platform::resources::getString;
+
+OdooChartView::OdooChartView(QWidget* parent)
+    : OdooView(parent)
+    , m_toolbar(new ChartToolbar(this))
+    , m_scroller(new QScrollArea(this))
+    , m_chartArea(new QWidget)
+    , m_cardsLayout(new QVBoxLayout(m_chartArea))
+    , m_mainChartCard(new Card)
+    , m_filterToolbar(new FilterToolbar(this))
+    , m_confirmBtn(new BaseButton(getString(QStringLiteral("charts.filter.confirm")), this))
+    , m_cancelBtn(new BaseButton(getString(QStringLiteral("charts.filter.cancel")), this))
+    , m_busyIndicator(new BusyIndicatorWithStatus(this))
+    , m_blur(new QGraphicsBlurEffect(this))
+{
+    setTitle(QString::fromLatin1(defaultTitle));
+    setActionBarVisible(false);
+    setDestructionPolicy(DestructionPolicy::Never);
+
+    m_toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_filterToolbar->setObjectName(QStringLiteral("filterToolbar"));
+    m_mainChartCard->setObjectName(QStringLiteral("mainChartCard"));
+    m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
+    m_cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
+    m_busyIndicator->setObjectName(QStringLiteral("busyIndicator"));
+    m_chartArea->setObjectName(QStringLiteral("chartArea"));
+
+    m_toolbar->setTitle(title());
+    connect(this, &platform::View::titleChanged, m_toolbar, &ChartToolbar::setTitle);
+    m_toolbar->setSc(m_scroller);
+
+    m_cardsLayout->setContentsMargins(dpi(8), dpi(8), dpi(8), dpi(8));
+    m_cardsLayout->setSpacing(dpi(10));
+    m_cardsLayout->addWidget(m_mainChartCard);
+    m_cardsLayout->addStretch(1);
+    m_scroller->setObjectName(QStringLiteral("sc"));
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setWidget(m_chartArea);
+
+    m_blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
+    m_blur->setBlurRadius(0);
+    m_blur->setEnabled(false);
+    m_scroller->setGraphicsEffect(m_blur);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_toolbar);
+    column->addWidget(m_scroller, 1);
+
+    m_filterToolbar->setTitle(getString(QStringLiteral("charts.filter.title")));
+    connect(this, &platform::View::titleChanged, m_filterToolbar, &FilterToolbar::setSubtitle);
+    m_filterToolbar->setSubtitle(title());
+    m_filterToolbar->setToolbar({m_cancelBtn, m_confirmBtn});
+    m_filterToolbar->hide();
+
+    m_busyIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_busyIndicator->hide();
+
+    connect(m_toolbar, &ChartToolbar::requestRefresh, this, &OdooChartView::refreshLater);
+    connect(m_confirmBtn, &BaseButton::clicked, this, &OdooChartView::refreshLater);
+    connect(m_cancelBtn, &BaseButton::clicked, this, [this] { setCurrentState(QStringLiteral("chart")); });
+}
+
+OdooChartView::~OdooChartView() = default;
+
+QVariant OdooChartView::chartData(const CatalogueEntry& entry, const QJsonValue& extra)
+{
+    return QVariant::fromValue(QJsonArray{entry.fields(), extra.isUndefined() ? QJsonValue(QJsonValue::Null) : extra});
+}
+
+QVariantList OdooChartView::listOf(const QVariant& data)
+{
+    if (data.metaType() == QMetaType::fromType<QJsonArray>())
+        return data.toJsonArray().toVariantList();
+    if (data.metaType() == QMetaType::fromType<QJsonValue>()) {
+        const QJsonValue value = data.toJsonValue();
+        return value.isArray() ? value.toArray().toVariantList() : QVariantList();
+    }
+    if (data.metaType() == QMetaType::fromType<QVariantList>())
+        return data.toList();
+    return {};
+}
+
+CatalogueEntry OdooChartView::toEntry(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<CatalogueEntry>())
+        return value.value<CatalogueEntry>();
+    if (value.metaType() == QMetaType::fromType<QJsonObject>())
+        return CatalogueEntry(value.toJsonObject());
+    if (value.metaType() == QMetaType::fromType<QJsonValue>())
+        return CatalogueEntry(jsonv::toObject(value.toJsonValue()));
+    if (value.metaType() == QMetaType::fromType<QVariantMap>())
+        return CatalogueEntry(QJsonObject::fromVariantMap(value.toMap()));
+    return CatalogueEntry();
+}
+
+CatalogueEntry OdooChartView::entryOf(const QVariant& data)
+{
+    const QVariantList list = listOf(data);
+    return list.isEmpty() ? CatalogueEntry() : toEntry(list.first());
+}
+
+QJsonValue OdooChartView::extraOf(const QVariant& data)
+{
+    const QVariantList list = listOf(data);
+    if (list.size() < 2 || !list.at(1).isValid())
+        return QJsonValue::Null;
+    const QJsonValue extra = QJsonValue::fromVariant(list.at(1));
+    return extra.isUndefined() ? QJsonValue(QJsonValue::Null) : extra;
+}
+
+QString OdooChartView::valueLabelFunction(double value)
+{
+    NumberFormatter formatter;
+    formatter.setFractionalDigits(0);
+    if (std::isnan(value) || std::isinf(value))
+        return formatter.format(value);
+    if (value > 1e9 || value < -1e9)
+        return formatter.format(value / 1e9) + QLatin1Char('b');
+    if (value > 1e6 || value < -1e6)
+        return formatter.format(value / 1e6) + QLatin1Char('m');
+    if (value > 1e3 || value < -1e3)
+        return formatter.format(value / 1e3) + QLatin1Char('k');
+    // -0.4 rounds to "-0"; a zero has no sign.
+    const QString text = formatter.format(value);
+    return std::round(value) == 0 ? formatter.format(0) : text;
+}
+
+QCategoryAxis* OdooChartView::makeValueAxis(double min, double max, int tickCount)
+{
+    if (std::isnan(min) || std::isinf(min))
+        min = 0;
+    if (std::isnan(max) || std::isinf(max))
+        max = 0;
+    min = qMin(min, 0.0);
+    max = qMax(max, 0.0);
+    if (max - min <= 0)
+        max = min + 1;
+    tickCount = qMax(2, tickCount);
+    const double rough = (max - min) / (tickCount - 1);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = magnitude;
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        step = factor * magnitude;
+        if (step >= rough)
+            break;
+    }
+    const double low = std::floor(min / step) * step;
+    const double high = std::ceil(max / step) * step;
+
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setStartValue(low);
+    QStringList used;
+    for (double v = low; v <= high + step / 2; v += step) {
+        const double tick = std::abs(v) < step / 1e6 ? 0.0 : v;
+        QString label = valueLabelFunction(tick);
+        // The axis keeps one tick per label text: rounded labels that come
+        // out alike are told apart by invisible marks.
+        while (used.contains(label))
+            label += QChar(0x200B);
+        used << label;
+        axis->append(label, tick);
+    }
+    axis->setRange(low, high);
+    return axis;
+}
+
+void OdooChartView::fillPie(QPieSeries* series, const QList<ChartPoint>& points)
+{
+    if (!series)
+        return;
+    while (series->count() > points.size())
+        series->remove(series->slices().constLast());
+    const QList<QPieSlice*> slices = series->slices();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        // A pie has no room for a negative share.
+        const double value = qMax(0.0, points.at(i).value);
+        QPieSlice* slice = i < slices.size() ? slices.at(i) : nullptr;
+        if (!slice) {
+            slice = new QPieSlice(points.at(i).label, value);
+            series->append(slice);
+        } else {
+            slice->setValue(value);
+            slice->setLabel(points.at(i).label);
+        }
+        slice->setLabelVisible(true);
+    }
+}
+
+namespace {
+
+// Category axes keep one entry per text: labels that come out alike are
+// told apart by invisible marks.
+QStringList distinctLabels(const QList<OdooChartView::ChartPoint>& points)
+{
+    QStringList labels;
+    for (const OdooChartView::ChartPoint& p : points) {
+        QString label = p.label;
+        while (labels.contains(label))
+            label += QChar(0x200B);
+        labels << label;
+    }
+    return labels;
+}
+
+} // namespace
+
+void OdooChartView::fillBars(QChart* chart, QAbstractBarSeries* series, const QList<ChartPoint>& points,
+                             Qt::Alignment valueAxis)
+{
+    if (!chart || !series)
+        return;
+    QBarSet* set = series->barSets().value(0);
+    if (!set) {
+        set = new QBarSet(QString());
+        series->append(set);
+    }
+    if (set->count() > points.size())
+        set->remove(int(points.size()), set->count() - int(points.size()));
+    double low = 0;
+    double high = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const double value = points.at(i).value;
+        if (i < set->count())
+            set->replace(int(i), value);
+        else
+            set->append(value);
+        low = qMin(low, value);
+        high = qMax(high, value);
+    }
+
+    const Qt::Alignment categorySide = valueAxis == Qt::AlignBottom ? Qt::AlignLeft : Qt::AlignBottom;
+    QBarCategoryAxis* categories = nullptr;
+    for (QAbstractAxis* axis : chart->axes()) {
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(axis))
+            categories = c;
+    }
+    if (!categories) {
+        categories = new QBarCategoryAxis;
+        // Horizontal bars list the first row at the top.
+        categories->setReverse(valueAxis == Qt::AlignBottom);
+        chart->addAxis(categories, categorySide);
+        series->attachAxis(categories);
+    }
+    categories->setCategories(distinctLabels(points));
+
+    for (QAbstractAxis* axis : chart->axes()) {
+        if (qobject_cast<QCategoryAxis*>(axis)) {
+            chart->removeAxis(axis);
+            delete axis;
+        }
+    }
+    QCategoryAxis* values = makeValueAxis(low, high);
+    chart->addAxis(values, valueAxis);
+    series->attachAxis(values);
+}
+
+void OdooChartView::setCurrentState(const QString& state)
+{
+    if (state != QLatin1String("chart") && state != QLatin1String("filter"))
+        return;
+    if (state == m_currentState)
+        return;
+    m_currentState = state;
+    const bool filter = state == QLatin1String("filter");
+    m_toolbar->setVisible(!filter);
+    m_filterToolbar->setVisible(filter);
+    if (filter) {
+        m_filterToolbar->raise();
+        m_busyIndicator->raise();
+        layoutOverlays();
+    }
+    m_blur->setBlurRadius(filter ? m_filterBlur : 0);
+    m_blur->setEnabled(filter);
+    Q_EMIT currentStateChanged();
+}
+
+void OdooChartView::setFilterBlur(qreal radius)
+{
+    m_filterBlur = radius;
+    if (m_currentState == QLatin1String("filter"))
+        m_blur->setBlurRadius(radius);
+}
+
+qreal OdooChartView::chartAreaBlur() const
+{
+    return m_blur->isEnabled() ? m_blur->blurRadius() : 0;
+}
+
+void OdooChartView::onCreationComplete()
+{
+    OdooView::onCreationComplete();
+    const QVariantList list = listOf(data());
+    if (!list.isEmpty()) {
+        const CatalogueEntry first = toEntry(list.first());
+        if (first.has(QStringLiteral("label")))
+            setTitle(jsonv::toText(first.fields().value(QStringLiteral("label"))));
+    }
+}
+
+void OdooChartView::refreshData() {}
+
+void OdooChartView::refreshLater()
+{
+    platform::callLater(this, [this] { refreshData(); });
+}
+
+void OdooChartView::setFilterContent(const QList<QWidget*>& inputs)
+{
+    m_filterToolbar->setContent(inputs);
+}
+
+void OdooChartView::addCard(Card* card)
+{
+    if (!card)
+        return;
+    // Before the closing stretch.
+    m_cardsLayout->insertWidget(m_cardsLayout->count() - 1, card);
+}
+
+void OdooChartView::followService(OdooService* service)
+{
+    if (!service || m_services.contains(service))
+        return;
+    m_services << service;
+    connect(service, &OdooService::busyChanged, this, [this, service] {
+        if (service->busy() && m_failed == service)
+            m_failed = nullptr;
+        updateBusy();
+    });
+    connect(service, &OdooService::statusChange, this, &OdooChartView::updateBusy);
+    auto failed = [this, service] {
+        m_failed = service;
+        updateBusy();
+    };
+    connect(service, &OdooService::oeError, this, failed);
+    connect(service, &OdooService::fault, this, failed);
+    updateBusy();
+}
+
+void OdooChartView::updateBusy()
+{
+    OdooService* busy = nullptr;
+    for (const QPointer<OdooService>& s : std::as_const(m_services)) {
+        if (s && s->busy()) {
+            busy = s.data();
+            break;
+        }
+    }
+    if (busy) {
+        m_busyIndicator->setStatus(busy->status());
+        m_busyIndicator->setBusy(true);
+        m_busyIndicator->show();
+    } else if (m_failed && !m_failed->status().isEmpty()) {
+        m_busyIndicator->setStatus(m_failed->status());
+        m_busyIndicator->setBusy(false);
+        m_busyIndicator->show();
+    } else {
+        m_busyIndicator->setBusy(false);
+        m_busyIndicator->hide();
+    }
+    m_busyIndicator->raise();
+    layoutOverlays();
+}
+
+void OdooChartView::resizeEvent(QResizeEvent* event)
+{
+    OdooView::resizeEvent(event);
+    layoutOverlays();
+}
+
+void OdooChartView::layoutOverlays()
+{
+    m_filterToolbar->setGeometry(contentsRect());
+    const QSize busy = m_busyIndicator->sizeHint().expandedTo(QSize(dpi(120), dpi(90)));
+    const QRect area = contentsRect();
+    m_busyIndicator->setGeometry(area.center().x() - busy.width() / 2, area.center().y() - busy.height() / 2,
+                                 busy.width(), busy.height());
+}

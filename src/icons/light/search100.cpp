@@ -1,0 +1,10 @@
+#include "icons/light/search100.h"
+
+namespace icons::light {
+
+search100::search100(QWidget* parent)
+    : VectorIcon(QString::fromLatin1(resource), QSize(24, 24), parent)
+{
+}
+
+} // namespace icons::light

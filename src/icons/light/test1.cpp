@@ -1,0 +1,10 @@
+#include "icons/light/test1.h"
+
+namespace icons::light {
+
+test1::test1(QWidget* parent)
+    : VectorIcon(QString::fromLatin1(resource), QSize(36, 43), parent)
+{
+}
+
+} // namespace icons::light

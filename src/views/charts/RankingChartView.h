@@ -1,0 +1,106 @@
+#pragma once
+
+#include "components/DateTimeFormatter.h"
+#include "components/OdooChartView.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QString>
+
+class MobileDateInput;
+class MobileNumberInput;
+class OdooGroupRead;
+
+// The common part of the ranking chart screens: the groups of one report
+// model M ranked by a summed value V over a period, the first N groups and
+// one "Others" group for the rest.
+//
+// Filter inputs: `startDate` and `endDate` (first and last day, both
+// included; a year back to today at first) and `limitInput` (the top N, 5
+// at first; its value cut to an unsigned 32-bit whole number, so a
+// negative N folds nothing). The ranking read (`refreshData`, one frame
+// after creation, after the toolbar's refresh and after confirm) sets
+// "chart", reads M grouped by D through `oeGroup` with fields [D, V],
+// domain fixedDomain() + [["date", ">=", s], ["date", "<=", e]], sort
+// "V desc" and limit N, and writes the period ("dd MMM yyyy - dd MMM yyyy")
+// into the main card's subtitle. When the reply arrives the subclass shows
+// shownRows().
+//
+// Drill-down reads use the inputs as they are at the moment of the read.
+class RankingChartView : public OdooChartView
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("components/MobileDateInput.h")
+    Q_MOC_INCLUDE("components/MobileNumberInput.h")
+    Q_MOC_INCLUDE("odoo/services/group/OdooGroupRead.h")
+    Q_PROPERTY(MobileDateInput* startDate READ startDate CONSTANT)
+    Q_PROPERTY(MobileDateInput* endDate READ endDate CONSTANT)
+    Q_PROPERTY(MobileNumberInput* limitInput READ limitInput CONSTANT)
+    Q_PROPERTY(OdooGroupRead* oeGroup READ oeGroup CONSTANT)
+    Q_PROPERTY(OdooGroupRead* oeGroup2 READ oeGroup2 CONSTANT)
+
+public:
+    // M, V, D, the blur of "filter".
+    struct Settings
+    {
+        QString model;
+        QString valueField;
+        QString groupField;
+        qreal filterBlur = kDefaultFilterBlur;
+    };
+
+    static constexpr double kDefaultTopN = 5;
+
+    RankingChartView(const Settings& settings, QWidget* parent = nullptr);
+    ~RankingChartView() override;
+
+    const Settings& settings() const { return m_settings; }
+
+    MobileDateInput* startDate() const { return m_startDate; }
+    MobileDateInput* endDate() const { return m_endDate; }
+    MobileNumberInput* limitInput() const { return m_limitInput; }
+    OdooGroupRead* oeGroup() const { return m_oeGroup; }
+    OdooGroupRead* oeGroup2() const { return m_oeGroup2; }
+
+    // The inputs now: first and last day as "yyyy-MM-dd", the top N.
+    QString periodStart() const;
+    QString periodEnd() const;
+    quint32 topN() const;
+    // fixedDomain() and the period's two date terms, as of now.
+    QJsonArray periodDomain() const;
+
+    // The rows a ranking chart of a grouped read shows: its folded list,
+    // or, with a top N of 0 (which folds nothing), every sorted group.
+    static QJsonArray shownRows(const OdooGroupRead* read);
+    // The display name of a row's group: the second element of its field's
+    // pair ("Others" for the folded row), the "no value" text for a group
+    // without a value.
+    static QString groupLabel(const QJsonValue& row, const QString& field);
+    // The value a drill-down domain compares the field with: the pair's id
+    // (0 for "Others"), false for a group without a value.
+    static QJsonValue groupKey(const QJsonValue& row, const QString& field);
+    // The row's value field as a number (0 when it holds none).
+    static double rowValue(const QJsonValue& row, const QString& field);
+
+protected:
+    void onCreationComplete() override;
+    // The ranking read.
+    void refreshData() override;
+    // Terms in front of the period's in every read; none here.
+    virtual QJsonArray fixedDomain() const;
+    // The ranking read's reply arrived: show shownRows(oeGroup()).
+    virtual void showRanking() = 0;
+
+    // The period of the main card's subtitle, as of now.
+    QString periodText();
+
+private:
+    QString serverDay(const MobileDateInput* input) const;
+
+    Settings m_settings;
+    MobileDateInput* m_startDate;
+    MobileDateInput* m_endDate;
+    MobileNumberInput* m_limitInput;
+    OdooGroupRead* m_oeGroup;
+    OdooGroupRead* m_oeGroup2;
+};

@@ -1,0 +1,615 @@
+#include "ErpFixture.h"
+#include "FakeFault.h"
+#include "ShellHomeTestSupport.h"
+#include "components/BusyIndicatorWithStatus.h"
+#include "components/Card.h"
+#include "components/ChartToolbar.h"
+#include "components/MobileDateInput.h"
+#include "components/MobileNumberInput.h"
+#include "components/buttons/BaseButton.h"
+#include "data/ACChartData.h"
+#include "odoo/services/group/OdooGroupRead.h"
+#include "odoo/services/session/OdooSessionAuthenticate.h"
+#include "platform/DeviceInfo.h"
+#include "views/charts/PieRankingChartView.h"
+#include "views/charts/WarehouseInventoryAnalysisByCategoryChartView.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QHorizontalBarSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <algorithm>
+
+using shelltest::ShellApp;
+using shelltest::settle;
+
+namespace {
+
+struct Member
+{
+    QString model;
+    QString value;
+    QString group;
+    QString second;
+    double blur;
+};
+
+CatalogueEntry entryNamed(const QString& name)
+{
+    for (const CatalogueEntry& e : ACChartData::entries()) {
+        if (e.name() == name)
+            return e;
+    }
+    return CatalogueEntry();
+}
+
+QDate today()
+{
+    return platform::now().toTimeZone(platform::timeZone()).date();
+}
+
+QString day(const QDate& date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+// The group reads the server received, as one form for every version:
+// {model, fields, domain, groupby, sort (when sent)}; raw holds the params.
+struct GroupRequest
+{
+    QJsonObject params;
+    QString model;
+    QJsonArray fields;
+    QJsonArray domain;
+    QJsonArray groupby;
+    QJsonValue sort;
+};
+
+QList<GroupRequest> groupReads(ShellApp& shell)
+{
+    QList<GroupRequest> out;
+    const bool v61 = shell.erp.version() == QLatin1String("6.1");
+    const QString route = v61 ? QStringLiteral("/web/group/read") : QStringLiteral("/web/dataset/call_kw");
+    for (const FakeRequestLogEntry& r : shell.requests(route)) {
+        GroupRequest g;
+        g.params = r.params;
+        g.model = r.params.value("model").toString();
+        if (v61) {
+            g.fields = r.params.value("fields").toArray();
+            g.domain = r.params.value("domain").toArray();
+            g.groupby = r.params.value("group_by_fields").toArray();
+            g.sort = r.params.value("sort");
+        } else {
+            if (r.params.value("method") != QJsonValue("read_group"))
+                continue;
+            const QJsonArray args = r.params.value("args").toArray();
+            g.domain = args.at(0).toArray();
+            g.fields = args.at(1).toArray();
+            g.groupby = args.at(2).toArray();
+            g.sort = r.params.value("kwargs").toObject().value("orderby");
+        }
+        out << g;
+    }
+    return out;
+}
+
+QJsonArray period(const QDate& start, const QDate& end)
+{
+    return QJsonArray{QJsonArray{"date", ">=", day(start)}, QJsonArray{"date", "<=", day(end)}};
+}
+
+QJsonArray stockTerms()
+{
+    return QJsonArray{QJsonArray{"state", "=", "done"}, QJsonArray{"location_type", "=", "internal"}};
+}
+
+QJsonArray joined(QJsonArray a, const QJsonArray& b)
+{
+    for (const QJsonValue& v : b)
+        a.append(v);
+    return a;
+}
+
+void setInputs(RankingChartView* view, const QDate& start, const QDate& end, double topN)
+{
+    view->startDate()->setSelectedDate(QDateTime(start, QTime(12, 0), platform::timeZone()));
+    view->endDate()->setSelectedDate(QDateTime(end, QTime(12, 0), platform::timeZone()));
+    view->limitInput()->setData(topN);
+}
+
+template<class T = RankingChartView>
+T* openChart(ShellApp& shell, const QString& className)
+{
+    if (!shell.navigator()->pushView(className, OdooChartView::chartData(entryNamed(className))))
+        return nullptr;
+    shell.navigator()->finishTransition();
+    auto* view = qobject_cast<T*>(shell.navigator()->activeView());
+    if (!view)
+        return nullptr;
+    settle();
+    if (!testsupport::waitIdle(*view->oeGroup()))
+        return nullptr;
+    return view;
+}
+
+// The sums of value per group of the records the server holds, largest
+// first: [group id, name, sum].
+struct Sum
+{
+    int id;
+    QString name;
+    double value;
+};
+
+QList<Sum> serverSums(ShellApp& shell, const QString& model, const QJsonArray& domain, const QString& group,
+                      const QString& value)
+{
+    QMap<int, Sum> byId;
+    for (const QJsonValue& row : shell.server().store().searchRead(model, domain, {group, value})) {
+        const QJsonValue pair = row.toObject().value(group);
+        const int id = jsonv::m2oId(pair);
+        Sum& s = byId[id];
+        s.id = id;
+        s.name = jsonv::m2oName(pair);
+        s.value += row.toObject().value(value).toDouble();
+    }
+    QList<Sum> sums = byId.values();
+    std::stable_sort(sums.begin(), sums.end(), [](const Sum& a, const Sum& b) { return a.value > b.value; });
+    return sums;
+}
+
+QStringList sliceLabels(const QPieSeries* series)
+{
+    QStringList out;
+    for (const QPieSlice* s : series->slices())
+        out << s->label();
+    return out;
+}
+
+double total(const QPieSeries* series)
+{
+    double sum = 0;
+    for (const QPieSlice* s : series->slices())
+        sum += s->value();
+    return sum;
+}
+
+double total(const QBarSet* set)
+{
+    double sum = 0;
+    for (int i = 0; set && i < set->count(); ++i)
+        sum += set->at(i);
+    return sum;
+}
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 0.005 * std::max(1.0, std::abs(b));
+}
+
+void tapWedge(QPieSeries* series, int index)
+{
+    Q_EMIT series->clicked(series->slices().at(index));
+}
+
+} // namespace
+
+class TestChartsRanking : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        platform::registerAllClasses();
+    }
+
+    // Each screen's ranking read, exactly as each server version takes it,
+    // from the filter panel's values.
+    void rankingRequest_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<double>("blur");
+        const struct
+        {
+            const char* screen;
+            const char* model;
+            const char* value;
+            const char* group;
+            double blur;
+        } members[] = {
+            {"PurchaseRankSupplierByValueChartView", "purchase.report", "price_total", "partner_id", 150},
+            {"PurchaseRankProductByValueChartView", "purchase.report", "price_total", "product_id", 300},
+            {"PurchaseRankProductCategoryByValueChartView", "purchase.report", "price_total", "category_id", 150},
+            {"SalesRankCustomerByRevenueChartView", "sale.report", "price_total", "partner_id", 150},
+            {"SalesRankProductByRevenueChartView", "sale.report", "price_total", "product_id", 300},
+            {"SalesRankProductCategoryByRevenueChartView", "sale.report", "price_total", "categ_id", 150},
+            {"SalesRankSalesmanByRevenueChartView", "sale.report", "price_total", "user_id", 150},
+            {"WarehouseInventoryAnalysisByCategoryChartView", "report.stock.inventory", "value", "product_categ_id",
+             150},
+        };
+        for (const char* version : {"6.1", "8.0"}) {
+            for (const auto& m : members) {
+                QTest::addRow("%s %s", version, m.screen)
+                    << version << QString("views.charts.") + m.screen << m.model << m.value << m.group << m.blur;
+            }
+        }
+    }
+
+    void rankingRequest()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, screen);
+        QFETCH(QString, model);
+        QFETCH(QString, value);
+        QFETCH(QString, group);
+        QFETCH(double, blur);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        RankingChartView* view = openChart(shell, screen);
+        QVERIFY(view);
+        QCOMPARE(view->title(), entryNamed(screen).label());
+        // The first read, one frame after the screen was made.
+        QCOMPARE(groupReads(shell).size(), 1);
+
+        const QDate start = today().addDays(-200);
+        const QDate end = today().addDays(-10);
+        view->toolbar()->filterBtn()->click();
+        QCOMPARE(view->chartAreaBlur(), blur);
+        setInputs(view, start, end, 3);
+        view->confirmBtn()->click();
+        platform::runFrame();
+        QCOMPARE(view->currentState(), QString("chart"));
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+        QCOMPARE(view->oeGroup()->status(), QString());
+
+        const QList<GroupRequest> reads = groupReads(shell);
+        QCOMPARE(reads.size(), 2);
+        QJsonArray domain = period(start, end);
+        if (model == QLatin1String("report.stock.inventory"))
+            domain = joined(stockTerms(), domain);
+        const QString sort = value + " desc";
+        const QJsonObject params = reads.last().params;
+        if (version == QLatin1String("6.1")) {
+            QCOMPARE(params, (QJsonObject{{"model", model},
+                                          {"fields", QJsonArray{group, value}},
+                                          {"domain", domain},
+                                          {"group_by_fields", QJsonArray{group}},
+                                          {"sort", sort},
+                                          {"context", QJsonValue::Null},
+                                          {"session_id", shell.erp.session()->session_id()}}));
+        } else {
+            QCOMPARE(params, (QJsonObject{{"model", model},
+                                          {"method", "read_group"},
+                                          {"args", QJsonArray{domain, QJsonArray{group, value}, QJsonArray{group}}},
+                                          {"kwargs", QJsonObject{{"context", shell.erp.session()->context()},
+                                                                 {"orderby", sort}}}}));
+        }
+        QCOMPARE(view->mainChartCard()->subtitle(),
+                 QLocale(QStringLiteral("en_US")).toString(start, "dd MMM yyyy") + " - "
+                     + QLocale(QStringLiteral("en_US")).toString(end, "dd MMM yyyy"));
+
+        // The chart shows the folded rows: at most N + 1, the server's sums.
+        const QList<Sum> sums = serverSums(shell, model, domain, group, value);
+        QVERIFY2(sums.size() >= 2, "the demo data has groups in the period");
+        const qsizetype shown = std::min<qsizetype>(sums.size(), 4);
+        if (auto* pie = qobject_cast<PieRankingChartView*>(view)) {
+            QCOMPARE(pie->pieSeries()->count(), shown);
+            QCOMPARE(pie->pieSeries()->slices().first()->label(), sums.first().name);
+            QCOMPARE(pie->list()->count(), shown);
+        } else {
+            auto* stock = qobject_cast<WarehouseInventoryAnalysisByCategoryChartView*>(view);
+            QVERIFY(stock);
+            QCOMPARE(stock->barSeries()->barSets().value(0)->count(), shown);
+            QVERIFY(near(stock->barSeries()->barSets().value(0)->at(0), sums.first().value));
+        }
+    }
+
+    // The ranking by customer over the whole data: the top N and one
+    // "Others" wedge with the sum of the rest, against the server's own
+    // records.
+    void topNFold_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("fromGroups"); // N relative to the number of groups G
+        QTest::addColumn<bool>("negative");
+        for (const char* version : {"6.1", "8.0"}) {
+            QTest::addRow("%s three", version) << version << 0 << false;
+            QTest::addRow("%s N = G", version) << version << 1000 << false;
+            QTest::addRow("%s N + 1 = G", version) << version << -1 << false;
+            QTest::addRow("%s N + 2 = G", version) << version << -2 << false;
+            QTest::addRow("%s negative N", version) << version << 0 << true;
+        }
+    }
+
+    void topNFold()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, fromGroups);
+        QFETCH(bool, negative);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openChart<PieRankingChartView>(shell, "views.charts.SalesRankCustomerByRevenueChartView");
+        QVERIFY(view);
+        const QDate start = today().addDays(-500);
+        const QDate end = today();
+        const QList<Sum> sums =
+            serverSums(shell, "sale.report", period(start, end), "partner_id", "price_total");
+        const int groups = int(sums.size());
+        QVERIFY(groups >= 5);
+        int topN = 3;
+        if (negative)
+            topN = -1;
+        else if (fromGroups == 1000)
+            topN = groups;
+        else if (fromGroups < 0)
+            topN = groups + fromGroups;
+        setInputs(view, start, end, topN);
+        view->toolbar()->refreshBtn()->click();
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+
+        QStringList labels;
+        QList<double> values;
+        const int kept = negative ? groups : std::min(groups, topN + 1);
+        for (int i = 0; i < kept; ++i) {
+            labels << sums.at(i).name;
+            values << sums.at(i).value;
+        }
+        if (!negative && groups >= topN + 2) {
+            labels.last() = "Others";
+            double rest = 0;
+            for (int i = topN; i < groups; ++i)
+                rest += sums.at(i).value;
+            values.last() = rest;
+        }
+        QCOMPARE(sliceLabels(view->pieSeries()), labels);
+        for (int i = 0; i < values.size(); ++i)
+            QVERIFY2(near(view->pieSeries()->slices().at(i)->value(), values.at(i)), qPrintable(labels.at(i)));
+        QVERIFY(near(total(view->pieSeries()), std::accumulate(values.begin(), values.end(), 0.0)));
+        // Every group is counted once.
+        double all = 0;
+        for (const Sum& s : sums)
+            all += s.value;
+        QVERIFY(near(total(view->pieSeries()), all));
+    }
+
+    // A wedge tap pulls it out, turns the pie to it and drills down into its
+    // history and its products; the "Others" wedge drills down with id 0.
+    void drillDownFromWedge_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << "6.1";
+        QTest::newRow("8.0") << "8.0";
+    }
+
+    void drillDownFromWedge()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openChart<PieRankingChartView>(shell, "views.charts.SalesRankCustomerByRevenueChartView");
+        QVERIFY(view);
+        const QDate start = today().addDays(-400);
+        const QDate end = today();
+        setInputs(view, start, end, 3);
+        view->toolbar()->refreshBtn()->click();
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+        QCOMPARE(view->pieSeries()->count(), 4);
+        const int before = int(groupReads(shell).size());
+
+        tapWedge(view->pieSeries(), 1);
+        const QList<QPieSlice*> slices = view->pieSeries()->slices();
+        for (int i = 0; i < slices.size(); ++i)
+            QCOMPARE(slices.at(i)->isExploded(), i == 1);
+        QCOMPARE(slices.at(1)->explodeDistanceFactor(), 0.2);
+        QVERIFY(std::abs(std::remainder(slices.at(1)->startAngle(), 360.0)) < 1e-6);
+        QCOMPARE(view->pieSeries()->pieEndAngle() - view->pieSeries()->pieStartAngle(), 360.0);
+        // The reads go one frame later.
+        QCOMPARE(int(groupReads(shell).size()), before);
+        platform::runFrame();
+        QVERIFY(view->oeGroup2()->busy());
+        QVERIFY(view->oeGroup3()->busy());
+        QVERIFY(testsupport::waitIdle(*view->oeGroup2()));
+        QVERIFY(testsupport::waitIdle(*view->oeGroup3()));
+
+        const int partner = jsonv::m2oId(jsonv::get(view->oeGroup()->records().at(1), "partner_id"));
+        QVERIFY(partner > 0);
+        const QJsonArray drill = joined(period(start, end), QJsonArray{QJsonArray{"partner_id", "=", partner}});
+        QList<GroupRequest> reads = groupReads(shell);
+        QCOMPARE(int(reads.size()), before + 2);
+        const GroupRequest history = reads.at(before);
+        QCOMPARE(history.model, QString("sale.report"));
+        QCOMPARE(history.fields, (QJsonArray{"date", "price_total"}));
+        QCOMPARE(history.domain, drill);
+        QCOMPARE(history.groupby, QJsonArray{"date"});
+        QVERIFY(history.sort.isUndefined());
+        const GroupRequest second = reads.at(before + 1);
+        QCOMPARE(second.fields, (QJsonArray{"product_id", "price_total"}));
+        QCOMPARE(second.domain, drill);
+        QCOMPARE(second.groupby, QJsonArray{"product_id"});
+        QCOMPARE(second.sort, QJsonValue("price_total desc"));
+        QCOMPARE(view->oeGroup3()->limit(), 3u);
+
+        // Both drill-downs add up to the tapped wedge.
+        const double wedge = view->pieSeries()->slices().at(1)->value();
+        QCOMPARE(view->lineSeries()->barSets().value(0)->count(), view->oeGroup2()->records().size());
+        QVERIFY(near(total(view->lineSeries()->barSets().value(0)), wedge));
+        QVERIFY(view->pieSeries3()->count() >= 1);
+        QVERIFY(view->pieSeries3()->count() <= 4);
+        QVERIFY(near(total(view->pieSeries3()), wedge));
+        QCOMPARE(view->historyCard()->subtitle(), view->pieSeries()->slices().at(1)->label());
+
+        // A second-grouping wedge only pulls out and turns.
+        const int last3 = int(view->pieSeries3()->count()) - 1;
+        tapWedge(view->pieSeries3(), last3);
+        QVERIFY(view->pieSeries3()->slices().at(last3)->isExploded());
+        QVERIFY(std::abs(std::remainder(view->pieSeries3()->slices().at(last3)->startAngle(), 360.0)) < 1e-6);
+        settle();
+        QCOMPARE(int(groupReads(shell).size()), before + 2);
+
+        // The "Others" wedge.
+        tapWedge(view->pieSeries(), 3);
+        QCOMPARE(view->pieSeries()->slices().at(3)->label(), QString("Others"));
+        QVERIFY(!view->pieSeries()->slices().at(1)->isExploded());
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup2()));
+        QVERIFY(testsupport::waitIdle(*view->oeGroup3()));
+        reads = groupReads(shell);
+        QCOMPARE(int(reads.size()), before + 4);
+        QCOMPARE(reads.at(before + 2).domain,
+                 joined(period(start, end), QJsonArray{QJsonArray{"partner_id", "=", 0}}));
+
+        // A new ranking keeps the wedge at the same index pulled out.
+        view->toolbar()->refreshBtn()->click();
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+        QVERIFY(view->pieSeries()->slices().at(3)->isExploded());
+    }
+
+    // A bar tap reads the category's products, sorted by quantity.
+    void stockDrillDown_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << "6.1";
+        QTest::newRow("8.0") << "8.0";
+    }
+
+    void stockDrillDown()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openChart<WarehouseInventoryAnalysisByCategoryChartView>(
+            shell, "views.charts.WarehouseInventoryAnalysisByCategoryChartView");
+        QVERIFY(view);
+        const QDate start = today().addDays(-500);
+        const QDate end = today();
+        setInputs(view, start, end, 2);
+        view->confirmBtn()->click();
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+        QBarSet* bars = view->barSeries()->barSets().value(0);
+        QVERIFY(bars);
+        QVERIFY(bars->count() >= 2);
+        const QJsonArray rows = view->oeGroup()->aggregateRecords();
+        QCOMPARE(bars->count(), rows.size());
+        for (int i = 0; i < bars->count(); ++i)
+            QVERIFY(near(bars->at(i), rows.at(i).toObject().value("value").toDouble()));
+        const int before = int(groupReads(shell).size());
+
+        Q_EMIT view->barSeries()->clicked(0, bars);
+        QCOMPARE(int(groupReads(shell).size()), before);
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup2()));
+        const QList<GroupRequest> reads = groupReads(shell);
+        QCOMPARE(int(reads.size()), before + 1);
+        const int category = jsonv::m2oId(rows.at(0).toObject().value("product_categ_id"));
+        QCOMPARE(reads.last().model, QString("report.stock.inventory"));
+        QCOMPARE(reads.last().fields, (QJsonArray{"product_id", "product_qty", "value"}));
+        QCOMPARE(reads.last().domain, joined(joined(stockTerms(), period(start, end)),
+                                             QJsonArray{QJsonArray{"product_categ_id", "=", category}}));
+        QCOMPARE(reads.last().groupby, QJsonArray{"product_id"});
+        QCOMPARE(reads.last().sort, QJsonValue("product_qty desc"));
+
+        // The products' quantities, largest first, folded beyond N.
+        QBarSet* products = view->barSeries2()->barSets().value(0);
+        QVERIFY(products);
+        const QList<Sum> sums = serverSums(
+            shell, "report.stock.inventory",
+            joined(joined(stockTerms(), period(start, end)), QJsonArray{QJsonArray{"product_categ_id", "=", category}}),
+            "product_id", "product_qty");
+        QCOMPARE(products->count(), std::min<qsizetype>(sums.size(), 3));
+        QVERIFY(near(products->at(0), sums.first().value));
+        double all = 0;
+        for (const Sum& s : sums)
+            all += s.value;
+        QVERIFY(near(total(products), all));
+    }
+
+    // Edits cancelled in the filter panel do not read, the ranking and its
+    // subtitle stay, and the next drill-down reads the edited values.
+    void cancelledEditsReachTheDrillDown()
+    {
+        ShellApp shell("6.1");
+        auto* view = openChart<PieRankingChartView>(shell, "views.charts.SalesRankProductByRevenueChartView");
+        QVERIFY(view);
+        const QString subtitle = view->mainChartCard()->subtitle();
+        const QStringList labels = sliceLabels(view->pieSeries());
+        QVERIFY(!labels.isEmpty());
+        const int before = int(groupReads(shell).size());
+
+        view->toolbar()->filterBtn()->click();
+        const QDate start = today().addDays(-90);
+        setInputs(view, start, today(), 2);
+        view->cancelBtn()->click();
+        QCOMPARE(view->currentState(), QString("chart"));
+        settle();
+        QCOMPARE(int(groupReads(shell).size()), before);
+        QCOMPARE(view->mainChartCard()->subtitle(), subtitle);
+        QCOMPARE(sliceLabels(view->pieSeries()), labels);
+
+        tapWedge(view->pieSeries(), 0);
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup3()));
+        const QList<GroupRequest> reads = groupReads(shell);
+        QCOMPARE(int(reads.size()), before + 2);
+        QCOMPARE(reads.last().domain.at(0), QJsonValue(QJsonArray{"date", ">=", day(start)}));
+        QCOMPARE(reads.last().groupby, QJsonArray{"partner_id"});
+        QCOMPARE(view->oeGroup3()->limit(), 2u);
+        QVERIFY(view->pieSeries3()->count() <= 3);
+    }
+
+    // A failed read keeps what the chart showed and shows why; a period
+    // without groups empties the ranking and leaves nothing to tap.
+    void failuresAndEmptyPeriods()
+    {
+        ShellApp shell("8.0");
+        auto* view = openChart<PieRankingChartView>(shell, "views.charts.SalesRankSalesmanByRevenueChartView");
+        QVERIFY(view);
+        const QStringList labels = sliceLabels(view->pieSeries());
+        QVERIFY(!labels.isEmpty());
+        tapWedge(view->pieSeries(), 0);
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup2()));
+        QVERIFY(testsupport::waitIdle(*view->oeGroup3()));
+        const int history = int(view->lineSeries()->barSets().value(0)->count());
+        QVERIFY(history > 0);
+
+        shell.server().setRouteHandler("/web/dataset/call_kw", [&](const FakeHttpRequest& r) {
+            return shell.server().errorReply(r, FakeFault::warning("No sums today"));
+        });
+        view->toolbar()->refreshBtn()->click();
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+        QCOMPARE(sliceLabels(view->pieSeries()), labels);
+        QVERIFY(!view->oeGroup()->status().isEmpty());
+        QVERIFY(view->busyIndicator()->isVisible());
+        QVERIFY(!view->busyIndicator()->busy());
+        QCOMPARE(view->busyIndicator()->status(), view->oeGroup()->status());
+        shell.server().clearRouteHandler("/web/dataset/call_kw");
+
+        setInputs(view, today().addYears(3), today().addYears(4), 5);
+        view->toolbar()->refreshBtn()->click();
+        platform::runFrame();
+        QVERIFY(view->busyIndicator()->busy());
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+        QVERIFY(!view->busyIndicator()->isVisible());
+        QCOMPARE(view->pieSeries()->count(), 0);
+        QCOMPARE(view->list()->count(), 0);
+        view->pieChart_itemClickHandler(0);
+        settle();
+        QVERIFY(!view->oeGroup2()->busy());
+        QCOMPARE(int(view->lineSeries()->barSets().value(0)->count()), history);
+    }
+};
+
+QTEST_MAIN(TestChartsRanking)
+#include "tst_charts_ranking.moc"
