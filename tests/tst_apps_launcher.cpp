@@ -7,7 +7,7 @@
 #include "components/OdooAppView.h"
 #include "components/buttons/NavBackButton.h"
 #include "data/ACCustomAppData.h"
-#include "itemrenderers/CustomAppItemRenderer.h"
+#include "itemrenderers/MenuCategoryItemRenderer.h"
 #include "platform/CallLater.h"
 #include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QSvgWidget>
 #include <QTest>
 
@@ -303,6 +304,18 @@ private Q_SLOTS:
         QCOMPARE(nav->length(), 1);
     }
 
+    void pushedWithAnUnknownScreenLeavesAtOnce()
+    {
+        platform::Navigator* nav = m_app->window().navigator();
+        CatalogueEntry entry = ACCustomAppData().at(0);
+        QVERIFY(nav->pushView(QString::fromLatin1(screens::CustomAppsView),
+                              QVariant::fromValue(QJsonArray{QStringLiteral("views.apps.NoSuchAppView"), entry.fields()})));
+        nav->finishTransition();
+        settle();
+        nav->finishTransition();
+        QCOMPARE(nav->length(), 1);
+    }
+
     void rowTextsFallBackToThePlainFields_data()
     {
         QTest::addColumn<QJsonObject>("row");
@@ -332,7 +345,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QCOMPARE(CustomAppsView::getLabel(row), label);
         QCOMPARE(CustomAppsView::getMessage(row), message);
-        CustomAppItemRenderer renderer;
+        MenuCategoryItemRenderer renderer;
         renderer.setData(row);
         QCOMPARE(renderer.label(), label);
         QCOMPARE(renderer.messageText(), message);
@@ -344,18 +357,22 @@ private Q_SLOTS:
         platform::ClassRegistry::instance().registerClass(
             iconName, [](QWidget* parent) -> QObject* { return new ProbeIcon(parent); });
         QJsonObject row{{QStringLiteral("label"), QStringLiteral("x")}, {QStringLiteral("icon"), iconName}};
-        std::unique_ptr<QWidget> icon(CustomAppsView::getIcon(row));
-        QVERIFY(dynamic_cast<ProbeIcon*>(icon.get()));
-        CustomAppItemRenderer renderer;
+        QVERIFY(!CustomAppsView::getIcon(row).isNull());
+        MenuCategoryItemRenderer renderer;
         renderer.setData(row);
-        QVERIFY(renderer.hasIcon());
+        QVERIFY(!renderer.iconDisplay()->isHidden());
 
         // The map's tile has no class; an empty name names none.
         for (const QString& name : {QStringLiteral("co.velmarik.icons.light.map102"), QString()}) {
             row.insert(QStringLiteral("icon"), name);
-            QVERIFY(!CustomAppsView::getIcon(row));
+            QVERIFY(CustomAppsView::getIcon(row).isNull());
             renderer.setData(row);
-            QVERIFY(!renderer.hasIcon());
+            QVERIFY(renderer.iconDisplay()->isHidden());
+        }
+        // The catalogue's other tiles are drawn.
+        for (const CatalogueEntry& e : ACCustomAppData::entries()) {
+            if (e.name() != QLatin1String("views.apps.MapView"))
+                QVERIFY2(!CustomAppsView::getIcon(e.fields()).isNull(), qPrintable(e.icon()));
         }
         platform::ClassRegistry::instance().unregisterClass(iconName);
     }

@@ -4,9 +4,8 @@
 #include "components/ItemList.h"
 #include "components/buttons/NavBackButton.h"
 #include "data/ACCustomAppData.h"
-#include "itemrenderers/CustomAppItemRenderer.h"
+#include "itemrenderers/MenuCategoryItemRenderer.h"
 #include "platform/CallLater.h"
-#include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
 #include "platform/Navigator.h"
 #include "platform/Resources.h"
@@ -27,24 +26,6 @@ QString uiText(const char* key)
     return platform::resources::getString(QString::fromLatin1(key));
 }
 
-// The bundle's text for the row's key field, else the row's plain field.
-QString textOf(const QJsonValue& row, const QString& keyField, const QString& plainField)
-{
-    const QString plain = jsonv::toText(jsonv::get(row, plainField));
-    const QJsonValue keyValue = jsonv::get(row, keyField);
-    const QString plainText = jsonv::get(row, plainField).isUndefined() ? QString() : plain;
-    if (keyValue.isUndefined())
-        return plainText;
-    const QString key = jsonv::toText(keyValue);
-    if (key.isEmpty())
-        return plainText;
-    const QString text = platform::resources::getString(key);
-    // The bundle answers a key it has no text for with the key itself.
-    if (text.isEmpty() || text == key)
-        return plainText;
-    return text;
-}
-
 QJsonObject categoryRow(const char* name, const char* label, const char* tile)
 {
     const QString id = QStringLiteral("customapp.category.") + QString::fromLatin1(name);
@@ -62,7 +43,7 @@ ItemList* makeList(QWidget* parent, const QString& name)
 {
     auto* list = new ItemList(parent);
     list->setObjectName(name);
-    list->setItemRenderer([](QWidget* p) -> IconItemRenderer* { return new CustomAppItemRenderer(p); });
+    list->setItemRenderer([](QWidget* p) -> IconItemRenderer* { return new MenuCategoryItemRenderer(p); });
     list->setLabelFunction([](const QJsonValue& row) { return CustomAppsView::getLabel(row); });
     return list;
 }
@@ -162,7 +143,14 @@ void CustomAppsView::onCreationComplete()
         setCurrentState(kBridge);
         m_busyIndicator->show();
         m_busyIndicator->setBusy(true);
-        platform::callLater(this, [this, name, entry, extra] { openAppView(name, entry, extra); });
+        platform::callLater(this, [this, name, entry, extra] {
+            if (openAppView(name, entry, extra))
+                return;
+            // Nothing to come back from: back to the screen that pushed us.
+            platform::Navigator* nav = navigator();
+            if (nav && nav->activeView() == this)
+                nav->popView();
+        });
         m_autoBack = true;
         return;
     }
@@ -253,18 +241,15 @@ void CustomAppsView::syncAppList()
 
 QString CustomAppsView::getLabel(const QJsonValue& row)
 {
-    return textOf(row, QStringLiteral("label_id"), QStringLiteral("label"));
+    return MenuCategoryItemRenderer::getLabel(row);
 }
 
 QString CustomAppsView::getMessage(const QJsonValue& row)
 {
-    return textOf(row, QStringLiteral("description_id"), QStringLiteral("description"));
+    return MenuCategoryItemRenderer::getMessage(row);
 }
 
-QWidget* CustomAppsView::getIcon(const QJsonValue& row, QWidget* parent)
+QPixmap CustomAppsView::getIcon(const QJsonValue& row)
 {
-    const QString name = jsonv::toText(jsonv::get(row, QStringLiteral("icon")));
-    if (jsonv::get(row, QStringLiteral("icon")).isUndefined() || name.isEmpty())
-        return nullptr;
-    return platform::ClassRegistry::instance().createAs<QWidget>(name, parent);
+    return MenuCategoryItemRenderer::getIcon(row);
 }

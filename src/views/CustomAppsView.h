@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QPixmap>
 
 class ACCustomAppData;
 class BusyIndicatorWithStatus;
@@ -20,7 +21,8 @@ class QLabel;
 // States: "category" (the category heading and list), "list" (the header
 // and the app list) and "bridge" (pushed with [screen name, entry] or
 // [screen name, entry, extra]: it opens that screen at once with [entry,
-// extra] and pops itself whenever it is shown again). Its own back button
+// extra] and pops itself whenever it is shown again, or at once when no
+// screen class has that name). Its own back button
 // `customBackBtn` takes the navigation area: in "list" it returns to the
 // categories on the next frame (filter and selection stay), in "category"
 // it leaves, in "bridge" it does nothing. The device's back key leaves.
@@ -62,14 +64,14 @@ public:
     void showList();
     void showCategory();
 
-    // The row's label: the bundle's text for label_id when the row has
-    // that field and the text is not empty, else the row's label.
+    // The row's texts and icon as its row renderer (MenuCategoryItemRenderer)
+    // shows them: the bundle's text for label_id (description_id) when the
+    // row has that field and the text is not empty, else label
+    // (description); the icon class its icon names, drawn 32 by 32 (null
+    // when the row has no icon or the name is no widget class).
     static QString getLabel(const QJsonValue& row);
-    // The same with description_id and description.
     static QString getMessage(const QJsonValue& row);
-    // A new widget of the icon class the row's icon names (the caller owns
-    // it); null when the row has no icon or the name is no widget class.
-    static QWidget* getIcon(const QJsonValue& row, QWidget* parent = nullptr);
+    static QPixmap getIcon(const QJsonValue& row);
 
 Q_SIGNALS:
     void currentStateChanged(const QString& state);
