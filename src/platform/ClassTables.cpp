@@ -10,6 +10,7 @@
 #include "views/ReportInfoClasses.h"
 #include "icons/IconClasses.h"
 #include "views/ChartClasses.h"
+#include "views/TaskAppClasses.h"
 
 namespace platform {
 
@@ -32,6 +33,7 @@ void registerAllClasses()
     registerIconClasses();
     registerChartClasses();
     registerRecordFormClasses();
+    registerTaskAppClasses();
 }
 
 } // namespace platform
