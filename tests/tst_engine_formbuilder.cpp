@@ -689,7 +689,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value("pricelist_id"), QJsonValue(3));
         QCOMPARE(sent.value("partner_invoice_id"), QJsonValue(28));
         // One on_change: the names arriving raise none.
-        QCOMPARE(erp.requests(route).size(), 1);
+        QCOMPARE(onChanges().size(), 1);
     }
 
     // A line of the demo sale order in its dialog: the product's on_change
@@ -734,9 +734,18 @@ private Q_SLOTS:
         erp.server().clearLog();
         qobject_cast<MobileM2OInput*>(product)->setSelectedID(2);
 
+        // On 8.0 the names of the pairs arrive through call_kw as well.
         const QString route = version == "6.1" ? "/web/dataset/onchange" : "/web/dataset/call_kw";
-        QTRY_COMPARE_WITH_TIMEOUT(erp.requests(route).size(), 1, 10000);
-        const QJsonObject params = erp.requests(route).first().params;
+        auto onChanges = [&] {
+            QList<QJsonObject> calls;
+            for (const FakeRequestLogEntry& entry : erp.requests(route)) {
+                if (version == "6.1" || entry.params.value("method") == QJsonValue("product_id_change"))
+                    calls.append(entry.params);
+            }
+            return calls;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(onChanges().size(), 1, 10000);
+        const QJsonObject params = onChanges().first();
         QCOMPARE(params.value("model"), QJsonValue("sale.order.line"));
         QCOMPARE(params.value("method"), QJsonValue("product_id_change"));
         const QJsonArray args = params.value("args").toArray();
