@@ -9,6 +9,7 @@
 #include "components/OdooPagePanel.h"
 #include "odoo/OdooButton.h"
 #include "odoo/OdooButtonClickEvent.h"
+#include "odoo/models/OdooCompoundContext.h"
 #include "odoo/models/OdooDomain.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
@@ -573,6 +574,41 @@ private Q_SLOTS:
         QCOMPARE(context, QJsonValue(expected));
         // The record set's own record is not changed by it.
         QCOMPARE(records.records().first().toObject().value("partner_id"), js(R"([3, "Partner"])"));
+    }
+
+    // The compound context of a line's "context" word reaches the method
+    // as a context: evaluated by the 6.1 server, sent evaluated to 8.0.
+    void compoundContextReachesTheServer_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << "6.1";
+        QTest::newRow("8.0") << "8.0";
+    }
+    void compoundContextReachesTheServer()
+    {
+        QFETCH(QString, version);
+        testsupport::ErpFixture erp(version);
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        QJsonArray seen;
+        erp.server().registerMethod("res.partner", "onchange_line", [&](FakeCall& call) -> QJsonValue {
+            seen = call.args;
+            return QJsonObject{{"value", QJsonObject()}};
+        });
+        BuiltForm order(smallView("<form><field name='a'/></form>"));
+        order.loader.updateData(js(R"({"id": 9, "a": "SO009"})").toObject());
+        OdooDataset records;
+        records.setModel("sale.order");
+        records.setRecords(js(R"([{"id": 9, "name": "SO009"}])").toArray());
+        order.loader.setOeDataset(&records);
+        BuiltForm line(smallView("<form><field name='a' on_change='onchange_line(a, context)'/></form>"), &order.loader);
+        line.loader.updateData(js(R"({"id": 4, "a": "line"})").toObject());
+        Q_EMIT line.widget("a")->change();
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 10000);
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen.at(0), QJsonValue(QJsonArray{4}));
+        QCOMPARE(seen.at(1), QJsonValue("line"));
+        QVERIFY(seen.at(2).isObject());
+        QVERIFY(!OdooCompoundContext::isCompound(seen.at(2)));
     }
 
     // Modifiers: flags at once, domains for the record of each fill; a
