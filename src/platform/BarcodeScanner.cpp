@@ -194,7 +194,11 @@ public:
         m_camera = new QCamera(device);
         m_session = new QMediaCaptureSession;
         m_session->setCamera(m_camera);
-        m_popup = new PreviewPopup(window, [this] { Q_EMIT previewTouched(); });
+        QPointer<DesktopBarcodeScanner> self(this);
+        m_popup = new PreviewPopup(window, [self] {
+            if (self && self->isPreviewRunning())
+                Q_EMIT self->previewTouched();
+        });
         m_session->setVideoOutput(m_popup->video());
         QObject::connect(m_popup->video()->videoSink(), &QVideoSink::videoFrameChanged, this,
                          [this](const QVideoFrame& frame) { onFrame(frame); });
