@@ -4,12 +4,14 @@
 #include "components/charts/gauges/odooGaugeFaceSkin.h"
 #include "components/charts/gauges/odooGaugeNeedleSkin.h"
 #include "platform/ClassRegistry.h"
+#include "views/charts/AccountingDashboardChartView.h"
 
 using platform::factoryOf;
 
 void registerDashboardChartClasses()
 {
     platform::ClassRegistry::instance().registerTable({
+        {AccountingDashboardChartView::className, factoryOf<AccountingDashboardChartView>()},
         {odooGaugeFaceSkin::className, factoryOf<odooGaugeFaceSkin>()},
         {odooGaugeNeedleSkin::className, factoryOf<odooGaugeNeedleSkin>()},
         {odooGaugeCenterSkin::className, factoryOf<odooGaugeCenterSkin>()},
