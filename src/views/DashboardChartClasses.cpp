@@ -5,12 +5,14 @@
 #include "components/charts/gauges/odooGaugeNeedleSkin.h"
 #include "platform/ClassRegistry.h"
 #include "views/charts/AccountingDashboardChartView.h"
+#include "views/charts/SalesDashboardChartView.h"
 
 using platform::factoryOf;
 
 void registerDashboardChartClasses()
 {
     platform::ClassRegistry::instance().registerTable({
+        {SalesDashboardChartView::className, factoryOf<SalesDashboardChartView>()},
         {AccountingDashboardChartView::className, factoryOf<AccountingDashboardChartView>()},
         {odooGaugeFaceSkin::className, factoryOf<odooGaugeFaceSkin>()},
         {odooGaugeNeedleSkin::className, factoryOf<odooGaugeNeedleSkin>()},
