@@ -6,6 +6,7 @@
 #include "platform/ClassRegistry.h"
 #include "views/charts/AccountingDashboardChartView.h"
 #include "views/charts/SalesDashboardChartView.h"
+#include "views/charts/SalesOrderMonitorChartView.h"
 
 using platform::factoryOf;
 
@@ -14,6 +15,7 @@ void registerDashboardChartClasses()
     platform::ClassRegistry::instance().registerTable({
         {SalesDashboardChartView::className, factoryOf<SalesDashboardChartView>()},
         {AccountingDashboardChartView::className, factoryOf<AccountingDashboardChartView>()},
+        {SalesOrderMonitorChartView::className, factoryOf<SalesOrderMonitorChartView>()},
         {odooGaugeFaceSkin::className, factoryOf<odooGaugeFaceSkin>()},
         {odooGaugeNeedleSkin::className, factoryOf<odooGaugeNeedleSkin>()},
         {odooGaugeCenterSkin::className, factoryOf<odooGaugeCenterSkin>()},
