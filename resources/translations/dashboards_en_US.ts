@@ -112,15 +112,15 @@
         <translation>Year to date, a year earlier</translation>
     </message>
     <message id="dashboards.monitor.gaugeToday">
-        <source>Today vs. yesterday</source>
+        <source>vs. yesterday</source>
         <translation>Today vs. yesterday</translation>
     </message>
     <message id="dashboards.monitor.gaugeMtd">
-        <source>Month vs. a year earlier</source>
+        <source>vs. a year earlier</source>
         <translation>Month vs. a year earlier</translation>
     </message>
     <message id="dashboards.monitor.gaugeYtd">
-        <source>Year vs. a year earlier</source>
+        <source>vs. a year earlier</source>
         <translation>Year vs. a year earlier</translation>
     </message>
 </context>

@@ -64,6 +64,9 @@ QBarCategoryAxis* setCategories(QChart* chart, const QStringList& labels, Qt::Al
         distinct << label;
     }
     axis->setCategories(distinct);
+    // Month labels ("January 2026") only fit side by side when there are
+    // few of them.
+    axis->setLabelsAngle(distinct.size() > 4 ? -90 : 0);
     return axis;
 }
 

@@ -69,6 +69,11 @@ QLabel* makeLabel(const QString& name, int pixelSize, bool bold)
     font.setPixelSize(dpi(pixelSize));
     font.setBold(bold);
     label->setFont(font);
+    // The three columns share the width: a long text wraps instead of
+    // widening its column.
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(0);
     return label;
 }
 
@@ -99,12 +104,12 @@ SalesOrderMonitorChartView::SalesOrderMonitorChartView(QWidget* parent)
     , m_oeSaleOrderMTDx(new OdooGroupRead(this))
     , m_oeSaleOrderYTD(new OdooGroupRead(this))
     , m_oeSaleOrderYTDx(new OdooGroupRead(this))
-    , m_todayDisplay(makeLabel(QStringLiteral("todayDisplay"), 22, true))
-    , m_yesterdayDisplay(makeLabel(QStringLiteral("yesterdayDisplay"), 16, false))
-    , m_mtdDisplay(makeLabel(QStringLiteral("mtdDisplay"), 22, true))
-    , m_mtdxDisplay(makeLabel(QStringLiteral("mtdxDisplay"), 16, false))
-    , m_ytdDisplay(makeLabel(QStringLiteral("ytdDisplay"), 22, true))
-    , m_ytdxDisplay(makeLabel(QStringLiteral("ytdxDisplay"), 16, false))
+    , m_todayDisplay(makeLabel(QStringLiteral("todayDisplay"), 17, true))
+    , m_yesterdayDisplay(makeLabel(QStringLiteral("yesterdayDisplay"), 14, false))
+    , m_mtdDisplay(makeLabel(QStringLiteral("mtdDisplay"), 17, true))
+    , m_mtdxDisplay(makeLabel(QStringLiteral("mtdxDisplay"), 14, false))
+    , m_ytdDisplay(makeLabel(QStringLiteral("ytdDisplay"), 17, true))
+    , m_ytdxDisplay(makeLabel(QStringLiteral("ytdxDisplay"), 14, false))
     , m_todayGauge(new DialGauge)
     , m_mtdGauge(new DialGauge)
     , m_ytdGauge(new DialGauge)
@@ -135,7 +140,8 @@ SalesOrderMonitorChartView::SalesOrderMonitorChartView(QWidget* parent)
     for (DialGauge* g : {m_todayGauge, m_mtdGauge, m_ytdGauge}) {
         g->setRatioScale();
         g->setValue(0);
-        g->setMinimumSize(dpi(140), dpi(140));
+        g->setMinimumSize(dpi(96), dpi(96));
+        g->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     m_todayGauge->setLabel(getString(QStringLiteral("dashboards.monitor.gaugeToday")));
     m_mtdGauge->setLabel(getString(QStringLiteral("dashboards.monitor.gaugeMtd")));
@@ -144,7 +150,8 @@ SalesOrderMonitorChartView::SalesOrderMonitorChartView(QWidget* parent)
     auto* figures = new QWidget;
     figures->setObjectName(QStringLiteral("figures"));
     auto* grid = new QGridLayout(figures);
-    grid->setContentsMargins(dpi(8), dpi(8), dpi(8), dpi(8));
+    grid->setContentsMargins(dpi(4), dpi(8), dpi(4), dpi(8));
+    grid->setHorizontalSpacing(dpi(4));
     const struct
     {
         DialGauge* gauge;
