@@ -20,6 +20,7 @@
 #include "views/charts/AccountingMoveAnalyticChartView.h"
 #include "views/charts/WarehouseInventoryAnalysisChartView.h"
 
+#include <QLabel>
 #include <QLineSeries>
 #include <QSignalSpy>
 #include <QTest>
@@ -204,6 +205,19 @@ void drag(QWidget* chart, int dx, int dy = 0)
     QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(target, from + QPoint(dx / 2, dy / 2));
     QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, dy));
+}
+
+// The account dataset over the demo's Current Assets (4), from local noon of
+// start for days days.
+void setPeriod(OdooDatasetHistory& dataset, const QDate& start, int days)
+{
+    dataset.setDateStart(QDateTime(start, QTime(12, 0), platform::timeZone()));
+    dataset.setDateEnd(QDateTime(start.addDays(days), QTime(12, 0), platform::timeZone()));
+}
+
+QString dayOf(const QDateTime& moment)
+{
+    return OdooDatasetHistory::dayKey(moment);
 }
 
 } // namespace
@@ -729,6 +743,346 @@ private Q_SLOTS:
         QCOMPARE(view->oeStock()->productID(), quint32(product));
         QVERIFY(waitSequence(view->oeStock()));
         QCOMPARE(view->oeStock()->historicalRecords().size(), 30);
+    }
+    // A failed opening read or period read ends the sequence: busy clears,
+    // the status tells why, the matching signal follows once, and the rows
+    // and records of the last good read stay; after a failed opening read
+    // no period read is sent.
+    void datasetFailures_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("periodSent");
+        QTest::newRow("opening read: error reply") << "/web/group/read" << "error" << false;
+        QTest::newRow("opening read: no reply") << "/web/group/read" << "drop" << false;
+        QTest::newRow("opening read: not JSON") << "/web/group/read" << "html" << false;
+        QTest::newRow("period read: error reply") << "/web/dataset/search_read" << "error" << true;
+        QTest::newRow("period read: no reply") << "/web/dataset/search_read" << "drop" << true;
+    }
+
+    void datasetFailures()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, how);
+        QFETCH(bool, periodSent);
+        ScopedTimeZone inZone(QByteArray("UTC"));
+        DemoErpFixture erp(QStringLiteral("6.1"));
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        const QDate today = platform::now().date();
+        OdooDatasetAccountMove dataset;
+        dataset.setAccountID(4);
+        setPeriod(dataset, today.addDays(-29), 30);
+        dataset.readHistorical();
+        QVERIFY(waitSequence(&dataset));
+        const QJsonArray rows = dataset.historicalRecords();
+        const QJsonArray records = dataset.records();
+        QCOMPARE(rows.size(), 30);
+        QVERIFY(!records.isEmpty());
+
+        FakeOdooServer& server = erp.server();
+        if (how == QLatin1String("error")) {
+            server.setRouteHandler(route, [&server](const FakeHttpRequest& r) {
+                return server.errorReply(r, FakeFault::warning(QStringLiteral("No access")));
+            });
+        } else {
+            server.setFailure(route, how == QLatin1String("drop") ? FakeOdooServer::Failure::DropBeforeReply
+                                                                  : FakeOdooServer::Failure::HtmlPage);
+        }
+        server.clearLog();
+        QSignalSpy results(&dataset, &OdooService::oeResult);
+        QSignalSpy errors(&dataset, &OdooService::oeError);
+        QSignalSpy faults(&dataset, &OdooService::fault);
+        setPeriod(dataset, today.addDays(-59), 30);
+        dataset.readHistorical();
+        QVERIFY(dataset.busy());
+        QVERIFY(QTest::qWaitFor([&] { return !dataset.busy(); }, 10000));
+        QTest::qWait(50); // the other opening reads answer too
+        QCOMPARE(results.size(), 0);
+        QCOMPARE(errors.size(), how == QLatin1String("drop") ? 0 : 1);
+        QCOMPARE(faults.size(), how == QLatin1String("drop") ? 1 : 0);
+        QVERIFY(!dataset.busy());
+        if (how == QLatin1String("error"))
+            QVERIFY2(dataset.status().startsWith("Error:") && dataset.status().contains("No access"),
+                     qPrintable(dataset.status()));
+        else if (how == QLatin1String("drop"))
+            QVERIFY2(dataset.status().startsWith("Unable to reach network site: "), qPrintable(dataset.status()));
+        else
+            QVERIFY2(!dataset.status().isEmpty() && !dataset.status().startsWith("Error:"),
+                     qPrintable(dataset.status()));
+        QCOMPARE(dataset.historicalRecords(), rows);
+        QCOMPARE(dataset.records(), records);
+        // (The network layer may send a request again once when its
+        // connection drops.)
+        QCOMPARE(paramsFor(server.requests("/web/dataset/search_read"), "account.move.line").isEmpty(), !periodSent);
+
+        // The next read runs through again.
+        server.clearHooks();
+        dataset.readHistorical();
+        QVERIFY(waitSequence(&dataset));
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(dataset.historicalRecords().size(), 30);
+        QCOMPARE(dayOf(OdooDatasetHistory::rowDate(dataset.historicalRecords().first())),
+                 today.addDays(-59).toString(Qt::ISODate));
+    }
+
+    // The period read goes out once, after the last opening read has
+    // answered, whatever their order.
+    void gateWaitsForEveryOpeningRead()
+    {
+        DemoErpFixture erp(QStringLiteral("6.1"));
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        erp.server().setReplyDelay(QStringLiteral("/web/group/read"), 1500);
+        OdooDatasetStockMove dataset;
+        dataset.setProductID(1);
+        dataset.setLocationID(kStock);
+        setPeriod(dataset, platform::now().date().addDays(-29), 30);
+        QSignalSpy results(&dataset, &OdooService::oeResult);
+        dataset.readHistorical();
+        QVERIFY(QTest::qWaitFor([&] { return !dataset.oeStockRule()->busy() && !dataset.oeLocationTree()->busy(); },
+                                10000));
+        QTest::qWait(100);
+        QVERIFY(dataset.oeRPCStartIn()->busy());
+        QVERIFY(dataset.busy());
+        QCOMPARE(paramsFor(erp.requests("/web/dataset/search_read"), "stock.move").size(), 0);
+        QVERIFY(results.wait(10000));
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(paramsFor(erp.requests("/web/dataset/search_read"), "stock.move").size(), 1);
+        QCOMPARE(dataset.historicalRecords().size(), 30);
+    }
+
+    // A new readHistorical supersedes one still running, in its opening
+    // reads or in its period read: only the latest period's rows arrive.
+    void newReadSupersedes_data()
+    {
+        QTest::addColumn<bool>("duringPeriodRead");
+        QTest::newRow("during the opening reads") << false;
+        QTest::newRow("during the period read") << true;
+    }
+
+    void newReadSupersedes()
+    {
+        QFETCH(bool, duringPeriodRead);
+        ScopedTimeZone inZone(QByteArray("UTC"));
+        DemoErpFixture erp(QStringLiteral("6.1"));
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        const QDate today = platform::now().date();
+        OdooDatasetAccountMove dataset;
+        dataset.setAccountID(4);
+        setPeriod(dataset, today.addDays(-89), 10);
+        QSignalSpy results(&dataset, &OdooService::oeResult);
+        if (duringPeriodRead)
+            erp.server().setReplyDelay(QStringLiteral("/web/dataset/search_read"), 300);
+        dataset.readHistorical();
+        if (duringPeriodRead) {
+            QVERIFY(QTest::qWaitFor(
+                [&] { return paramsFor(erp.requests("/web/dataset/search_read"), "account.move.line").size() == 1; },
+                10000));
+        }
+        setPeriod(dataset, today.addDays(-19), 20);
+        dataset.readHistorical();
+        QVERIFY(results.wait(10000));
+        QTest::qWait(400); // the dropped reply would have come by now
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(dataset.historicalRecords().size(), 20);
+        QCOMPARE(dayOf(OdooDatasetHistory::rowDate(dataset.historicalRecords().first())),
+                 today.addDays(-19).toString(Qt::ISODate));
+        for (const QJsonValue& item : dataset.records())
+            QVERIFY(item.toObject().value("date").toString() >= today.addDays(-19).toString(Qt::ISODate));
+    }
+
+    // A confirm shows the chart on the next frame with the new title and
+    // period; the chart keeps the last rows until the new ones arrive.
+    void confirmTitlesTheCard()
+    {
+        ScopedTimeZone inZone(QByteArray("UTC"));
+        ShellApp shell(QStringLiteral("6.1"));
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openChart<WarehouseInventoryAnalysisChartView>(shell, kStockScreen, QJsonArray{1});
+        QVERIFY(view);
+        QVERIFY(waitPickers({view->productInput(), view->locationInput()}));
+        view->confirmBtn()->click();
+        platform::runFrame();
+        QVERIFY(waitSequence(view->oeStock()));
+        QCOMPARE(view->series("balance")->count(), 30);
+        QCOMPARE(view->moveList()->count(), view->oeStock()->records().size());
+        QVERIFY(view->moveList()->count() > 0);
+
+        view->toolbar()->filterBtn()->click();
+        QCOMPARE(view->currentState(), QString("filter"));
+        view->startDate()->setSelectedDate(local("2014-06-01 12:00"));
+        view->endDate()->setSelectedDate(local("2014-06-30 12:00"));
+        view->confirmBtn()->click();
+        QCOMPARE(view->currentState(), QString("filter"));
+        QVERIFY(!view->oeStock()->busy());
+        platform::runFrame();
+        QCOMPARE(view->currentState(), QString("chart"));
+        QCOMPARE(view->mainChartCard()->subtitle(), QString("01 Jun 14 - 30 Jun 14"));
+        QCOMPARE(view->mainChartCard()->title(), jsonv::m2oName(view->productInput()->data()));
+        QVERIFY(view->oeStock()->busy());
+        QCOMPARE(view->series("balance")->count(), 30);
+        QVERIFY(view->moveList()->count() > 0);
+        QVERIFY(waitSequence(view->oeStock()));
+        QCOMPARE(view->series("balance")->count(), 29);
+        QCOMPARE(view->moveList()->count(), 0);
+
+        // Cancel returns to the chart at once and reads nothing.
+        view->toolbar()->filterBtn()->click();
+        shell.server().clearLog();
+        view->cancelBtn()->click();
+        QCOMPARE(view->currentState(), QString("chart"));
+        settle();
+        QTest::qWait(50);
+        QVERIFY(shell.server().requestLog().isEmpty());
+    }
+
+    // A horizontal swipe moves the period by 30 days and reads again; a
+    // vertical or diagonal one changes nothing, nor does one during a read.
+    void swipeMovesThePeriod_data()
+    {
+        QTest::addColumn<QList<int>>("swipes"); // pairs of offsetX, offsetY
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("right: 30 days back") << QList<int>{1, 0} << "2014-05-02" << "2014-05-31" << 1;
+        QTest::newRow("left: 30 days on") << QList<int>{-1, 0} << "2014-07-01" << "2014-07-30" << 1;
+        QTest::newRow("right, then left") << QList<int>{1, 0, -1, 0} << "2014-06-01" << "2014-06-30" << 2;
+        QTest::newRow("vertical") << QList<int>{0, 1} << "2014-06-01" << "2014-06-30" << 0;
+        QTest::newRow("diagonal") << QList<int>{1, -1} << "2014-06-01" << "2014-06-30" << 0;
+    }
+
+    void swipeMovesThePeriod()
+    {
+        QFETCH(QList<int>, swipes);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, reads);
+        ScopedTimeZone inZone(QByteArray("UTC"));
+        ShellApp shell(QStringLiteral("6.1"));
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openChart<AccountingMoveAnalyticChartView>(shell, kAccountScreen);
+        QVERIFY(view);
+        view->accountInput()->setSelectedID(4);
+        QVERIFY(waitPickers({view->accountInput()}));
+        view->startDate()->setSelectedDate(local("2014-06-01 12:00"));
+        view->endDate()->setSelectedDate(local("2014-06-30 12:00"));
+        view->confirmBtn()->click();
+        platform::runFrame();
+        QVERIFY(waitSequence(view->oeMove()));
+        const QDateTime firstStart = view->startDate()->selectedDate();
+        shell.server().clearLog();
+
+        for (int i = 0; i + 1 < swipes.size(); i += 2) {
+            view->lc_gestureSwipeHandler(swipes.at(i), swipes.at(i + 1));
+            settle();
+            QVERIFY(waitSequence(view->oeMove()));
+        }
+        QCOMPARE(dayOf(view->startDate()->selectedDate()), start);
+        QCOMPARE(dayOf(view->endDate()->selectedDate()), end);
+        QCOMPARE(view->startDate()->selectedDate().time(), QTime(12, 0));
+        if (start == QLatin1String("2014-06-01"))
+            QCOMPARE(view->startDate()->selectedDate(), firstStart);
+        QCOMPARE(paramsFor(shell.requests("/web/dataset/search_read"), "account.move.line").size(), reads);
+        if (reads > 0) {
+            QCOMPARE(view->oeMove()->dateStart(), view->startDate()->selectedDate());
+            QCOMPARE(view->mainChartCard()->subtitle(),
+                     view->startDate()->selectedDate().toString("dd MMM yy") + " - "
+                         + view->endDate()->selectedDate().toString("dd MMM yy"));
+        }
+    }
+
+    // A drag across the chart is a swipe; one while the dataset is busy is
+    // dropped, dates and chart unchanged.
+    void dragOnTheChart()
+    {
+        ScopedTimeZone inZone(QByteArray("UTC"));
+        ShellApp shell(QStringLiteral("6.1"));
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openChart<AccountingMoveAnalyticChartView>(shell, kAccountScreen);
+        QVERIFY(view);
+        view->accountInput()->setSelectedID(4);
+        QVERIFY(waitPickers({view->accountInput()}));
+        view->startDate()->setSelectedDate(local("2014-06-01 12:00"));
+        view->endDate()->setSelectedDate(local("2014-06-30 12:00"));
+        view->confirmBtn()->click();
+        platform::runFrame();
+        QVERIFY(waitSequence(view->oeMove()));
+        QVERIFY(view->lc()->isVisible());
+
+        drag(view->lc(), 160);
+        settle();
+        QCOMPARE(dayOf(view->startDate()->selectedDate()), QString("2014-05-02"));
+        QVERIFY(view->oeMove()->busy());
+        // During that read.
+        shell.server().setReplyDelay(QStringLiteral("/web/dataset/search_read"), 300);
+        drag(view->lc(), -160);
+        settle();
+        QCOMPARE(dayOf(view->startDate()->selectedDate()), QString("2014-05-02"));
+        QVERIFY(waitSequence(view->oeMove()));
+        QCOMPARE(dayOf(view->oeMove()->dateStart()), QString("2014-05-02"));
+        QCOMPARE(paramsFor(shell.requests("/web/dataset/search_read"), "account.move.line").size(), 2);
+    }
+
+    // The account screen shows its filter panel each time it becomes the
+    // top screen.
+    void accountScreenOpensOnTheFilter()
+    {
+        ShellApp shell(QStringLiteral("6.1"));
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openChart<AccountingMoveAnalyticChartView>(shell, kAccountScreen);
+        QVERIFY(view);
+        QCOMPARE(view->currentState(), QString("filter"));
+        view->cancelBtn()->click();
+        QCOMPARE(view->currentState(), QString("chart"));
+        QVERIFY(shell.push<shelltest::FirstScreen>());
+        QVERIFY(shell.navigator()->popView());
+        shell.navigator()->finishTransition();
+        settle();
+        QCOMPARE(shell.navigator()->activeView(), view);
+        QCOMPARE(view->currentState(), QString("filter"));
+    }
+
+    // The rows of the move list.
+    void stockMoveRow_data()
+    {
+        QTest::addColumn<QJsonObject>("move");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("icon");
+        const QString in = "co.velmarik.icons.download164_red";
+        const QString out = "co.velmarik.icons.upload119_green";
+        QTest::newRow("done, with partner and picking, in")
+            << QJsonObject{{"product_qty", 12.4},
+                           {"partner_id", QJsonArray{7, "Groenland"}},
+                           {"date_done", "2014-06-03 10:00:00"},
+                           {"date", "2014-06-02 09:00:00"},
+                           {"picking_id", QJsonArray{3, "IN/00003"}},
+                           {"type", "in"}}
+            << "12\t\tGroenland" << "03 Jun 2014 02 Jun 2014 IN/00003" << in;
+        QTest::newRow("not done, no partner, no picking, out")
+            << QJsonObject{{"product_qty", 1500},
+                           {"partner_id", false},
+                           {"date_done", false},
+                           {"date", "2014-06-02 09:00:00"},
+                           {"picking_id", false},
+                           {"type", "out"}}
+            << "1,500\t\t" << " 02 Jun 2014" << out;
+        QTest::newRow("not counted: no tag") << QJsonObject{{"product_qty", 2}, {"date_done", false}, {"date", false}}
+                                             << "2\t\t" << " " << out;
+    }
+
+    void stockMoveRow()
+    {
+        QFETCH(QJsonObject, move);
+        QFETCH(QString, label);
+        QFETCH(QString, message);
+        QFETCH(QString, icon);
+        ScopedTimeZone inZone(QByteArray("Europe/Brussels"));
+        StockMoveItemRenderer row;
+        row.setData(move);
+        QCOMPARE(row.label(), label);
+        QCOMPARE(row.messageText(), message);
+        QCOMPARE(StockMoveItemRenderer::getIcon(move), icon);
+        QVERIFY(!row.iconDisplay()->pixmap().isNull());
     }
 };
 

@@ -50,6 +50,8 @@ void OdooDatasetHistory::readHistorical()
     m_waiting = true;
     setBusy(true);
     setStatus(QStringLiteral("Loading data..."));
+    for (OdooService* read : openingReads())
+        read->setLastResultObject(QJsonValue());
     sendOpeningReads();
 }
 
@@ -77,9 +79,17 @@ void OdooDatasetHistory::openingFailed(OdooService* read, bool noReply)
         Q_EMIT fault(read->status());
         return;
     }
+    // An error reply is the read's lastResultObject by now; a reply that is
+    // not JSON leaves the one before there and the reader's message in the
+    // read's status.
+    // (readHistorical empties it before the reads go out.)
     const QJsonObject reply = jsonv::toObject(read->lastResultObject());
-    setLastResultObject(reply);
-    setStatus(QStringLiteral("Error:") + faultText(reply));
+    if (reply.contains(QLatin1String("error"))) {
+        setLastResultObject(reply);
+        setStatus(QStringLiteral("Error:") + faultText(reply));
+    } else {
+        setStatus(read->status());
+    }
     Q_EMIT oeError();
 }
 
