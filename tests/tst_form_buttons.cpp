@@ -8,6 +8,7 @@
 #include "FakeFault.h"
 #include "components/OdooList.h"
 #include "components/NavigationDrawer.h"
+#include "odoo/OdooButton.h"
 #include "odoo/services/menu/OdooMenuLoader.h"
 #include "odoo/services/session/OdooSessionModules.h"
 #include "odoo/services/view/OdooViewList.h"
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void actionButtonReport();
     void actionButtonReportFails();
     void buttonsWaitForTheRecord();
+    void otherButtonTypes_data();
+    void otherButtonTypes();
 };
 
 void TestFormButtons::workflowButton()
@@ -430,6 +433,43 @@ void TestFormButtons::buttonsWaitForTheRecord()
     QVERIFY(a.rest());
     QVERIFY(confirm->isEnabled());
     QVERIFY(a.form->saveBtn()->isEnabled());
+}
+
+void TestFormButtons::otherButtonTypes_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("sendsSignal");
+    QTest::newRow("6.1 server") << "6.1" << "server" << false;
+    QTest::newRow("8.0 server") << "8.0" << "server" << false;
+    QTest::newRow("6.1 Object") << "6.1" << "Object" << false;
+    QTest::newRow("8.0 workflow") << "8.0" << "workflow" << false;
+    QTest::newRow("8.0 no type") << "8.0" << "" << true;
+}
+
+void TestFormButtons::otherButtonTypes()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, type);
+    QFETCH(bool, sendsSignal);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    FormView* form = a.open(orderData(59, "SO059"));
+    QVERIFY(form);
+    // A button made here, among the form's own: only one without a type
+    // sends its name as a workflow signal.
+    auto* button = new OdooButton(form->mainFormContainer());
+    button->setOeType(type);
+    button->setOeName(QStringLiteral("order_confirm"));
+    a.server().clearLog();
+    button->click();
+    QVERIFY(a.rest());
+    QCOMPARE(a.requests("/web/dataset/exec_workflow").size(), sendsSignal ? 1 : 0);
+    if (!sendsSignal) {
+        QVERIFY(a.requests("*").isEmpty());
+        QCOMPARE(a.stored("sale.order", 59).value("state"), QJsonValue("draft"));
+    }
+    QCOMPARE(a.navigator()->activeView(), form);
 }
 
 QTEST_MAIN(TestFormButtons)
