@@ -8,6 +8,7 @@
 #include "ShellHomeTestSupport.h"
 
 #include "components/MobileInputBase.h"
+#include "components/MobileO2MInput.h"
 #include "components/ToolbarDrawer.h"
 #include "components/buttons/BaseButton.h"
 #include "components/callouts/OdooFormCallout.h"
@@ -21,6 +22,7 @@
 #include "odoo/services/dataset/OdooDatasetGet.h"
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/services/report/OdooReport.h"
+#include "odoo/services/view/OdooViewList.h"
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/Toast.h"
 #include "platform/UrlOpener.h"
@@ -73,6 +75,11 @@ inline QList<QObject*> servicesOf(FormView* form)
                              form->oeActionLoad(),    form->oeCallButton(),     form->oeExecWorkflow(),
                              form->oeActionViewLoad(), form->oeReport(),        form->oeAttachment(),
                              form->drawer()->oeReport(), form->drawer()->oeAttachmentGet()};
+    // The lines of x2many widgets are read after the record.
+    for (MobileInputBase* widget : form->oeViewLoad()->visibleFieldsUI()) {
+        if (auto* lines = qobject_cast<MobileO2MInput*>(widget))
+            services << lines->oeView() << lines->oeDataset();
+    }
     if (OdooFormCallout* dialog = form->formDialog()) {
         services << dialog->loader() << dialog->oeActionLoad() << dialog->oeCallButton()
                  << dialog->oeCalloutCallButton() << dialog->oeDataset() << dialog->oeDatasetDefaultGet()

@@ -466,7 +466,10 @@ void TestFormButtons::otherButtonTypes()
     QVERIFY(a.rest());
     QCOMPARE(a.requests("/web/dataset/exec_workflow").size(), sendsSignal ? 1 : 0);
     if (!sendsSignal) {
-        QVERIFY(a.requests("*").isEmpty());
+        QStringList sent;
+        for (const FakeRequestLogEntry& e : a.requests("*"))
+            sent << e.route + " " + e.params.value("model").toString() + " " + e.params.value("method").toString();
+        QVERIFY2(sent.isEmpty(), qPrintable(sent.join("; ")));
         QCOMPARE(a.stored("sale.order", 59).value("state"), QJsonValue("draft"));
     }
     QCOMPARE(a.navigator()->activeView(), form);
