@@ -9,6 +9,7 @@
 #include "components/OdooList.h"
 #include "components/NavigationDrawer.h"
 #include "odoo/OdooButton.h"
+#include "platform/Units.h"
 #include "odoo/services/menu/OdooMenuLoader.h"
 #include "odoo/services/session/OdooSessionModules.h"
 #include "odoo/services/view/OdooViewList.h"
@@ -238,6 +239,8 @@ void TestFormButtons::actionButtonOpensWizard()
 
     OdooFormCallout* dialog = form->formDialog();
     QVERIFY(dialog && dialog->isOpen());
+    QCOMPARE(dialog->width(), a.shell.window.width() - platform::dpi(20));
+    QCOMPARE(dialog->maximumHeight(), a.shell.window.height() - platform::dpi(60));
     QVERIFY(!dialog->editMode());
     QCOMPARE(dialog->oeCallButton() == form->oeCallButton(), false);
     // The record's own active keys win; the list's and the default context's other keys are there.
