@@ -29,6 +29,7 @@
 
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -436,9 +437,11 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(lines, row),
                  (QStringList{"Leaf Rake", nfText(40), "Unit(s)", nfText(6.1), nfText(244)}));
 
-        // Back to the order list: read again.
+        // Back to the order list, which closes the order: read again.
+        QPointer<PurchaseOrderDetailView> closed(d);
         QVERIFY(a.shell.navigator()->popView());
         a.shell.navigator()->finishTransition();
+        QTRY_VERIFY(closed.isNull());
         QCOMPARE(a.shell.navigator()->activeView(), a.orders);
         QVERIFY(a.ordersRead(2));
 
@@ -447,7 +450,6 @@ private Q_SLOTS:
         a.shell.navigator()->finishTransition();
         auto* fresh = qobject_cast<PurchaseOrderDetailView*>(a.shell.navigator()->activeView());
         QVERIFY(fresh);
-        QVERIFY(fresh != d);
         settle();
         QCOMPARE(fresh->currentState(), QStringLiteral("new"));
         QCOMPARE(fresh->title(), QStringLiteral("Create new Purchase Order"));

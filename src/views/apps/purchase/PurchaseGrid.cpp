@@ -77,8 +77,11 @@ PurchaseGrid::PurchaseGrid(QWidget* parent)
     setAlternatingRowColors(true);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(platform::dpi(44));
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
     horizontalHeader()->setSectionsClickable(false);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tapRow(index.row()); });
 }
@@ -89,6 +92,28 @@ void PurchaseGrid::setColumns(const QList<Column>& columns)
 {
     m_model->setColumns(columns);
     storeSelection(-1);
+    fitColumns();
+}
+
+void PurchaseGrid::fitColumns()
+{
+    // The columns share the width equally.
+    const int columns = m_model->columnCount();
+    if (columns == 0)
+        return;
+    const int width = viewport()->width();
+    int left = width;
+    for (int c = 0; c < columns; ++c) {
+        const int size = c == columns - 1 ? left : width / columns;
+        horizontalHeader()->resizeSection(c, qMax(1, size));
+        left -= size;
+    }
+}
+
+void PurchaseGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
 }
 
 int PurchaseGrid::columnCount() const

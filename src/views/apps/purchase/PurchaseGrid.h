@@ -56,8 +56,12 @@ Q_SIGNALS:
     // The user selected a row.
     void change();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     class Model;
+    void fitColumns();
     void storeSelection(int index);
 
     Model* m_model;

@@ -221,10 +221,14 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
             connect(keypad, &KeypadInput::textChanged, display, &QLabel::setText);
             column->addWidget(display);
         }
-        column->addWidget(steps[i].second, 1);
+        column->addWidget(steps[i].second, i < 2 ? 1 : 0);
+        if (i == 2)
+            column->addStretch(1);
         addPage(steps[i].first, page);
     }
 
+    for (BaseButton* button : {m_prevBtn, m_nextBtn})
+        button->setMinimumWidth(platform::dpi(110));
     auto* wizardRow = new QHBoxLayout(m_wizardBar);
     wizardRow->setContentsMargins(margin, 0, margin, margin);
     wizardRow->addWidget(m_prevBtn);
