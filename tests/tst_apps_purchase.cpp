@@ -168,7 +168,9 @@ struct PurchaseApp
         if (row < 0)
             return nullptr;
         const int before = readsOf(shell, QStringLiteral("purchase.order.line")).size();
-        orders->list()->tapRow(row);
+        // A tap of the user on the row's first cell.
+        PurchaseGrid* grid = orders->list();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
         settle();
         shell.navigator()->finishTransition();
         auto* detail = qobject_cast<PurchaseOrderDetailView*>(shell.navigator()->activeView());
