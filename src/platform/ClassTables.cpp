@@ -12,6 +12,7 @@
 #include "views/ChartClasses.h"
 #include "views/TaskAppClasses.h"
 #include "views/PurchaseAppClasses.h"
+#include "views/charts/BalanceChartClasses.h"
 
 namespace platform {
 
@@ -36,6 +37,7 @@ void registerAllClasses()
     registerRecordFormClasses();
     registerTaskAppClasses();
     registerPurchaseAppClasses();
+    registerBalanceChartClasses();
 }
 
 } // namespace platform
