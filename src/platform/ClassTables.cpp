@@ -12,6 +12,7 @@
 #include "views/ChartClasses.h"
 #include "views/TaskAppClasses.h"
 #include "views/DashboardChartClasses.h"
+#include "views/PurchaseAppClasses.h"
 #include "views/charts/BalanceChartClasses.h"
 
 namespace platform {
@@ -37,6 +38,7 @@ void registerAllClasses()
     registerRecordFormClasses();
     registerTaskAppClasses();
     registerDashboardChartClasses();
+    registerPurchaseAppClasses();
     registerBalanceChartClasses();
 }
 
