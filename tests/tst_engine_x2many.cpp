@@ -27,6 +27,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include "platform/Units.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -279,6 +281,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->parentViewLoader(), &form.loader);
         QCOMPARE(dialog->loader()->model(), QStringLiteral("sale.order.line"));
         QVERIFY(!dialog->editMode());
+        // The dialog keeps the window's width less its margin once its form is built.
+        QCOMPARE(dialog->width(), app.window().width() - platform::dpi(20));
         QVERIFY(edit(dialog, "name", "Watering can"));
         QVERIFY(edit(dialog, "product_uom_qty", 3));
         QVERIFY(edit(dialog, "price_unit", 8.5));

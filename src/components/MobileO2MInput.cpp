@@ -271,13 +271,7 @@ void MobileO2MInput::openDialog(bool edit)
     dialog->promptLabel()->setText(prompt());
     dialog->hintLabel()->setText(hint());
     dialog->hintLabel()->setVisible(!hint().isEmpty());
-    const QSize area = dialog->layerSize();
-    if (!area.isEmpty()) {
-        const QSize size(qMax(dialog->minimumWidth(), area.width() - platform::dpi(20)),
-                         qMax(dialog->minimumHeight(), area.height() - platform::dpi(60)));
-        dialog->setMaximumSize(size);
-        dialog->resize(size);
-    }
+    dialog->fitToLayer();
     dialog->setParentViewLoader(parentViewLoader());
     dialog->loader()->setModel(relation);
     dialog->setEditMode(edit);

@@ -645,15 +645,7 @@ void FormView::openFormDialog()
     m_dialog = dialog;
     QWidget* app = application() ? application() : window();
     dialog->open(app, true);
-    const QSize size = dialog->layerSize().isEmpty() ? applicationSize() : dialog->layerSize();
-    if (!size.isEmpty()) {
-        // The width is held as the least width too: the pop-up sizes itself
-        // to its contents whenever it places itself.
-        const int width = qMax(dpi(100), size.width() - dpi(20));
-        dialog->setMinimumWidth(width);
-        dialog->setMaximumSize(width, qMax(dialog->minimumHeight(), size.height() - dpi(60)));
-        dialog->resize(width, qMin(dialog->height(), dialog->maximumHeight()));
-    }
+    dialog->fitToLayer(applicationSize());
 
     if (!m_calloutContext.isUndefined()) {
         QJsonValue context = m_calloutContext;

@@ -166,6 +166,17 @@ void OdooFormCallout::setFormView(const QJsonValue& view)
     });
 }
 
+void OdooFormCallout::fitToLayer(const QSize& fallback)
+{
+    const QSize size = layerSize().isEmpty() ? fallback : layerSize();
+    if (size.isEmpty())
+        return;
+    const int width = qMax(platform::dpi(100), size.width() - platform::dpi(20));
+    setMinimumWidth(width);
+    setMaximumSize(width, qMax(minimumHeight(), size.height() - platform::dpi(60)));
+    resize(width, qMin(height(), maximumHeight()));
+}
+
 void OdooFormCallout::setEditMode(bool editMode)
 {
     if (m_editMode == editMode)

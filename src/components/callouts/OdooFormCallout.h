@@ -120,6 +120,11 @@ public:
     // The dialog shows an existing record instead of a new one.
     bool editMode() const { return m_editMode; }
     void setEditMode(bool editMode);
+    // Sizes an open dialog to the layer it lies on (the application's size
+    // when the layer has none yet): the layer's width less a margin, held as
+    // the least width too, since the pop-up sizes itself to its contents
+    // whenever it places itself; at most the layer's height less a margin.
+    void fitToLayer(const QSize& fallback = QSize());
 
     // The object button waiting for its create-then-call.
     QString memoryAction() const { return m_memoryAction; }
