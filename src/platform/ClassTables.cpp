@@ -11,6 +11,7 @@
 #include "icons/IconClasses.h"
 #include "views/ChartClasses.h"
 #include "views/TaskAppClasses.h"
+#include "views/charts/BalanceChartClasses.h"
 #include "skins/SkinClasses.h"
 
 namespace platform {
@@ -35,6 +36,7 @@ void registerAllClasses()
     registerChartClasses();
     registerRecordFormClasses();
     registerTaskAppClasses();
+    registerBalanceChartClasses();
     registerSkinClasses();
 }
 
