@@ -132,7 +132,8 @@ private Q_SLOTS:
         auto* icon = button->partAs<QLabel>("iconDisplay");
         QVERIFY(icon && icon->isVisible());
         QVERIFY(!icon->pixmap().isNull());
-        QVERIFY(!button->part("labelDisplay")->isVisible());
+        // Icon alone: the round skin has no label part.
+        QVERIFY(!button->part("labelDisplay"));
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
         QVERIFY(face);
         QCOMPARE(face->role(), QAccessible::Button);

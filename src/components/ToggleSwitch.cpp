@@ -18,6 +18,13 @@ ToggleSwitch::ToggleSwitch(QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     platform::setAccessibleRole(this, QAccessible::CheckBox);
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(qMax(9, platform::dpi(12)));
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
 }
 
 ToggleSwitch::~ToggleSwitch() = default;
@@ -39,15 +46,41 @@ void ToggleSwitch::setThumbPosition(qreal position)
         return;
     m_thumb = position;
     update();
-    if (platform::Skin* s = skin())
-        s->update();
+    placeThumb();
     Q_EMIT thumbPositionChanged();
 }
 
 QSize ToggleSwitch::sizeHint() const
 {
-    const QSize own(platform::dpi(96), platform::dpi(32));
-    return SkinnableWidget::sizeHint().expandedTo(own);
+    if (platform::Skin* s = skin())
+        return s->sizeHint();
+    return QSize(platform::dpi(96), platform::dpi(32));
+}
+
+QSize ToggleSwitch::minimumSizeHint() const
+{
+    if (platform::Skin* s = skin())
+        return s->minimumSizeHint();
+    return QSize(platform::dpi(48), platform::dpi(32));
+}
+
+void ToggleSwitch::attachSkin(platform::Skin* skin)
+{
+    connect(skin, &platform::Skin::layoutCompleted, this, &ToggleSwitch::placeThumb);
+    placeThumb();
+}
+
+void ToggleSwitch::placeThumb()
+{
+    platform::Skin* s = skin();
+    if (!s)
+        return;
+    QWidget* thumb = s->part(QStringLiteral("thumb"));
+    QWidget* track = s->part(QStringLiteral("track"));
+    if (!thumb || !track)
+        return;
+    const qreal x = track->x() + (track->width() - thumb->width()) * m_thumb;
+    thumb->move(qRound(x), 0);
 }
 
 void ToggleSwitch::click()

@@ -14,7 +14,10 @@ class QPropertyAnimation;
 // every change. A disabled switch does not flip.
 //
 // Skin states: "up", "down", "disabled", "upAndSelected",
-// "downAndSelected", "disabledAndSelected".
+// "downAndSelected", "disabledAndSelected". When the skin has the parts
+// "track" and "thumb", the switch places the thumb along the track: its left
+// edge at the track's x plus (track width - thumb width) * thumbPosition,
+// its top at 0. Its labels' text style (font and colour) is the switch's own.
 class ToggleSwitch : public platform::SkinnableWidget
 {
     Q_OBJECT
@@ -36,6 +39,7 @@ public:
     bool isDown() const { return m_down; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 public Q_SLOTS:
     // A tap: flips the switch when it is enabled.
@@ -49,6 +53,7 @@ Q_SIGNALS:
 
 protected:
     QString currentSkinState() const override;
+    void attachSkin(platform::Skin* skin) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -57,6 +62,7 @@ protected:
 
 private:
     void slideThumb();
+    void placeThumb();
     void setDown(bool down);
 
     bool m_selected = false;

@@ -14,6 +14,7 @@
 #include "views/DashboardChartClasses.h"
 #include "views/PurchaseAppClasses.h"
 #include "views/charts/BalanceChartClasses.h"
+#include "skins/SkinClasses.h"
 
 namespace platform {
 
@@ -40,6 +41,7 @@ void registerAllClasses()
     registerDashboardChartClasses();
     registerPurchaseAppClasses();
     registerBalanceChartClasses();
+    registerSkinClasses();
 }
 
 } // namespace platform

@@ -141,6 +141,22 @@ void Skin::hostChanged(QWidget*, QWidget*)
 {
 }
 
+void Skin::layoutContents()
+{
+}
+
+void Skin::layoutNow()
+{
+    layoutContents();
+    Q_EMIT layoutCompleted();
+}
+
+void Skin::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutNow();
+}
+
 void Skin::setHostComponent(QWidget* host)
 {
     if (m_host == host)

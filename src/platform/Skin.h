@@ -57,6 +57,13 @@ Q_SIGNALS:
     // The state's end values are in place (at once, or after its transition).
     void stateApplied(const QString& state);
     void hostComponentChanged();
+    // A layout pass of the skin has ended (after every resize, and whenever
+    // the skin lays its parts out again).
+    void layoutCompleted();
+
+public:
+    // Runs the skin's layout pass at its current size now.
+    void layoutNow();
 
 protected:
     void setStates(const QStringList& names);
@@ -69,6 +76,10 @@ protected:
     virtual QAbstractAnimation* createTransition(const QString& from, const QString& to);
     // Told when the host is set or replaced.
     virtual void hostChanged(QWidget* previous, QWidget* current);
+    // Lays the parts out at the skin's size (run by layoutNow() and on every
+    // resize). The default does nothing: a QLayout places the parts.
+    virtual void layoutContents();
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class SkinnableWidget;

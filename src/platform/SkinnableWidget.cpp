@@ -48,6 +48,11 @@ Skin* SkinnableWidget::skin() const
     return m_skin;
 }
 
+Skin* SkinnableWidget::existingSkin() const
+{
+    return m_skin;
+}
+
 QWidget* SkinnableWidget::part(const QString& name) const
 {
     Skin* s = skin();

@@ -35,6 +35,8 @@ public:
 
     // The skin, created on first need; null when there is none.
     Skin* skin() const;
+    // The skin if it has been created already (creates nothing).
+    Skin* existingSkin() const;
     // A part of the skin, or null (no skin, or no such part).
     QWidget* part(const QString& name) const;
     template<class T>

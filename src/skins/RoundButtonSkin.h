@@ -3,13 +3,18 @@
 #include "platform/Skin.h"
 
 #include <QColor>
+#include <QMargins>
 
+class QGraphicsBlurEffect;
 class QLabel;
 
-// A skin for BaseButton hosts: a round face with the button's icon in the
-// middle ("iconDisplay") and an optional caption beside it
-// ("labelDisplay"). States "up", "over", "down", "disabled"; the face's fill
-// follows the state and fades between them.
+// A skin for BaseButton hosts: the button's icon ("iconDisplay"; no label)
+// on two ellipses, a soft shadow (the first ellipse, blurred) and the face
+// (the second ellipse, with a solid fill). States "disabled", "down",
+// "over", "up", starting in "disabled"; "over" and "disabled" look like
+// "up". In "down" the face turns 0x21B799 and shifts to (3, 3), the blur
+// goes to 3 by 3 and the icon box is inset 2 units from the left and top
+// and 8 from the right and bottom. Lengths are design units.
 class RoundButtonSkin : public platform::Skin
 {
     Q_OBJECT
@@ -27,16 +32,29 @@ public:
     // The face's fill in a state.
     static QColor faceFor(const QString& state);
 
+    // What the state sets now: the face's offset, the blur and the icon's
+    // constraints (left, top, right, bottom insets), in design units.
+    QPointF faceOffset() const { return m_faceOffset; }
+    qreal blur() const;
+    QMargins iconConstraints() const { return m_iconConstraints; }
+    QWidget* shadowEllipse() const;
+    QWidget* faceEllipse() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void applyState(const QString& state) override;
-    QAbstractAnimation* createTransition(const QString& from, const QString& to) override;
-    void paintEvent(QPaintEvent* event) override;
+    void layoutContents() override;
 
 private:
+    class Ellipse;
+
+    Ellipse* m_shadow;
+    Ellipse* m_faceEllipse;
     QLabel* m_icon;
-    QLabel* m_label;
+    QGraphicsBlurEffect* m_blur;
     QColor m_face;
+    QPointF m_faceOffset;
+    QMargins m_iconConstraints;
 };

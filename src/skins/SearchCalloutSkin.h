@@ -1,16 +1,11 @@
 #pragma once
 
-#include "platform/Skin.h"
+#include "skins/ChromeSkin.h"
 
-class QGraphicsOpacityEffect;
-
-// The skin of the search and filter pop-ups: a frame with square corners
-// whose background rectangle is filled with the host's "backgroundColor"
-// at its "backgroundAlpha" (no background while the host has no colour),
-// and the content group "contentGroup" that holds the host's controls.
-// States "normal", "disabled" (the whole pop-up at half opacity), "closed"
-// and "disabledAndClosed" (the frame hidden).
-class SearchCalloutSkin : public platform::Skin
+// The skin of the search and filter pop-ups: the surfaces' chrome (see
+// ChromeSkin) with square corners and the content group filling it. No
+// transitions.
+class SearchCalloutSkin : public ChromeSkin
 {
     Q_OBJECT
 
@@ -18,18 +13,7 @@ public:
     static constexpr const char* className = "co.velmarik.skins::SearchCalloutSkin";
 
     explicit SearchCalloutSkin(QWidget* parent = nullptr);
+    ~SearchCalloutSkin() override;
 
-    QWidget* contentGroup() const { return m_contentGroup; }
-    bool isFrameVisible() const { return m_frameVisible; }
-    // The fill the background gets now (invalid for none).
-    QColor backgroundFill() const;
-
-protected:
-    void applyState(const QString& state) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QWidget* m_contentGroup;
-    QGraphicsOpacityEffect* m_opacity;
-    bool m_frameVisible = false;
+    bool isFrameVisible() const { return isChromeVisible(); }
 };

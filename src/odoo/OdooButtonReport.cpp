@@ -1,0 +1,8 @@
+#include "odoo/OdooButtonReport.h"
+
+OdooButtonReport::OdooButtonReport(QWidget* parent)
+    : OdooButton(parent)
+{
+}
+
+OdooButtonReport::~OdooButtonReport() = default;
