@@ -624,6 +624,19 @@ private Q_SLOTS:
         QCOMPARE(c.view->currentState(), QStringLiteral("location"));
         QCOMPARE(c.view->locationSearchInput()->text(), QString());
         QVERIFY(c.view->chosenLocation().isUndefined());
+        // Typing searches after its pause; the clear button searches nothing.
+        const int locationReads = readsOf(c.shell, "stock.location").size();
+        QTest::keyClicks(c.view->locationSearchInput(), QStringLiteral("shelf"));
+        QTRY_COMPARE_WITH_TIMEOUT(readsOf(c.shell, "stock.location").size(), locationReads + 1, 5000);
+        QCOMPARE(readsOf(c.shell, "stock.location").last().params.value("domain").toArray().at(1).toArray(),
+                 (QJsonArray{"name", "ilike", "shelf"}));
+        QVERIFY(quiet(c.view));
+        QCOMPARE(namesOf(c.view->locationList()->dataProvider()), (QStringList{"Shelf A", "Shelf B"}));
+        c.view->clearLocationSearchBtn()->click();
+        QVERIFY(quiet(c.view));
+        QCOMPARE(c.view->locationSearchInput()->text(), QString());
+        QCOMPARE(readsOf(c.shell, "stock.location").size(), locationReads + 1);
+        QCOMPARE(c.view->currentState(), QStringLiteral("location"));
         c.view->locationList()->rendererAt(1)->click();
         QVERIFY(quiet(c.view));
         QCOMPARE(c.view->currentState(), QStringLiteral("scan"));
