@@ -11,6 +11,9 @@
 #include "icons/IconClasses.h"
 #include "views/ChartClasses.h"
 #include "views/TaskAppClasses.h"
+#include "views/DashboardChartClasses.h"
+#include "views/PurchaseAppClasses.h"
+#include "views/charts/BalanceChartClasses.h"
 #include "views/apps/inventory/InventoryClasses.h"
 
 namespace platform {
@@ -35,6 +38,9 @@ void registerAllClasses()
     registerChartClasses();
     registerRecordFormClasses();
     registerTaskAppClasses();
+    registerDashboardChartClasses();
+    registerPurchaseAppClasses();
+    registerBalanceChartClasses();
     registerInventoryClasses();
 }
 
