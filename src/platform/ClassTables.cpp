@@ -15,6 +15,7 @@
 #include "views/PurchaseAppClasses.h"
 #include "views/charts/BalanceChartClasses.h"
 #include "skins/SkinClasses.h"
+#include "views/apps/inventory/InventoryClasses.h"
 
 namespace platform {
 
@@ -42,6 +43,7 @@ void registerAllClasses()
     registerPurchaseAppClasses();
     registerBalanceChartClasses();
     registerSkinClasses();
+    registerInventoryClasses();
 }
 
 } // namespace platform

@@ -1,0 +1,73 @@
+#include "views/apps/inventory/PhysicalInventoryNewView.h"
+
+#include "components/buttons/BaseButton.h"
+#include "odoo/services/dataset/OdooDatasetCreate.h"
+#include "platform/CallLater.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Navigator.h"
+#include "platform/Units.h"
+#include "views/apps/inventory/InventoryTexts.h"
+#include "views/apps/inventory/PhysicalInventoryDetailView.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using inventorytexts::uiText;
+
+PhysicalInventoryNewView::PhysicalInventoryNewView(QWidget* parent)
+    : OdooAppView(parent)
+    , m_oeCreate(new OdooDatasetCreate(this))
+    , m_nameInput(new QLineEdit(this))
+    , m_dateInput(new QDateEdit(this))
+    , m_nextBtn(new BaseButton(uiText("inventory.next"), this))
+{
+    setTitle(uiText("inventory.newTitle"));
+    m_oeCreate->setObjectName(QStringLiteral("oeCreate"));
+    m_nameInput->setObjectName(QStringLiteral("nameInput"));
+    m_nameInput->setPlaceholderText(uiText("inventory.namePrompt"));
+    m_dateInput->setObjectName(QStringLiteral("dateInput"));
+    m_dateInput->setCalendarPopup(true);
+    m_dateInput->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+    m_dateInput->setDate(platform::now().toTimeZone(platform::timeZone()).date());
+    m_nextBtn->setObjectName(QStringLiteral("nextBtn"));
+
+    auto* form = new QFormLayout;
+    form->addRow(uiText("inventory.name"), m_nameInput);
+    form->addRow(uiText("inventory.date"), m_dateInput);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(platform::dpi(16), platform::dpi(16), platform::dpi(16), platform::dpi(16));
+    column->addLayout(form);
+    column->addWidget(m_nextBtn);
+    column->addStretch(1);
+
+    connect(m_nextBtn, &BaseButton::clicked, this, [this] { platform::callLater(this, [this] { createInventory(); }); });
+    connect(m_oeCreate, &OdooService::oeResult, this, &PhysicalInventoryNewView::onCreated);
+}
+
+PhysicalInventoryNewView::~PhysicalInventoryNewView() = default;
+
+void PhysicalInventoryNewView::createInventory()
+{
+    const QJsonObject values{
+        {QStringLiteral("name"), m_nameInput->text()},
+        {QStringLiteral("date"), m_dateInput->date().toString(QStringLiteral("yyyy-MM-dd"))},
+    };
+    m_oeCreate->create(QStringLiteral("stock.inventory"), values);
+}
+
+void PhysicalInventoryNewView::onCreated()
+{
+    // A reply without a new id created nothing to count in.
+    const quint32 id = m_oeCreate->lastCreatedID();
+    if (id == 0)
+        return;
+    QPointer<platform::Navigator> nav = navigator();
+    if (!nav)
+        return;
+    nav->popView();
+    nav->pushView(QString::fromLatin1(PhysicalInventoryDetailView::className), QVariant::fromValue(id));
+}
