@@ -11,6 +11,7 @@
 #include "icons/IconClasses.h"
 #include "views/ChartClasses.h"
 #include "views/TaskAppClasses.h"
+#include "views/apps/warehouse/WarehouseClasses.h"
 
 namespace platform {
 
@@ -34,6 +35,7 @@ void registerAllClasses()
     registerChartClasses();
     registerRecordFormClasses();
     registerTaskAppClasses();
+    registerWarehouseClasses();
 }
 
 } // namespace platform
