@@ -18,6 +18,7 @@
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "TimeUtils.h"
+#include "platform/BarcodeScanner.h"
 #include "views/apps/warehouse/WMDataGrid.h"
 #include "views/apps/warehouse/WMPickingDetailView.h"
 #include "views/apps/warehouse/WMPickingSelectView.h"
@@ -702,6 +703,22 @@ void TestAppsWarehouse::locationSteps()
     QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"name", "ilike", ""}}));
     QCOMPARE(reads.last().params.value("limit").toInt(), 20);
     QCOMPARE(locations->rowCount(), 14);
+
+    // A scan fills the input but does not search by itself.
+    {
+        platform::FakeBarcodeScannerFacility facility(true);
+        platform::setBarcodeScanner(&facility);
+        (source ? detail->srcScanBtn() : detail->dstScanBtn())->click();
+        settle();
+        QVERIFY(facility.scanner());
+        facility.scanner()->read(QStringLiteral("Shelf"));
+        QCOMPARE(input->text(), QStringLiteral("Shelf"));
+        settle();
+        QTest::qWait(30);
+        platform::setBarcodeScanner(nullptr);
+    }
+    QCOMPARE(readsOf(wh.shell, QStringLiteral("stock.location")).size(), 1);
+    input->clear();
 
     // Each edit searches again; cancel goes back without a change.
     QTest::keyClicks(input, QStringLiteral("shel"));
