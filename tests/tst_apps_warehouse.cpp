@@ -592,7 +592,11 @@ void TestAppsWarehouse::processSendsPartialData()
         detail->confirmLineBtn()->click();
     }
     detail->confirmBtn()->click();
-    QVERIFY(wh.answered(detail->oeDoPartial()));
+    settle();
+    // The reply closes the screen, back on the pickings.
+    QTRY_VERIFY(!alive);
+    wh.shell.navigator()->finishTransition();
+    QCOMPARE(wh.shell.navigator()->activeView(), select);
 
     const auto calls = callsOf(wh.shell, QStringLiteral("do_partial"));
     QCOMPARE(calls.size(), 1);
@@ -609,10 +613,6 @@ void TestAppsWarehouse::processSendsPartialData()
     QCOMPARE(p.value("kwargs").toObject(), (QJsonObject{{"context", wh.shell.erp.session()->context()}}));
     QCOMPARE(p.contains("session_id"), version == QLatin1String("6.1"));
 
-    // The reply closes the screen, back on the pickings.
-    QTRY_VERIFY(!alive || wh.shell.navigator()->activeView() == select);
-    wh.shell.navigator()->finishTransition();
-    QCOMPARE(wh.shell.navigator()->activeView(), select);
     const QJsonObject spade = wh.store().record("stock.move", 156);
     const QJsonObject shears = wh.store().record("stock.move", 158);
     if (none) {
