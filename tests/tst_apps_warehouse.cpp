@@ -558,6 +558,21 @@ void TestAppsWarehouse::progressSums()
     QCOMPARE(detail->efx()->startValue().toDouble(), 250.0);
     QCOMPARE(detail->efx()->endValue().toDouble(), 25.0);
     QTRY_COMPARE(detail->progressIndicator()->percent(), 25.0);
+
+    // Nothing to count (every quantity 0): the share is no finite number;
+    // the indicator takes it at once and draws an empty bar.
+    for (QJsonValue move : detail->moves()) {
+        QJsonObject changed = move.toObject();
+        changed.insert("product_qty", 0);
+        detail->list()->setItemAt(gridRow(detail->list(), jsonv::m2oName(changed.value("product_id"))), changed);
+    }
+    wh.press(detail, QStringLiteral("3"));
+    QCOMPARE(detail->totalQty(), 0u);
+    QCOMPARE(detail->moveQty(), 4u);
+    QVERIFY(std::isinf(detail->percentQty()));
+    QVERIFY(detail->efx()->state() != QAbstractAnimation::Running);
+    QVERIFY(std::isinf(detail->progressIndicator()->percent()));
+    QCOMPARE(detail->progressIndicator()->caption(), QStringLiteral("4 / 0"));
     platform::Animations::setEnabled(false);
 }
 
