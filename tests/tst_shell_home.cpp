@@ -26,6 +26,7 @@
 #include "views/HomeView.h"
 #include "views/ChartAnalyticsView.h"
 #include "views/LoginView.h"
+#include "views/RecordFormClasses.h"
 
 #include <QLineEdit>
 
@@ -634,7 +635,12 @@ void TestShellHome::openRecord()
     HomeView* home = h.view;
     const int before = h.shell.navigator()->length();
 
-    // No record form yet: a tap pushes nothing.
+    // No record form (taken out for this): a tap pushes nothing.
+    platform::ClassRegistry::instance().unregisterClass(QStringLiteral("co.velmarik.views::FormView"));
+    struct Restore
+    {
+        ~Restore() { registerRecordFormClasses(); }
+    } restore;
     home->list()->rendererAt(2)->click();
     settle();
     QCOMPARE(h.shell.navigator()->length(), before);
@@ -658,11 +664,12 @@ void TestShellHome::openRecord()
     h.shell.navigator()->popView();
     h.shell.navigator()->finishTransition();
 
-    // The new button: [model], at once.
+    // The new button, at once: [model, no record, the list's context].
     home->newBtn()->setVisible(true);
     home->newBtn()->click();
     h.shell.navigator()->finishTransition();
-    QCOMPARE(h.shell.navigator()->activeView()->data().toJsonArray(), QJsonArray{"sale.order"});
+    QCOMPARE(h.shell.navigator()->activeView()->data().toJsonArray(),
+             (QJsonArray{"sale.order", false, QJsonObject{{"show_address", 1}}}));
 }
 
 void TestShellHome::dirtyFlagReRead()

@@ -11,6 +11,8 @@
 #include "icons/IconClasses.h"
 #include "views/ChartClasses.h"
 #include "views/TaskAppClasses.h"
+#include "views/DashboardChartClasses.h"
+#include "views/charts/BalanceChartClasses.h"
 #include "views/apps/warehouse/WarehouseClasses.h"
 
 namespace platform {
@@ -35,6 +37,8 @@ void registerAllClasses()
     registerChartClasses();
     registerRecordFormClasses();
     registerTaskAppClasses();
+    registerDashboardChartClasses();
+    registerBalanceChartClasses();
     registerWarehouseClasses();
 }
 

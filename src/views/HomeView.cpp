@@ -216,7 +216,7 @@ void HomeView::createControls()
     connect(m_searchBtn, &SearchButton::clicked, this,
             [this] { platform::callLater(this, [this] { openSearchCallout(); }); });
     connect(m_newBtn, &BaseButton::clicked, this,
-            [this] { push(screens::FormView, QJsonArray{m_oeDataset->model()}); });
+            [this] { push(screens::FormView, QJsonArray{m_oeDataset->model(), false, default_context()}); });
     connect(m_chartBtn, &BaseButton::clicked, this, [this] { push(screens::ChartAnalyticsView); });
     connect(m_appBtn, &BaseButton::clicked, this, [this] { push(screens::CustomAppsView); });
     connect(m_mapBtn, &BaseButton::clicked, this, [this] { push(screens::MapView); });

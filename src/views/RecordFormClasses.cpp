@@ -4,6 +4,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Theme.h"
 #include "skins/ToolbarDrawerSkin.h"
+#include "views/FormView.h"
 
 using platform::factoryOf;
 
@@ -12,6 +13,7 @@ void registerRecordFormClasses()
     platform::ClassRegistry::instance().registerTable({
         {ToolbarDrawer::className, factoryOf<ToolbarDrawer>()},
         {ToolbarDrawerSkin::className, factoryOf<ToolbarDrawerSkin>()},
+        {FormView::className, factoryOf<FormView>()},
     });
     platform::Theme::setSkinClasses({
         {ToolbarDrawer::staticMetaObject.className(), ToolbarDrawerSkin::className},

@@ -1,0 +1,182 @@
+#pragma once
+
+// Shared by the dashboard tests: opening a chart screen from its catalogue
+// entry on the demo server, running its chain of reads to the end, and the
+// grouped reads and record reads the server received, in one form for
+// every version.
+
+#include "ShellHomeTestSupport.h"
+#include "components/OdooChartView.h"
+#include "data/ACChartData.h"
+#include "odoo/services/OdooService.h"
+#include "odoo/services/session/OdooSessionAuthenticate.h"
+
+#include "FakeCall.h"
+#include "FakeFault.h"
+#include "FakeModelStore.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+namespace dashtest {
+
+inline CatalogueEntry entryNamed(const QString& name)
+{
+    for (const CatalogueEntry& e : ACChartData::entries()) {
+        if (e.name() == name)
+            return e;
+    }
+    return CatalogueEntry();
+}
+
+// Runs frames and waits for the server until no frame is queued and none of
+// services is busy (true), or timeoutMs has passed (false).
+inline bool drain(const QList<OdooService*>& services, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        while (platform::pendingCalls() > 0)
+            platform::runFrame();
+        bool busy = false;
+        for (OdooService* s : services)
+            busy = busy || (s && s->busy());
+        if (!busy && platform::pendingCalls() == 0) {
+            // An answer may still be on its way in the event queue.
+            QCoreApplication::processEvents();
+            if (platform::pendingCalls() == 0)
+                return true;
+            continue;
+        }
+        QTest::qWait(5);
+    }
+    return false;
+}
+
+// Pushes the chart screen of the catalogue entry named className as the
+// chart menu does and returns it once it is on top.
+template<class T>
+T* pushChart(shelltest::ShellApp& shell, const QString& className)
+{
+    if (!shell.navigator()->pushView(className, OdooChartView::chartData(entryNamed(className))))
+        return nullptr;
+    shell.navigator()->finishTransition();
+    return qobject_cast<T*>(shell.navigator()->activeView());
+}
+
+// A grouped read as the server received it: "/web/group/read" on 6.1,
+// read_group through call_kw on 7.0 and 8.0.
+struct GroupRequest
+{
+    QJsonObject params;
+    QString model;
+    QJsonArray fields;
+    QJsonArray domain;
+    QJsonArray groupby;
+    QJsonValue sort;
+};
+
+inline QList<GroupRequest> groupReads(shelltest::ShellApp& shell, const QString& model = QString())
+{
+    QList<GroupRequest> out;
+    const bool v61 = shell.erp.version() == QLatin1String("6.1");
+    const QString route = v61 ? QStringLiteral("/web/group/read") : QStringLiteral("/web/dataset/call_kw");
+    for (const FakeRequestLogEntry& r : shell.requests(route)) {
+        GroupRequest g;
+        g.params = r.params;
+        g.model = r.params.value(QLatin1String("model")).toString();
+        if (!model.isEmpty() && g.model != model)
+            continue;
+        if (v61) {
+            g.fields = r.params.value(QLatin1String("fields")).toArray();
+            g.domain = r.params.value(QLatin1String("domain")).toArray();
+            g.groupby = r.params.value(QLatin1String("group_by_fields")).toArray();
+            g.sort = r.params.value(QLatin1String("sort"));
+        } else {
+            if (r.params.value(QLatin1String("method")) != QJsonValue(QStringLiteral("read_group")))
+                continue;
+            const QJsonArray args = r.params.value(QLatin1String("args")).toArray();
+            g.domain = args.at(0).toArray();
+            g.fields = args.at(1).toArray();
+            g.groupby = args.at(2).toArray();
+            g.sort = r.params.value(QLatin1String("kwargs")).toObject().value(QLatin1String("orderby"));
+        }
+        out << g;
+    }
+    return out;
+}
+
+// The "/web/dataset/search_read" requests on model.
+inline QList<QJsonObject> searchReads(shelltest::ShellApp& shell, const QString& model)
+{
+    QList<QJsonObject> out;
+    for (const FakeRequestLogEntry& r : shell.requests(QStringLiteral("/web/dataset/search_read"))) {
+        if (r.params.value(QLatin1String("model")).toString() == model)
+            out << r.params;
+    }
+    return out;
+}
+
+// A grouped-read request parameter set in the exact form each version
+// takes it, for comparing whole requests.
+inline QJsonObject groupParams(shelltest::ShellApp& shell, const QString& model, const QJsonArray& fields,
+                               const QJsonArray& domain, const QJsonArray& groupby)
+{
+    if (shell.erp.version() == QLatin1String("6.1")) {
+        return QJsonObject{{"model", model},
+                           {"fields", fields},
+                           {"domain", domain},
+                           {"group_by_fields", groupby},
+                           {"context", QJsonValue::Null},
+                           {"session_id", shell.erp.session()->session_id()}};
+    }
+    return QJsonObject{{"model", model},
+                       {"method", "read_group"},
+                       {"args", QJsonArray{domain, fields, groupby}},
+                       {"kwargs", QJsonObject{{"context", shell.erp.session()->context()}}}};
+}
+
+inline QJsonArray joined(QJsonArray a, const QJsonArray& b)
+{
+    for (const QJsonValue& v : b)
+        a.append(v);
+    return a;
+}
+
+// a followed by the given terms (a braced list of one QJsonArray would be
+// taken as that array itself, not as a list holding it).
+inline QJsonArray joined(QJsonArray a, std::initializer_list<QJsonArray> terms)
+{
+    for (const QJsonArray& t : terms)
+        a.append(t);
+    return a;
+}
+
+inline bool near(double a, double b)
+{
+    return std::abs(a - b) < 0.005 * std::max(1.0, std::abs(b));
+}
+
+// From now on, the server answers model's grouped reads with an error
+// while fails(domain, groupby) holds, and as usual otherwise.
+inline void failGroupReads(shelltest::ShellApp& shell, const QString& model,
+                           std::function<bool(const QJsonArray& domain, const QJsonArray& groupby)> fails)
+{
+    shell.server().registerMethod(model, QStringLiteral("read_group"), [fails](FakeCall& c) -> QJsonValue {
+        const QJsonArray domain = c.args.at(0).toArray();
+        const QJsonArray groupby = c.args.at(2).toArray();
+        if (fails(domain, groupby))
+            throw FakeFault::warning(QStringLiteral("The report is being rebuilt"));
+        QStringList fields;
+        for (const QJsonValue& f : c.args.at(1).toArray())
+            fields << f.toString();
+        return c.store.readGroup(c.model, domain, fields, c.args.at(2), 0, -1, c.context, QString(), true);
+    });
+}
+
+} // namespace dashtest

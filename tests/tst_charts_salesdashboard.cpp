@@ -1,0 +1,619 @@
+#include "DashboardTestSupport.h"
+#include "components/BusyIndicatorWithStatus.h"
+#include "components/Card.h"
+#include "components/ChartToolbar.h"
+#include "components/MobileSimpleM2OInput.h"
+#include "components/buttons/BaseButton.h"
+#include "components/charts/gauges/DialGauge.h"
+#include "odoo/services/dataset/OdooDataset.h"
+#include "odoo/services/group/OdooGroupRead.h"
+#include "odoo/services/view/OdooViewLoad.h"
+#include "views/charts/SalesDashboardChartView.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMap>
+#include <QSignalSpy>
+
+using dashtest::GroupRequest;
+using dashtest::near;
+using shelltest::ShellApp;
+
+namespace {
+
+// Sales as (order date, total).
+using Sales = QList<QPair<QDate, double>>;
+
+const QString kScreen = QStringLiteral("views.charts.SalesDashboardChartView");
+
+QJsonArray salesTerms()
+{
+    return QJsonArray{QJsonArray{"state", "not in", QJsonArray{"draft", "cancel"}}};
+}
+
+QJsonArray periodTerms(const QDate& start, const QDate& stop)
+{
+    return dashtest::joined(salesTerms(), QJsonArray{QJsonArray{"date", ">=", start.toString(Qt::ISODate)},
+                                                     QJsonArray{"date", "<=", stop.toString(Qt::ISODate)}});
+}
+
+QList<OdooService*> servicesOf(SalesDashboardChartView* v)
+{
+    return {v->oeFiscalYearsView(), v->oeFiscalYears(), v->oeGroup(), v->oeGroup1(), v->oeGroup2(),
+            v->fiscalYearsInput()->oeGetIDFromName()};
+}
+
+SalesDashboardChartView* openDashboard(ShellApp& shell)
+{
+    auto* view = dashtest::pushChart<SalesDashboardChartView>(shell, kScreen);
+    if (!view || !dashtest::drain(servicesOf(view)))
+        return nullptr;
+    return view;
+}
+
+QString monthLabel(const QDate& date)
+{
+    return QLocale(QStringLiteral("en_US")).toString(date, "MMMM yyyy");
+}
+
+// The fiscal year of the store named name: [start, stop].
+QPair<QDate, QDate> fiscalYear(ShellApp& shell, const QString& name)
+{
+    for (const QJsonValue& fy : shell.server().store().searchRead("account.fiscalyear", {}, {"name", "date_start", "date_stop"})) {
+        if (fy.toObject().value("name").toString() == name)
+            return {QDate::fromString(fy.toObject().value("date_start").toString(), Qt::ISODate),
+                    QDate::fromString(fy.toObject().value("date_stop").toString(), Qt::ISODate)};
+    }
+    return {};
+}
+
+// Confirmed sales of the store in [start, stop], by month label, in date
+// order.
+QList<QPair<QString, double>> monthSums(ShellApp& shell, const QDate& start, const QDate& stop)
+{
+    QMap<QDate, double> byMonth;
+    for (const QJsonValue& row : shell.server().store().searchRead("sale.report", periodTerms(start, stop),
+                                                                     {"date", "price_total"})) {
+        const QDate d = QDate::fromString(row.toObject().value("date").toString(), Qt::ISODate);
+        byMonth[QDate(d.year(), d.month(), 1)] += row.toObject().value("price_total").toDouble();
+    }
+    QList<QPair<QString, double>> out;
+    for (auto it = byMonth.begin(); it != byMonth.end(); ++it)
+        out.append({monthLabel(it.key()), it.value()});
+    return out;
+}
+
+double setTotal(const QBarSet* set)
+{
+    double sum = 0;
+    for (int i = 0; set && i < set->count(); ++i)
+        sum += set->at(i);
+    return sum;
+}
+
+struct Shown
+{
+    QJsonArray ac;
+    QList<double> years;
+    QList<double> months;
+    QString subtitle;
+    QString period;
+    QString gauge;
+    QString gauge2;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shownBy(SalesDashboardChartView* v)
+{
+    Shown s;
+    s.ac = v->ac();
+    if (QBarSet* set = v->yearSeries()->barSets().value(0)) {
+        for (int i = 0; i < set->count(); ++i)
+            s.years << set->at(i);
+    }
+    for (int i = 0; i < v->selectedYearSet()->count(); ++i)
+        s.months << v->selectedYearSet()->at(i);
+    s.subtitle = v->mainChartCard()->subtitle();
+    s.period = v->selectedPeriodDisplay()->text();
+    s.gauge = v->gauge()->valueText();
+    s.gauge2 = v->gauge2()->valueText();
+    return s;
+}
+
+char* toString(const Shown& s)
+{
+    return qstrdup(QJsonDocument(s.ac).toJson(QJsonDocument::Compact) + " | " + s.subtitle.toUtf8() + " | "
+                   + s.period.toUtf8() + " | " + s.gauge.toUtf8() + " | " + s.gauge2.toUtf8());
+}
+
+// A sale.report row of the store as the demo server keeps them.
+void addSale(ShellApp& shell, const QDate& date, double total, const QString& state = QStringLiteral("done"))
+{
+    shell.server().store().create("sale.report", QJsonObject{{"date", date.toString(Qt::ISODate)},
+                                                             {"year", QString::number(date.year())},
+                                                             {"month", date.toString("MM")},
+                                                             {"day", date.toString(Qt::ISODate)},
+                                                             {"price_total", total},
+                                                             {"state", state},
+                                                             {"company_id", 1}});
+}
+
+void addFiscalYear(ShellApp& shell, const QString& name, const QDate& start, const QDate& stop)
+{
+    shell.server().store().create("account.fiscalyear", QJsonObject{{"name", name},
+                                                                    {"code", name},
+                                                                    {"date_start", start.toString(Qt::ISODate)},
+                                                                    {"date_stop", stop.toString(Qt::ISODate)},
+                                                                    {"company_id", 1}});
+}
+
+} // namespace
+
+class TestChartsSalesDashboard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        platform::registerAllClasses();
+    }
+
+    void versions_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << "6.1";
+        QTest::newRow("8.0") << "8.0";
+    }
+
+    // The chain from creation: the fiscal years' form view, the fiscal
+    // years, the totals by year, the last year's months and the same months
+    // 365 days earlier, each exactly as the version takes it; the card
+    // shows the fiscal year's period and the series carry the years.
+    void chainRequests_data() { versions_data(); }
+    void chainRequests()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        SalesDashboardChartView* view = openDashboard(shell);
+        QVERIFY(view);
+        QCOMPARE(view->title(), QString("Sales Dashboard"));
+        QCOMPARE(view->currentState(), QString("chart"));
+
+        // The fiscal years' form view, not from the cache, without toolbar.
+        if (version == "6.1") {
+            QList<QJsonObject> loads;
+            for (const FakeRequestLogEntry& r : shell.requests("/web/view/load")) {
+                if (r.params.value("model") == QJsonValue("account.fiscalyear")
+                    && r.params.value("view_type") == QJsonValue("form"))
+                    loads << r.params;
+            }
+            QCOMPARE(loads.size(), 1);
+            QCOMPARE(loads.first().value("view_id"), QJsonValue(false));
+            QCOMPARE(loads.first().value("view_type"), QJsonValue("form"));
+            QCOMPARE(loads.first().value("toolbar"), QJsonValue(false));
+        } else {
+            QList<QJsonObject> loads;
+            for (const FakeRequestLogEntry& r : shell.requests("/web/dataset/call_kw")) {
+                if (r.params.value("model") == QJsonValue("account.fiscalyear")
+                    && r.params.value("method") == QJsonValue("fields_view_get")
+                    && r.params.value("args").toArray().at(1) == QJsonValue("form"))
+                    loads << r.params;
+            }
+            QCOMPARE(loads.size(), 1);
+            const QJsonArray args = loads.first().value("args").toArray();
+            QCOMPARE(args.at(0), QJsonValue(false));
+            QCOMPARE(args.at(1), QJsonValue("form"));
+            QCOMPARE(args.at(3), QJsonValue(false));
+        }
+        QVERIFY(!view->oeFiscalYearsView()->fieldNames().isEmpty());
+
+        // The fiscal years: the view's fields, then five more; 20 at most.
+        const QList<QJsonObject> years = dashtest::searchReads(shell, "account.fiscalyear");
+        QVERIFY(!years.isEmpty());
+        QJsonArray fields;
+        for (const QString& name : view->oeFiscalYearsView()->fieldNames())
+            fields.append(name);
+        for (const char* name : {"date_start", "date_stop", "code", "name", "id"})
+            fields.append(name);
+        QCOMPARE(years.first().value("fields").toArray(), fields);
+        QCOMPARE(years.first().value("domain").toArray(), QJsonArray());
+        QCOMPARE(years.first().value("limit"), QJsonValue(20));
+        QCOMPARE(years.first().value("offset"), QJsonValue(0));
+        QCOMPARE(years.first().value("sort"), QJsonValue(""));
+        QVERIFY(view->fiscalYears().size() >= 2);
+
+        const QList<GroupRequest> reads = dashtest::groupReads(shell, "sale.report");
+        QCOMPARE(reads.size(), 3);
+        QCOMPARE(reads.at(0).params,
+                 dashtest::groupParams(shell, "sale.report", {"year", "price_total"}, salesTerms(), {"year"}));
+        const QJsonArray yearRows = view->oeGroup()->records();
+        const QString lastYear = yearRows.last().toObject().value("year").toString();
+        QCOMPARE(lastYear, QString::number(QDate::currentDate().year()));
+        const auto [start, stop] = fiscalYear(shell, lastYear);
+        QVERIFY(start.isValid());
+        QCOMPARE(reads.at(1).params, dashtest::groupParams(shell, "sale.report", {"year", "month", "date", "price_total"},
+                                                           periodTerms(start, stop), {"date"}));
+        QCOMPARE(reads.at(2).params, dashtest::groupParams(shell, "sale.report", {"year", "date", "price_total"},
+                                                           periodTerms(start.addDays(-365), stop.addDays(-365)),
+                                                           {"date"}));
+
+        QCOMPARE(view->currentStartDate().date(), start);
+        QCOMPARE(view->currentEndDate().date(), stop);
+        QCOMPARE(view->mainChartCard()->subtitle(), QLocale(QStringLiteral("en_US")).toString(start, "dd MMM yyyy")
+                                                        + " - "
+                                                        + QLocale(QStringLiteral("en_US")).toString(stop, "dd MMM yyyy"));
+        QCOMPARE(view->selectedYearSet()->label(), lastYear);
+        QCOMPARE(view->seriesPreviousYear()->name(), QString::number(lastYear.toInt() - 1));
+        // The picker was given the year and found its fiscal year.
+        const QList<QJsonObject> named = dashtest::searchReads(shell, "account.fiscalyear");
+        QCOMPARE(named.last().value("domain").toArray(), (QJsonArray{QJsonArray{"name", "=", lastYear}}));
+        QCOMPARE(view->fiscalYearsInput()->data().toArray().at(1), QJsonValue(lastYear));
+    }
+
+    // The year columns, the month rows and the line of the year before are
+    // the server's sums; the last month of the period is measured against
+    // the same month a year earlier and the month before.
+    void seriesAgainstTheDemoSums_data() { versions_data(); }
+    void seriesAgainstTheDemoSums()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        SalesDashboardChartView* view = openDashboard(shell);
+        QVERIFY(view);
+
+        // Years, in the order of the reply, with the store's sums.
+        QMap<QString, double> byYear;
+        for (const QJsonValue& row : shell.server().store().searchRead("sale.report", salesTerms(), {"year", "price_total"}))
+            byYear[row.toObject().value("year").toString()] += row.toObject().value("price_total").toDouble();
+        QBarSet* yearSet = view->yearSeries()->barSets().value(0);
+        QVERIFY(yearSet);
+        QCOMPARE(yearSet->count(), byYear.size());
+        int i = 0;
+        for (auto it = byYear.begin(); it != byYear.end(); ++it, ++i)
+            QVERIFY2(near(yearSet->at(i), it.value()), qPrintable(it.key()));
+
+        for (int yearIndex : {int(byYear.size()) - 1, 0}) {
+            if (yearIndex == 0) {
+                Q_EMIT view->yearSeries()->clicked(0, yearSet);
+                QVERIFY(dashtest::drain(servicesOf(view)));
+            }
+            const QString year = byYear.keys().at(yearIndex);
+            const auto [start, stop] = fiscalYear(shell, year);
+            const QList<QPair<QString, double>> period = monthSums(shell, start, stop);
+            const QList<QPair<QString, double>> earlier = monthSums(shell, start.addDays(-365), stop.addDays(-365));
+            QVERIFY(!period.isEmpty());
+
+            // The period's months, then the earlier months it has no sales in.
+            QList<QPair<QString, QPair<double, double>>> expected;
+            for (const auto& m : period)
+                expected.append({m.first, {m.second, 0.0}});
+            for (const auto& e : earlier) {
+                const QString word = e.first.section(' ', 0, 0);
+                auto it = std::find_if(expected.begin(), expected.end(),
+                                       [&](const auto& row) { return row.first.section(' ', 0, 0) == word; });
+                if (it != expected.end())
+                    it->second.second = e.second;
+                else
+                    expected.append({word + ' ' + QString::number(e.first.section(' ', 1).toInt() + 1), {0.0, e.second}});
+            }
+            const QJsonArray ac = view->ac();
+            QCOMPARE(ac.size(), expected.size());
+            for (qsizetype r = 0; r < ac.size(); ++r) {
+                const QJsonObject row = ac.at(r).toObject();
+                QCOMPARE(row.value("date").toString(), expected.at(r).first);
+                QVERIFY2(near(row.value("price_total").toDouble(), expected.at(r).second.first), qPrintable(expected.at(r).first));
+                QVERIFY2(near(row.value("price_total_2").toDouble(), expected.at(r).second.second), qPrintable(expected.at(r).first));
+                QVERIFY(near(view->selectedYearSet()->at(int(r)), expected.at(r).second.first));
+                QVERIFY(near(view->seriesPreviousYear()->at(int(r)).y(), expected.at(r).second.second));
+                QCOMPARE(view->seriesPreviousYear()->at(int(r)).x(), double(r));
+            }
+            QVERIFY(near(setTotal(view->selectedYearSet()), [&] {
+                double sum = 0;
+                for (const auto& m : period)
+                    sum += m.second;
+                return sum;
+            }()));
+
+            // The last month of the period itself is measured.
+            const qsizetype n = period.size();
+            QCOMPARE(view->measuredIndex(), int(n - 1));
+            QCOMPARE(view->selectedPeriodDisplay()->text(), expected.at(n - 1).first);
+            const double total = expected.at(n - 1).second.first;
+            const double lastYearTotal = expected.at(n - 1).second.second;
+            if (lastYearTotal == 0)
+                QVERIFY(!view->gauge()->hasValue());
+            else
+                QVERIFY(near(view->gauge()->value(), total / lastYearTotal));
+            if (n == 1)
+                QCOMPARE(view->gauge2()->value(), 0.0);
+            else
+                QVERIFY(near(view->gauge2()->value(), total / expected.at(n - 2).second.first));
+        }
+    }
+
+    // A tap on a month's column or on a point of the line measures that
+    // month one frame later, the gauges at 0 in between; the first month
+    // has no month before it.
+    void tapsMeasureAMonth_data() { versions_data(); }
+    void tapsMeasureAMonth()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        SalesDashboardChartView* view = openDashboard(shell);
+        QVERIFY(view);
+        const QJsonArray ac = view->ac();
+        QVERIFY(ac.size() >= 3);
+        const int before = int(dashtest::groupReads(shell).size());
+
+        Q_EMIT view->seriesSelectedYear()->clicked(1, view->selectedYearSet());
+        QCOMPARE(view->gauge()->value(), 0.0);
+        QCOMPARE(view->gauge2()->value(), 0.0);
+        platform::runFrame();
+        QCOMPARE(view->measuredIndex(), 1);
+        QCOMPARE(view->selectedPeriodDisplay()->text(), ac.at(1).toObject().value("date").toString());
+        const double total = ac.at(1).toObject().value("price_total").toDouble();
+        QVERIFY(near(view->gauge2()->value(), total / ac.at(0).toObject().value("price_total").toDouble()));
+
+        Q_EMIT view->seriesPreviousYear()->clicked(QPointF(0.2, 5));
+        platform::runFrame();
+        QCOMPARE(view->measuredIndex(), 0);
+        QCOMPARE(view->gauge2()->value(), 0.0);
+        QVERIFY(view->gauge2()->hasValue());
+
+        // Outside the rows: nothing.
+        Q_EMIT view->seriesSelectedYear()->clicked(int(ac.size()), view->selectedYearSet());
+        platform::runFrame();
+        QCOMPARE(view->measuredIndex(), 0);
+        QCOMPARE(int(dashtest::groupReads(shell).size()), before);
+    }
+
+    // Small sets of fiscal years and sales that show the merge: months are
+    // matched by their month word; a month a year earlier that the period
+    // has no sales in is appended with the period's year; a month without
+    // sales a year earlier has no comparison (no value on the gauge, never
+    // NaN); the fiscal year of a leap year, whose earlier window ends on its
+    // own first day, still compares January with January a year earlier;
+    // a period without sales measures nothing.
+    void merge_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QDate>("fyStart");
+        QTest::addColumn<QDate>("fyStop");
+        QTest::addColumn<Sales>("sales");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<double>>("totals");
+        QTest::addColumn<QList<double>>("totals2");
+        QTest::addColumn<int>("measured");
+        QTest::addColumn<QString>("gauge");
+        QTest::addColumn<QString>("gauge2");
+        for (const char* version : {"6.1", "8.0"}) {
+            QTest::addRow("%s leap year", version)
+                << version << QDate(2028, 1, 1) << QDate(2028, 12, 31)
+                << Sales{{QDate(2027, 1, 10), 100}, {QDate(2027, 3, 5), 50},
+                                               {QDate(2028, 1, 1), 30},   {QDate(2028, 1, 20), 170},
+                                               {QDate(2028, 2, 29), 80}}
+                << QStringList{"January 2028", "February 2028", "March 2028"} << QList<double>{200, 80, 0}
+                << QList<double>{100, 0, 50} << 1 << "\u2013" << "0.40";
+            QTest::addRow("%s ordinary year", version)
+                << version << QDate(2029, 1, 1) << QDate(2029, 12, 31)
+                << Sales{{QDate(2028, 4, 2), 40},  {QDate(2028, 5, 9), 25},
+                                               {QDate(2029, 4, 1), 60},  {QDate(2029, 4, 30), 20},
+                                               {QDate(2029, 5, 31), 100}, {QDate(2029, 5, 2), 0}}
+                << QStringList{"April 2029", "May 2029"} << QList<double>{80, 100} << QList<double>{40, 25} << 1
+                << "4.00" << "1.25";
+            // The fiscal year named "2034" lies in 2035: no sales in it.
+            QTest::addRow("%s period without sales", version)
+                << version << QDate(2035, 1, 1) << QDate(2035, 12, 31)
+                << Sales{{QDate(2034, 6, 3), 70}, {QDate(2034, 8, 3), 30}}
+                << QStringList{"June 2035", "August 2035"} << QList<double>{0, 0} << QList<double>{70, 30} << -1
+                << "0.00" << "0.00";
+        }
+    }
+
+    void merge()
+    {
+        QFETCH(QString, version);
+        QFETCH(QDate, fyStart);
+        QFETCH(QDate, fyStop);
+        QFETCH(Sales, sales);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<double>, totals);
+        QFETCH(QList<double>, totals2);
+        QFETCH(int, measured);
+        QFETCH(QString, gauge);
+        QFETCH(QString, gauge2);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        // The fiscal year is named after the latest year with sales, the
+        // last year row of the reply.
+        const QString name = QString::number(sales.last().first.year());
+        addFiscalYear(shell, name, fyStart, fyStop);
+        for (const auto& [date, total] : sales)
+            addSale(shell, date, total);
+        // Draft and cancelled sales never count.
+        addSale(shell, fyStart.addDays(3), 999, "draft");
+        addSale(shell, fyStart.addDays(4), 999, "cancel");
+
+        SalesDashboardChartView* view = openDashboard(shell);
+        QVERIFY(view);
+        QCOMPARE(view->oeGroup()->records().last().toObject().value("year").toString(),
+                 QString::number(sales.last().first.year()));
+        QCOMPARE(view->currentStartDate().date(), fyStart);
+        QStringList shownLabels;
+        QList<double> shownTotals;
+        QList<double> shownTotals2;
+        for (const QJsonValue& row : view->ac()) {
+            shownLabels << row.toObject().value("date").toString();
+            shownTotals << row.toObject().value("price_total").toDouble();
+            shownTotals2 << row.toObject().value("price_total_2").toDouble();
+        }
+        QCOMPARE(shownLabels, labels);
+        QCOMPARE(shownTotals, totals);
+        QCOMPARE(shownTotals2, totals2);
+        QCOMPARE(view->measuredIndex(), measured);
+        QCOMPARE(view->gauge()->valueText(), gauge);
+        QCOMPARE(view->gauge2()->valueText(), gauge2);
+        if (measured < 0)
+            QCOMPARE(view->gauge()->value(), 0.0);
+    }
+
+    // A second year chosen while the first one's reads are under way: only
+    // the second year's months are shown, and no month comparison is read
+    // for the first.
+    void newChoiceAbandonsTheOldChain_data() { versions_data(); }
+    void newChoiceAbandonsTheOldChain()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        SalesDashboardChartView* view = openDashboard(shell);
+        QVERIFY(view);
+        const QJsonArray expected = view->ac();
+        const int last = int(view->oeGroup()->records().size()) - 1;
+        QVERIFY(last >= 1);
+        const int before = int(dashtest::groupReads(shell).size());
+
+        view->getMonthly(0);
+        platform::runFrame(); // the first year's months are asked for
+        QVERIFY(view->oeGroup1()->busy());
+        view->getMonthly(last);
+        QVERIFY(dashtest::drain(servicesOf(view)));
+
+        QCOMPARE(view->ac(), expected);
+        const QList<GroupRequest> reads = dashtest::groupReads(shell).mid(before);
+        const auto [start, stop] = fiscalYear(shell, view->oeGroup()->records().at(last).toObject().value("year").toString());
+        QList<GroupRequest> earlier;
+        for (const GroupRequest& r : reads) {
+            if (r.fields == QJsonArray{"year", "date", "price_total"})
+                earlier << r;
+        }
+        QCOMPARE(earlier.size(), 1);
+        QCOMPARE(earlier.first().domain, periodTerms(start.addDays(-365), stop.addDays(-365)));
+    }
+
+    // A failed read ends the chain: the charts, the card, the label and
+    // the gauges stay as they were, and no later read follows; the busy
+    // indicator shows the reason. The next refresh starts again.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("failing");
+        for (const char* version : {"6.1", "8.0"}) {
+            for (const char* failing : {"years", "months", "earlier months"})
+                QTest::addRow("%s %s", version, failing) << version << failing;
+        }
+    }
+
+    void failures()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, failing);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        SalesDashboardChartView* view = openDashboard(shell);
+        QVERIFY(view);
+        const Shown before = shownBy(view);
+        const QString lastYear = view->oeGroup()->records().last().toObject().value("year").toString();
+        const auto [start, stop] = fiscalYear(shell, lastYear);
+        const QString earlierStart = start.addDays(-365).toString(Qt::ISODate);
+
+        dashtest::failGroupReads(shell, "sale.report", [&](const QJsonArray& domain, const QJsonArray& groupby) {
+            if (failing == "years")
+                return groupby == QJsonArray{"year"};
+            if (groupby != QJsonArray{"date"})
+                return false;
+            const bool earlierWindow = domain.at(1).toArray().at(2) == QJsonValue(earlierStart);
+            return failing == "months" ? !earlierWindow : earlierWindow;
+        });
+        const int reads = int(dashtest::groupReads(shell).size());
+        if (failing == "years")
+            view->toolbar()->refreshBtn()->click();
+        else
+            view->getMonthly(int(view->oeGroup()->records().size()) - 1);
+        QVERIFY(dashtest::drain(servicesOf(view)));
+
+        const int sent = failing == "years" ? 1 : failing == "months" ? 1 : 2;
+        QCOMPARE(int(dashtest::groupReads(shell).size()), reads + sent);
+        Shown after = shownBy(view);
+        if (failing == "earlier months") {
+            // The period's months were taken anew, still without their
+            // comparison; the last one was measured after the earlier
+            // window's read was sent.
+            QJsonArray taken;
+            for (const QJsonValue& row : before.ac) {
+                if (taken.size() < after.ac.size()) {
+                    QJsonObject month = row.toObject();
+                    month.insert("price_total_2", 0);
+                    taken.append(month);
+                }
+            }
+            QCOMPARE(after.ac, taken);
+            after.ac = before.ac;
+            QCOMPARE(after.gauge, QString("\u2013"));
+            QCOMPARE(after.gauge2, before.gauge2);
+        } else {
+            // The gauges went to 0 when the failing read was sent.
+            QCOMPARE(after.gauge, QString("0.00"));
+            QCOMPARE(after.gauge2, QString("0.00"));
+        }
+        after.gauge = before.gauge;
+        after.gauge2 = before.gauge2;
+        QCOMPARE(after, before);
+        QVERIFY(!view->busyIndicator()->isHidden());
+        QVERIFY(view->busyIndicator()->status().contains("The report is being rebuilt"));
+
+        // Once the server answers again, a refresh runs the whole chain.
+        shell.server().registerMethod("sale.report", "read_group", [](FakeCall& c) -> QJsonValue {
+            QStringList fields;
+            for (const QJsonValue& f : c.args.at(1).toArray())
+                fields << f.toString();
+            return c.store.readGroup(c.model, c.args.at(0).toArray(), fields, c.args.at(2), 0, -1, c.context,
+                                     QString(), true);
+        });
+        view->toolbar()->refreshBtn()->click();
+        QVERIFY(dashtest::drain(servicesOf(view)));
+        QCOMPARE(shownBy(view), before);
+        QVERIFY(view->busyIndicator()->isHidden());
+    }
+
+    // Without the fiscal years' view no fiscal year is read: the year
+    // totals come only from a refresh, and no year can be shown month by
+    // month; the series names and the picker still take the chosen year.
+    void noFiscalYears_data() { versions_data(); }
+    void noFiscalYears()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        const QString route = version == "6.1" ? "/web/view/load" : "/web/dataset/call_kw";
+        // The fiscal-year picker's list view and the fiscal years' form view.
+        shell.server().setFailure(route, FakeOdooServer::Failure::Http500, 2);
+        SalesDashboardChartView* view = openDashboard(shell);
+        QVERIFY(view);
+        QVERIFY(view->oeFiscalYearsView()->fieldNames().isEmpty());
+        QVERIFY(dashtest::searchReads(shell, "account.fiscalyear").isEmpty());
+        QVERIFY(dashtest::groupReads(shell, "sale.report").isEmpty());
+
+        view->toolbar()->filterBtn()->click();
+        view->confirmBtn()->click();
+        QVERIFY(dashtest::drain(servicesOf(view)));
+        QCOMPARE(dashtest::groupReads(shell, "sale.report").size(), 1);
+        QVERIFY(view->yearSeries()->barSets().value(0)->count() >= 2);
+        QVERIFY(view->ac().isEmpty());
+        QVERIFY(!view->currentStartDate().isValid());
+        QCOMPARE(view->mainChartCard()->subtitle(), QString());
+        const QString lastYear = view->oeGroup()->records().last().toObject().value("year").toString();
+        QCOMPARE(view->selectedYearSet()->label(), lastYear);
+        QCOMPARE(view->currentState(), QString("chart"));
+    }
+};
+
+QTEST_MAIN(TestChartsSalesDashboard)
+#include "tst_charts_salesdashboard.moc"
