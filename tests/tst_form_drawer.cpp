@@ -11,6 +11,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Units.h"
 #include "views/ChartAnalyticsView.h"
+#include "views/DashboardChartClasses.h"
 #include "views/PrintView.h"
 #include "views/ScreenNames.h"
 
@@ -157,7 +158,14 @@ void TestFormDrawer::chartScreenNotBuilt()
     QVERIFY(form);
     form->optionBtn()->click();
     QVERIFY(a.rest());
-    QVERIFY(!platform::ClassRegistry::instance().contains("views.charts.SalesOrderMonitorChartView"));
+    // The monitor is taken out for this: its row then leads nowhere.
+    const QString monitor = QStringLiteral("views.charts.SalesOrderMonitorChartView");
+    platform::ClassRegistry::instance().unregisterClass(monitor);
+    struct Restore
+    {
+        ~Restore() { registerDashboardChartClasses(); }
+    } restore;
+    QVERIFY(!platform::ClassRegistry::instance().contains(monitor));
     QVERIFY(tap(form->drawer()->chartList(), QStringLiteral("Sales Order Monitor")));
     for (int i = 0; i < 5; ++i) {
         settle();

@@ -12,6 +12,7 @@
 #include "views/ChartClasses.h"
 #include "views/TaskAppClasses.h"
 #include "views/DashboardChartClasses.h"
+#include "views/PurchaseAppClasses.h"
 #include "views/charts/BalanceChartClasses.h"
 #include "views/apps/warehouse/WarehouseClasses.h"
 
@@ -38,6 +39,7 @@ void registerAllClasses()
     registerRecordFormClasses();
     registerTaskAppClasses();
     registerDashboardChartClasses();
+    registerPurchaseAppClasses();
     registerBalanceChartClasses();
     registerWarehouseClasses();
 }

@@ -1787,4 +1787,5 @@ void installDemoHandlers(FakeOdooServer& server)
     installStock(server);
     installAccounting(server);
     installPartnersAndPeople(server);
+    installPurchaseLineHandlers(server);
 }

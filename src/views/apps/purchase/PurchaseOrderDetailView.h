@@ -1,0 +1,162 @@
+#pragma once
+
+#include "components/OdooAppView.h"
+
+#include <QHash>
+#include <QJsonObject>
+
+class BaseButton;
+class BusyIndicatorWithStatus;
+class KeypadInput;
+class MobileM2OInput;
+class OdooDataset;
+class OdooDatasetCreate;
+class OdooDatasetDelete;
+class OdooDatasetSave;
+class OdooField;
+class OdooService;
+class PurchaseGrid;
+class QDateEdit;
+class QLabel;
+class QStackedWidget;
+class SearchInput;
+class TapLabel;
+class ZBarScanButton;
+
+// One purchase order: its lines, and a short wizard that adds a line or
+// changes one (product, quantity, unit price, planned date). Pushed with an
+// order record (at least `id` and `name`) it shows that order's lines;
+// pushed without one it offers to create a new order.
+//
+// States, each a page of the screen:
+// - "new": the supplier picker and confirmCreateBtn, which creates a
+//   purchase.order (with the chosen supplier, when there is one); a
+//   failure shows the server's reason in a long toast; a new order opens
+//   its (empty) line list;
+// - "list": the line grid and addBtn; entering it reads the order's lines
+//   again (every line, no limit);
+// - "product": the product search input with its scan button and the
+//   product grid; a delayed search request or the return key searches the
+//   products whose name or code holds the text; a scanned code waits for
+//   the return key;
+// - "qty", "price", "misc": the quantity keypad, the price keypad and the
+//   planned-date spinner.
+// The wizard's back and next buttons lead through the steps (back from
+// "qty" always leads to "product"); next in "misc" confirms. A tap on a
+// product starts a new line at quantity 0 (the price keypad keeps its last
+// value, the spinner its date); a tap on a line opens that line with its
+// quantity and price. Confirming an opened line writes only its quantity
+// and price; otherwise a new line of the chosen product is created. Only
+// a reply with a result returns to "list"; a failed write keeps the step.
+// inventoryLineBtn (hidden in "list") and a tap on the title go to "list"
+// from any state.
+class PurchaseOrderDetailView : public OdooAppView
+{
+    Q_OBJECT
+    Q_PROPERTY(QString currentProductName READ currentProductName WRITE setCurrentProductName NOTIFY
+                   currentProductNameChanged)
+
+public:
+    static constexpr const char* className = "views.apps.PurchaseOrderApp::PurchaseOrderDetailView";
+    static constexpr int kProductPageSize = 20;
+
+    explicit PurchaseOrderDetailView(QWidget* parent = nullptr);
+    ~PurchaseOrderDetailView() override;
+
+    // The order the screen was opened with; empty without one.
+    QJsonObject orderInfo() const { return m_orderInfo; }
+
+    QString currentProductName() const { return m_currentProductName; }
+    void setCurrentProductName(const QString& name);
+
+    void setCurrentState(const QString& state) override;
+
+    // The requests.
+    void getLines();
+    void searchProduct(const QString& text);
+    void createOrder();
+    // Removes the selected line and shows the line list again; nothing
+    // without a selected line.
+    void deleteLine();
+
+    static QJsonArray lineFields();
+    static QJsonArray productFields();
+    static QJsonArray productDomain(const QString& text);
+
+    OdooDataset* oeLines() const { return m_oeLines; }
+    OdooDataset* oeProduct() const { return m_oeProduct; }
+    OdooDatasetCreate* oeCreateLine() const { return m_oeCreateLine; }
+    OdooDatasetCreate* oeCreateNew() const { return m_oeCreateNew; }
+    OdooDatasetSave* oeSaveLine() const { return m_oeSaveLine; }
+    OdooDatasetDelete* oeDeleteLine() const { return m_oeDeleteLine; }
+
+    PurchaseGrid* list() const { return m_list; }
+    BaseButton* addBtn() const { return m_addBtn; }
+    SearchInput* productSearchInput() const { return m_productSearchInput; }
+    ZBarScanButton* scanBtn() const { return m_scanBtn; }
+    PurchaseGrid* productList() const { return m_productList; }
+    KeypadInput* keypadQtyInput() const { return m_keypadQtyInput; }
+    KeypadInput* keypadPriceInput() const { return m_keypadPriceInput; }
+    QDateEdit* datePlannedInput() const { return m_datePlannedInput; }
+    MobileM2OInput* supplierInput() const { return m_supplierInput; }
+    BaseButton* confirmCreateBtn() const { return m_confirmCreateBtn; }
+    BaseButton* inventoryLineBtn() const { return m_inventoryLineBtn; }
+    BaseButton* prevBtn() const { return m_prevBtn; }
+    BaseButton* nextBtn() const { return m_nextBtn; }
+    TapLabel* titleGroup() const { return m_titleGroup; }
+    BusyIndicatorWithStatus* busyIndicator() const { return m_busyIndicator; }
+    // The page shown for the current state.
+    QWidget* currentPage() const;
+
+Q_SIGNALS:
+    void currentProductNameChanged();
+
+protected:
+    void onCreationComplete() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* addPage(const QString& state, QWidget* page);
+    void applyState();
+    void newView();
+    void openDetail(const QJsonObject& line);
+    void promptQty();
+    void goBack();
+    void goNext();
+    void confirmLine();
+    void saveLine();
+    void createLine();
+    void updateBusy();
+
+    QJsonObject m_orderInfo;
+    QJsonObject m_product;
+    QString m_currentProductName;
+
+    OdooDataset* m_oeLines;
+    OdooDataset* m_oeProduct;
+    OdooDatasetCreate* m_oeCreateLine;
+    OdooDatasetCreate* m_oeCreateNew;
+    OdooDatasetSave* m_oeSaveLine;
+    OdooDatasetDelete* m_oeDeleteLine;
+
+    QStackedWidget* m_pages;
+    QHash<QString, QWidget*> m_pageOf;
+    PurchaseGrid* m_list;
+    BaseButton* m_addBtn;
+    SearchInput* m_productSearchInput;
+    ZBarScanButton* m_scanBtn;
+    PurchaseGrid* m_productList;
+    KeypadInput* m_keypadQtyInput;
+    KeypadInput* m_keypadPriceInput;
+    QDateEdit* m_datePlannedInput;
+    OdooField* m_supplierField;
+    MobileM2OInput* m_supplierInput;
+    BaseButton* m_confirmCreateBtn;
+    BaseButton* m_inventoryLineBtn;
+    QWidget* m_wizardBar;
+    BaseButton* m_prevBtn;
+    BaseButton* m_nextBtn;
+    TapLabel* m_titleGroup;
+    BusyIndicatorWithStatus* m_busyIndicator;
+    QList<QLabel*> m_productNameLabels;
+};
