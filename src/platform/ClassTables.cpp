@@ -16,6 +16,7 @@
 #include "views/charts/BalanceChartClasses.h"
 #include "skins/SkinClasses.h"
 #include "views/apps/inventory/InventoryClasses.h"
+#include "views/apps/warehouse/WarehouseClasses.h"
 
 namespace platform {
 
@@ -44,6 +45,7 @@ void registerAllClasses()
     registerBalanceChartClasses();
     registerSkinClasses();
     registerInventoryClasses();
+    registerWarehouseClasses();
 }
 
 } // namespace platform

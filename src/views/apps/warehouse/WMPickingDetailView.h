@@ -1,0 +1,209 @@
+#pragma once
+
+#include "components/OdooAppView.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+
+class BaseButton;
+class BusyIndicatorWithStatus;
+class KeypadInput;
+class OdooDataset;
+class OdooDatasetCallKw;
+class OdooDatasetSave;
+class OdooService;
+class QLabel;
+class QLineEdit;
+class QPropertyAnimation;
+class QSlider;
+class WMDataGrid;
+class WMProgressIndicator;
+class ZBarScanButton;
+
+// The moves of one picking, the quantities to process and the processing.
+//
+// Pushed with a picking record (a row of WMPickingSelectView); without one
+// holding an id it stays empty and sends nothing. Its title is the
+// picking's name, a blank and its origin. It reads (deferred) the first 20
+// moves of the picking; each gets product_move_qty 0, the quantity to
+// process, which lives only in this screen.
+//
+// Steps (currentState): "list" (the move grid and confirmBtn), "detail"
+// (one move: its figures and picture, the slider and keypad for the
+// quantity to process, the source and destination groups), "src" and "dst"
+// (a location search whose tap saves the move's location at once). In
+// every step but "list", inventoryLineBtn leads back to the list.
+//
+// The progress indicator follows moveQty / totalQty: both sums are
+// unsigned 32-bit whole numbers, each addition dropping the fraction of the
+// running sum. confirmBtn sends do_partial with the moves whose quantity
+// to process is above 0 and pops the screen once the server has processed
+// the picking. A processing or location save that fails keeps the screen's
+// data as the server has it: a failed save puts the move's former location
+// back, a failed processing leaves the screen open with its quantities and
+// the reason in the busy indicator's status.
+class WMPickingDetailView : public OdooAppView
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* className = "views.apps.WMPickingDetailView";
+
+    explicit WMPickingDetailView(QWidget* parent = nullptr);
+    ~WMPickingDetailView() override;
+
+    void setCurrentState(const QString& state) override;
+
+    QJsonObject pickingData() const { return m_pickingData; }
+    // The moves as the grid holds them, with their quantities to process.
+    QJsonArray moves() const;
+    quint32 totalQty() const { return m_totalQty; }
+    quint32 moveQty() const { return m_moveQty; }
+    double percentQty() const { return m_percentQty; }
+    double prevPercentQty() const { return m_prevPercentQty; }
+
+    // The partial data of do_partial for moves: one member "move<id>" per
+    // move whose product_move_qty is above 0, in list order.
+    static QJsonObject partialData(const QJsonArray& moves);
+
+    // Reads the picking's moves.
+    void getMoves();
+    // Sums the quantities and animates the progress indicator.
+    void summarize();
+    // Sends do_partial for the picking.
+    void confirmPicking();
+
+    // The texts of the grid's cells for one move.
+    QString qtyText(const QJsonValue& move) const;
+    QString moveQtyText(const QJsonValue& move) const;
+
+    OdooDataset* oeList() const { return m_oeList; }
+    OdooDataset* oeProductImage() const { return m_oeProductImage; }
+    OdooDataset* oeSrc() const { return m_oeSrc; }
+    OdooDataset* oeDst() const { return m_oeDst; }
+    OdooDatasetSave* oeSrcUpdate() const { return m_oeSrcUpdate; }
+    OdooDatasetSave* oeDstUpdate() const { return m_oeDstUpdate; }
+    OdooDatasetCallKw* oeDoPartial() const { return m_oeDoPartial; }
+
+    WMDataGrid* list() const { return m_list; }
+    BaseButton* confirmBtn() const { return m_confirmBtn; }
+    BaseButton* inventoryLineBtn() const { return m_inventoryLineBtn; }
+    QWidget* listGroup() const { return m_listGroup; }
+    QWidget* detailGroup() const { return m_detailGroup; }
+    QWidget* srcGroup() const { return m_srcGroup; }
+    QWidget* dstGroup() const { return m_dstGroup; }
+    QLabel* productNameDisplay() const { return m_productNameDisplay; }
+    QLabel* productQtyDisplay() const { return m_productQtyDisplay; }
+    QLabel* productUOMDisplay() const { return m_productUOMDisplay; }
+    QLabel* productMoveQtyDisplay() const { return m_productMoveQtyDisplay; }
+    QLabel* productMoveUOMDisplay() const { return m_productMoveUOMDisplay; }
+    QLabel* productImage() const { return m_productImage; }
+    QSlider* qtySliderInput() const { return m_qtySliderInput; }
+    KeypadInput* keypadInput() const { return m_keypadInput; }
+    QWidget* keypadGroup() const { return m_keypadGroup; }
+    QWidget* sourceGroup() const { return m_sourceGroup; }
+    QWidget* destinationGroup() const { return m_destinationGroup; }
+    QLabel* sourceDisplay() const { return m_sourceDisplay; }
+    QLabel* destinationDisplay() const { return m_destinationDisplay; }
+    BaseButton* confirmLineBtn() const { return m_confirmLineBtn; }
+    QLineEdit* srcSearchInput() const { return m_srcSearchInput; }
+    QLineEdit* dstSearchInput() const { return m_dstSearchInput; }
+    WMDataGrid* srcList() const { return m_srcList; }
+    WMDataGrid* dstList() const { return m_dstList; }
+    ZBarScanButton* srcScanBtn() const { return m_srcScanBtn; }
+    ZBarScanButton* dstScanBtn() const { return m_dstScanBtn; }
+    BaseButton* srcCancelBtn() const { return m_srcCancelBtn; }
+    BaseButton* dstCancelBtn() const { return m_dstCancelBtn; }
+    WMProgressIndicator* progressIndicator() const { return m_progressIndicator; }
+    QPropertyAnimation* efx() const { return m_efx; }
+    BusyIndicatorWithStatus* busyIndicator() const { return m_busy; }
+
+protected:
+    void onCreationComplete() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A location step: its field, search, list and save.
+    struct LocationStep
+    {
+        QString field;
+        OdooDataset* search = nullptr;
+        OdooDatasetSave* save = nullptr;
+        WMDataGrid* list = nullptr;
+        QLineEdit* input = nullptr;
+        QLabel* display = nullptr;
+        // The save in flight: the move, its location before and after.
+        int pendingMoveId = 0;
+        QJsonValue before;
+        QJsonValue after;
+    };
+
+    void onMovesResult();
+    void openMove();
+    void onImageResult();
+    void onSliderChanged(int value);
+    void onKeypadChanged();
+    void setEditedMoveQty(double qty);
+    void updateProgressCaption();
+    void applyState();
+    void searchLocations(LocationStep& step);
+    void chooseLocation(LocationStep& step);
+    void onSaveReply(LocationStep& step, bool stored);
+    void onPartialResult();
+    void onPartialFailed();
+    void updateBusy(OdooService* service);
+    QWidget* buildDetailGroup();
+    QWidget* buildLocationGroup(const QString& name, QLineEdit* input, ZBarScanButton* scan, BaseButton* cancel,
+                                WMDataGrid* list);
+
+    QJsonObject m_pickingData;
+    quint32 m_totalQty = 0;
+    quint32 m_moveQty = 0;
+    double m_percentQty = 0;
+    double m_prevPercentQty = 0;
+    bool m_filling = false;
+
+    OdooDataset* m_oeList;
+    OdooDataset* m_oeProductImage;
+    OdooDataset* m_oeSrc;
+    OdooDataset* m_oeDst;
+    OdooDatasetSave* m_oeSrcUpdate;
+    OdooDatasetSave* m_oeDstUpdate;
+    OdooDatasetCallKw* m_oeDoPartial;
+
+    WMDataGrid* m_list;
+    BaseButton* m_confirmBtn;
+    BaseButton* m_inventoryLineBtn;
+    QWidget* m_listGroup;
+    QWidget* m_detailGroup = nullptr;
+    QWidget* m_srcGroup = nullptr;
+    QWidget* m_dstGroup = nullptr;
+    QLabel* m_productNameDisplay;
+    QLabel* m_productQtyDisplay;
+    QLabel* m_productUOMDisplay;
+    QLabel* m_productMoveQtyDisplay;
+    QLabel* m_productMoveUOMDisplay;
+    QLabel* m_productImage;
+    QSlider* m_qtySliderInput;
+    KeypadInput* m_keypadInput;
+    QWidget* m_keypadGroup;
+    QWidget* m_sourceGroup;
+    QWidget* m_destinationGroup;
+    QLabel* m_sourceDisplay;
+    QLabel* m_destinationDisplay;
+    BaseButton* m_confirmLineBtn;
+    QLineEdit* m_srcSearchInput;
+    QLineEdit* m_dstSearchInput;
+    WMDataGrid* m_srcList;
+    WMDataGrid* m_dstList;
+    ZBarScanButton* m_srcScanBtn;
+    ZBarScanButton* m_dstScanBtn;
+    BaseButton* m_srcCancelBtn;
+    BaseButton* m_dstCancelBtn;
+    WMProgressIndicator* m_progressIndicator;
+    QPropertyAnimation* m_efx;
+    BusyIndicatorWithStatus* m_busy;
+    LocationStep m_src;
+    LocationStep m_dst;
+};
