@@ -18,7 +18,7 @@
 #include "odoo/services/dataset/OdooDatasetDelete.h"
 #include "odoo/services/dataset/OdooDatasetGet.h"
 #include "odoo/services/dataset/OdooDatasetSave.h"
-#include "views/apps/inventory/InventoryGrid.h"
+#include "components/DataGrid.h"
 #include "views/apps/inventory/PhysicalInventoryAppView.h"
 #include "views/apps/inventory/PhysicalInventoryDetailView.h"
 #include "views/apps/inventory/PhysicalInventoryNewView.h"
@@ -88,10 +88,10 @@ void search(SearchInput* input, const QString& text)
     QTest::keyClick(input, Qt::Key_Return);
 }
 
-QStringList column(const InventoryGrid* grid, int c)
+QStringList column(const DataGrid* grid, int c)
 {
     QStringList texts;
-    for (int r = 0; r < grid->rowCount(); ++r)
+    for (int r = 0; r < grid->count(); ++r)
         texts << grid->cellText(r, c);
     return texts;
 }
@@ -151,49 +151,6 @@ class TestAppsInventory : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The grid ----------------------------------------------------------------------------
-
-    void gridTapsSelectAndNewRowsClearTheSelection()
-    {
-        InventoryGrid grid;
-        auto text = [](const char* key) {
-            return [key](const QJsonValue& v) {
-                const QJsonValue value = jsonv::get(v, QString::fromLatin1(key));
-                return value.isUndefined() ? QString() : jsonv::toText(value);
-            };
-        };
-        grid.addColumn("Name", text("name"));
-        grid.addColumn("Qty", text("qty"));
-        grid.setDataProvider(QJsonArray{QJsonObject{{"name", "a"}, {"qty", 1}}, QJsonObject{{"name", "b"}, {"qty", 2}}});
-        grid.resize(300, 200);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QCOMPARE(grid.cellText(1, 0), QStringLiteral("b"));
-        QCOMPARE(grid.cellText(1, 1), QStringLiteral("2"));
-        QSignalSpy changes(&grid, &InventoryGrid::change);
-        QSignalSpy selections(&grid, &InventoryGrid::selectedIndexChanged);
-
-        const QPoint second = grid.visualRect(grid.model()->index(1, 1)).center();
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, second);
-        QCOMPARE(grid.selectedIndex(), 1);
-        QCOMPARE(jsonv::toText(jsonv::get(grid.selectedItem(), "name")), QStringLiteral("b"));
-        QCOMPARE(changes.size(), 1);
-        // The same row again is a tap too.
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, second);
-        QCOMPARE(changes.size(), 2);
-
-        grid.setSelectedIndex(0);
-        QCOMPARE(grid.selectedIndex(), 0);
-        QCOMPARE(changes.size(), 2);
-        const int before = selections.size();
-        grid.setDataProvider(QJsonArray{QJsonObject{{"name", "c"}}, QJsonObject{{"name", "d"}}});
-        QCOMPARE(grid.selectedIndex(), -1);
-        QVERIFY(grid.selectedItem().isUndefined());
-        QCOMPARE(selections.size(), before + 1);
-        QCOMPARE(grid.cellText(0, 1), QString());
-        QCOMPARE(changes.size(), 2);
-    }
-
     // Entry screen -----------------------------------------------------------------------
 
     void entryListsDraftInventoriesNewestFirst_data() { versionRows(); }
@@ -334,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(!alive);
 
         QVERIFY(quiet(detail));
-        QCOMPARE(detail->inventoryList()->rowCount(), 0);
+        QCOMPARE(detail->inventoryList()->count(), 0);
         // The new screen is gone: back returns to the entry screen.
         QCOMPARE(shell.navigator()->length(), 3);
         shell.navigator()->popView();
@@ -378,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(lineReads.first().params.value("domain").toArray(), (QJsonArray{QJsonArray{"inventory_id", "=", 4}}));
         QVERIFY(!lineReads.first().params.contains("limit"));
 
-        InventoryGrid* grid = c.view->inventoryList();
+        DataGrid* grid = c.view->inventoryList();
         QCOMPARE(column(grid, 0), (QStringList{"Garden Hose 25 m", "Oscillating Sprinkler", "Drip Irrigation Kit"}));
         const QString last = c.view->localLines().at(2).toObject().value("location_id").toArray().at(1).toString();
         QVERIFY(last.contains('/'));
@@ -387,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(!column(grid, 3).first().isEmpty());
 
         // The selected line's names, whole.
-        grid->selectRow(2);
+        grid->tapRow(2);
         QCOMPARE(c.view->selectedLineProductDisplay()->text(), QStringLiteral("Drip Irrigation Kit"));
         QCOMPARE(c.view->selectedLineLocationDisplay()->text(), last);
         grid->setSelectedIndex(-1);
@@ -408,7 +365,7 @@ private Q_SLOTS:
         QCOMPARE(removed.size(), 0);
 
         const int linesBefore = readsOf(c.shell, "stock.inventory.line").size();
-        c.view->inventoryList()->selectRow(1);
+        c.view->inventoryList()->tapRow(1);
         c.view->removeLineBtn()->click();
         QVERIFY(c.view->oeDeleteLine()->busy());
         QVERIFY(quiet(c.view));
@@ -473,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(previous.params.value("domain").toArray(),
                  (QJsonArray{QJsonArray{"inventory_id", "=", 4}, QJsonArray{"product_id", "=", 1},
                              QJsonArray{"location_id", "=", 11}}));
-        QCOMPARE(c.view->previousScanList()->rowCount(), 0);
+        QCOMPARE(c.view->previousScanList()->count(), 0);
         QVERIFY(c.view->keypadGroup()->isVisibleTo(c.view));
         pressKeys(c.view->keypadInput(), QStringLiteral("07.6"));
         QCOMPARE(c.view->qtyInput()->text(), QStringLiteral("7.6"));
@@ -515,12 +472,12 @@ private Q_SLOTS:
         QVERIFY(c.ready());
         QVERIFY(c.atLocation(QStringLiteral("Stock")));
         QVERIFY(c.atProduct(QStringLiteral("IR-HOSE25")));
-        QCOMPARE(c.view->previousScanList()->rowCount(), 1);
+        QCOMPARE(c.view->previousScanList()->count(), 1);
         QVERIFY(!c.view->keypadGroup()->isVisibleTo(c.view));
         // No picture for a product without one.
         c.shell.server().store().write(QStringLiteral("product.product"), {5}, {{"product_image", false}});
 
-        c.view->previousScanList()->selectRow(0);
+        c.view->previousScanList()->tapRow(0);
         QCOMPARE(c.view->keypadInput()->value(), 35.6);
         QCOMPARE(c.view->qtyInput()->text(), QStringLiteral("36"));
         QVERIFY(c.view->keypadGroup()->isVisibleTo(c.view));
@@ -541,7 +498,7 @@ private Q_SLOTS:
         QVERIFY(c.atProduct(QStringLiteral("IR-HOSE25")));
         QVERIFY(c.view->productImage()->pixmap().isNull());
         QCOMPARE(c.view->keypadInput()->text(), QStringLiteral("0"));
-        QCOMPARE(c.view->previousScanList()->rowCount(), 1);
+        QCOMPARE(c.view->previousScanList()->count(), 1);
         c.view->showKeypadBtn()->click();
         pressKeys(c.view->keypadInput(), QStringLiteral("3"));
         c.view->confirmLineBtn()->click();

@@ -23,7 +23,7 @@
 #include "platform/Toast.h"
 #include "views/TapLabel.h"
 #include "views/apps/pos/POSAppView.h"
-#include "views/apps/purchase/PurchaseGrid.h"
+#include "components/DataGrid.h"
 #include "views/apps/purchase/PurchaseOrderAppView.h"
 #include "views/apps/purchase/PurchaseOrderDetailView.h"
 
@@ -117,7 +117,7 @@ QJsonArray idsOf(const QJsonValue& ids)
     return ids.isArray() ? ids.toArray() : QJsonArray{ids};
 }
 
-QStringList rowTexts(const PurchaseGrid* grid, int row)
+QStringList rowTexts(const DataGrid* grid, int row)
 {
     QStringList texts;
     for (int c = 0; c < grid->columnCount(); ++c)
@@ -125,7 +125,7 @@ QStringList rowTexts(const PurchaseGrid* grid, int row)
     return texts;
 }
 
-int rowWhere(const PurchaseGrid* grid, const QString& field, const QJsonValue& value)
+int rowWhere(const DataGrid* grid, const QString& field, const QJsonValue& value)
 {
     for (int i = 0; i < grid->count(); ++i) {
         if (grid->itemAt(i).toObject().value(field) == value)
@@ -169,7 +169,7 @@ struct PurchaseApp
             return nullptr;
         const int before = readsOf(shell, QStringLiteral("purchase.order.line")).size();
         // A tap of the user on the row's first cell.
-        PurchaseGrid* grid = orders->list();
+        DataGrid* grid = orders->list();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
         settle();
         shell.navigator()->finishTransition();
@@ -284,7 +284,7 @@ private Q_SLOTS:
         checkRead(reads.first(), version, QStringLiteral("purchase.order"),
                   {"id", "date_order", "name", "partner_id", "state"}, draftDomain("%"), 20);
 
-        PurchaseGrid* grid = a.orders->list();
+        DataGrid* grid = a.orders->list();
         QCOMPARE(grid->count(), 2);
         const QDate today = a.shell.server().store().record("purchase.order", 19).value("date_order").toString().isEmpty()
             ? QDate()
@@ -336,7 +336,7 @@ private Q_SLOTS:
                                                {"location_id", 10}, {"pricelist_id", 2}, {"company_id", 1},
                                                {"invoice_method", "order"}});
         QVERIFY(a.ordersRead(1));
-        PurchaseGrid* grid = a.orders->list();
+        DataGrid* grid = a.orders->list();
         QCOMPARE(grid->count(), 20);
         QVERIFY(a.orders->oeList()->length() > 20);
         for (int i = 0; i < grid->count(); ++i)
@@ -433,7 +433,7 @@ private Q_SLOTS:
         checkRead(lineReads.first(), version, "purchase.order.line",
                   {"id", "name", "product_id", "product_qty", "product_uom", "price_unit", "price_subtotal"},
                   QJsonArray() << QJsonArray{"order_id", "=", 18}, 0);
-        PurchaseGrid* lines = d->list();
+        DataGrid* lines = d->list();
         QCOMPARE(lines->count(), 2);
         const int row = rowWhere(lines, "id", 33);
         QCOMPARE(rowTexts(lines, row),

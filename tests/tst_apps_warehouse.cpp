@@ -19,7 +19,7 @@
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "TimeUtils.h"
 #include "platform/BarcodeScanner.h"
-#include "views/apps/warehouse/WMDataGrid.h"
+#include "components/DataGrid.h"
 #include "views/apps/warehouse/WMPickingDetailView.h"
 #include "views/apps/warehouse/WMPickingSelectView.h"
 #include "views/apps/warehouse/WMProgressIndicator.h"
@@ -71,9 +71,9 @@ void addVersions()
 }
 
 // The row of grid whose first column reads text; -1 when none.
-int gridRow(const WMDataGrid* grid, const QString& text, int column = 0)
+int gridRow(const DataGrid* grid, const QString& text, int column = 0)
 {
-    for (int row = 0; row < grid->rowCount(); ++row) {
+    for (int row = 0; row < grid->count(); ++row) {
         if (grid->cellText(row, column) == text)
             return row;
     }
@@ -81,13 +81,13 @@ int gridRow(const WMDataGrid* grid, const QString& text, int column = 0)
 }
 
 // A mouse tap on the row's first cell.
-bool tapGridRow(WMDataGrid* grid, int row)
+bool tapGridRow(DataGrid* grid, int row)
 {
-    QTableWidgetItem* cell = grid->item(row, 0);
-    if (!cell || !grid->isVisible())
+    const QModelIndex cell = grid->model()->index(row, 0);
+    if (!cell.isValid() || !grid->isVisible())
         return false;
-    grid->scrollToItem(cell);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(cell).center());
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     return true;
 }
 
@@ -257,7 +257,7 @@ void TestAppsWarehouse::entryButtonsReadTheirKind()
     QCOMPARE(p.contains("session_id"), version == QLatin1String("6.1"));
 
     QStringList listed;
-    for (int row = 0; row < select->list()->rowCount(); ++row)
+    for (int row = 0; row < select->list()->count(); ++row)
         listed << select->list()->cellText(row, 0);
     QCOMPARE(listed, names);
 }
@@ -295,7 +295,7 @@ void TestAppsWarehouse::selectScreenRefusesOtherData()
     settle();
     QTest::qWait(50);
     QVERIFY(shell.requests(kRead).isEmpty());
-    QCOMPARE(select->list()->rowCount(), 0);
+    QCOMPARE(select->list()->count(), 0);
     QCOMPARE(select->title(), QString());
     QVERIFY(shell.navigator()->popView());
     shell.navigator()->finishTransition();
@@ -344,7 +344,7 @@ void TestAppsWarehouse::searchAndRows()
     const QJsonArray domain = reads.last().params.value("domain").toArray();
     QCOMPARE(domain.at(3).toArray(), (QJsonArray{"name", "ilike", "so058"}));
     QCOMPARE(domain.at(4).toArray(), (QJsonArray{"origin", "ilike", "so058"}));
-    QCOMPARE(select->list()->rowCount(), 1);
+    QCOMPARE(select->list()->count(), 1);
     QCOMPARE(select->list()->cellText(0, 0), QStringLiteral("OUT/00053"));
 
     // Closed without commit: nothing is read.
@@ -365,7 +365,7 @@ void TestAppsWarehouse::searchAndRows()
     settle();
     QCOMPARE(wh.shell.navigator()->activeView(), select);
     QCOMPARE(readsOf(wh.shell, QStringLiteral("stock.picking")).size(), 2);
-    QCOMPARE(select->list()->rowCount(), 1);
+    QCOMPARE(select->list()->count(), 1);
 }
 
 // Moves ------------------------------------------------------------------------------------
@@ -401,8 +401,8 @@ void TestAppsWarehouse::moveListAndLabels()
     QCOMPARE(p.value("offset").toInt(), 0);
     QCOMPARE(p.contains("session_id"), version == QLatin1String("6.1"));
 
-    WMDataGrid* grid = detail->list();
-    QCOMPARE(grid->rowCount(), 3);
+    DataGrid* grid = detail->list();
+    QCOMPARE(grid->count(), 3);
     for (const QJsonValue& move : detail->moves())
         QCOMPARE(move.toObject().value("product_move_qty"), QJsonValue(0.0));
     NumberFormatter nf;
@@ -414,7 +414,7 @@ void TestAppsWarehouse::moveListAndLabels()
     QCOMPARE(grid->cellText(tulips, 4), QStringLiteral("Stock"));
     QCOMPARE(grid->cellText(tulips, 5), QStringLiteral("Customers"));
     int looseRow = -1;
-    for (int row = 0; row < grid->rowCount(); ++row) {
+    for (int row = 0; row < grid->count(); ++row) {
         if (jsonv::toInt(jsonv::get(grid->itemAt(row), "id")) == 900)
             looseRow = row;
     }
@@ -699,7 +699,7 @@ void TestAppsWarehouse::locationSteps()
     QWidget* group = source ? detail->sourceGroup() : detail->destinationGroup();
     QLabel* display = source ? detail->sourceDisplay() : detail->destinationDisplay();
     QLineEdit* input = source ? detail->srcSearchInput() : detail->dstSearchInput();
-    WMDataGrid* locations = source ? detail->srcList() : detail->dstList();
+    DataGrid* locations = source ? detail->srcList() : detail->dstList();
     OdooDataset* search = source ? detail->oeSrc() : detail->oeDst();
     OdooDatasetSave* save = source ? detail->oeSrcUpdate() : detail->oeDstUpdate();
     BaseButton* cancel = source ? detail->srcCancelBtn() : detail->dstCancelBtn();
@@ -717,7 +717,7 @@ void TestAppsWarehouse::locationSteps()
     QCOMPARE(reads.last().params.value("fields").toArray(), (QJsonArray{"id", "name"}));
     QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"name", "ilike", ""}}));
     QCOMPARE(reads.last().params.value("limit").toInt(), 20);
-    QCOMPARE(locations->rowCount(), 14);
+    QCOMPARE(locations->count(), 14);
 
     // A scan fills the input but does not search by itself.
     {
@@ -741,7 +741,7 @@ void TestAppsWarehouse::locationSteps()
     reads = readsOf(wh.shell, QStringLiteral("stock.location"));
     QVERIFY(reads.size() >= 2);
     QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"name", "ilike", "shel"}}));
-    QCOMPARE(locations->rowCount(), 2);
+    QCOMPARE(locations->count(), 2);
     cancel->click();
     QCOMPARE(detail->currentState(), QStringLiteral("detail"));
     QVERIFY(save->requestURL().isEmpty());
@@ -752,7 +752,7 @@ void TestAppsWarehouse::locationSteps()
     QVERIFY(wh.answered(search));
     QTest::keyClicks(input, QStringLiteral("shelf b"));
     QVERIFY(wh.answered(search));
-    QCOMPARE(locations->rowCount(), 1);
+    QCOMPARE(locations->count(), 1);
     wh.shell.server().setReplyDelay(version == QLatin1String("6.1") ? kSave : kCallKw, 200);
     QVERIFY(tapGridRow(locations, 0));
     settle();
@@ -850,7 +850,7 @@ void TestAppsWarehouse::twentyMovesAtMost()
                                             {"state", "confirmed"}});
     WMPickingDetailView* detail = wh.detailOf(QStringLiteral("INT/BIG"), wh.entry->btnInternalMove());
     QVERIFY(detail);
-    QCOMPARE(detail->list()->rowCount(), 20);
+    QCOMPARE(detail->list()->count(), 20);
     QVERIFY(wh.openMove(detail, QStringLiteral("Spade, Carbon Steel")));
     wh.press(detail, QStringLiteral("1"));
     QCOMPARE(detail->totalQty(), 20u);

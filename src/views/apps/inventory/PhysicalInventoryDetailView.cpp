@@ -1,6 +1,7 @@
 #include "views/apps/inventory/PhysicalInventoryDetailView.h"
 
 #include "components/BusyIndicatorWithStatus.h"
+#include "components/DataGrid.h"
 #include "components/ItemList.h"
 #include "components/KeypadInput.h"
 #include "components/SearchInput.h"
@@ -16,7 +17,6 @@
 #include "platform/JsonValue.h"
 #include "platform/Navigator.h"
 #include "platform/Units.h"
-#include "views/apps/inventory/InventoryGrid.h"
 #include "views/apps/inventory/InventoryTexts.h"
 
 #include <QGridLayout>
@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPixmap>
+#include <QScroller>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,16 @@
 using inventorytexts::uiText;
 
 namespace {
+
+// A line grid that scrolls by pixels and follows a drag of the finger.
+DataGrid* makeGrid(QWidget* parent, const QString& name)
+{
+    auto* grid = new DataGrid(parent);
+    grid->setObjectName(name);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(grid->viewport(), QScroller::LeftMouseButtonGesture);
+    return grid;
+}
 
 const QString kLines = QStringLiteral("inventorylines");
 const QString kLocation = QStringLiteral("location");
@@ -171,8 +182,7 @@ PhysicalInventoryDetailView::~PhysicalInventoryDetailView() = default;
 void PhysicalInventoryDetailView::buildLinesGroup()
 {
     QWidget* g = m_inventorylinesGroup;
-    m_inventoryList = new InventoryGrid(g);
-    m_inventoryList->setObjectName(QStringLiteral("inventoryList"));
+    m_inventoryList = makeGrid(g, QStringLiteral("inventoryList"));
     m_inventoryList->addColumn(uiText("inventory.column.product"), &PhysicalInventoryDetailView::productLabel);
     m_inventoryList->addColumn(uiText("inventory.column.location"), &PhysicalInventoryDetailView::locationLabel);
     m_inventoryList->addColumn(
@@ -197,7 +207,7 @@ void PhysicalInventoryDetailView::buildLinesGroup()
     column->addLayout(row);
     column->addWidget(m_countBtn);
 
-    connect(m_inventoryList, &InventoryGrid::selectedIndexChanged, this, &PhysicalInventoryDetailView::onLineSelected);
+    connect(m_inventoryList, &DataGrid::selectedIndexChanged, this, &PhysicalInventoryDetailView::onLineSelected);
     connect(m_removeLineBtn, &BaseButton::clicked, this, &PhysicalInventoryDetailView::removeLine);
     connect(m_countBtn, &BaseButton::clicked, this, [this] { setCurrentState(kScan); });
 }
@@ -311,8 +321,7 @@ void PhysicalInventoryDetailView::buildQtyGroup()
     big.setPointSizeF(big.pointSizeF() * 2);
     m_qtyInput->setFont(big);
     m_uomDisplay = makeLabel(g, QStringLiteral("uomDisplay"));
-    m_previousScanList = new InventoryGrid(g);
-    m_previousScanList->setObjectName(QStringLiteral("previousScanList"));
+    m_previousScanList = makeGrid(g, QStringLiteral("previousScanList"));
     m_previousScanList->addColumn(uiText("inventory.column.counted"), [this](const QJsonValue& line) {
         return nf.format(jsonv::toNumber(jsonv::get(line, QStringLiteral("product_qty"))));
     }, Qt::AlignRight | Qt::AlignVCenter);
@@ -355,7 +364,7 @@ void PhysicalInventoryDetailView::buildQtyGroup()
     column->addWidget(m_confirmLineBtn);
 
     connect(m_keypadInput, &KeypadInput::textChanged, this, [this](const QString& text) { m_qtyInput->setText(text); });
-    connect(m_previousScanList, &InventoryGrid::change, this, &PhysicalInventoryDetailView::onPreviousLineChosen);
+    connect(m_previousScanList, &DataGrid::change, this, &PhysicalInventoryDetailView::onPreviousLineChosen);
     connect(m_showKeypadBtn, &BaseButton::clicked, this, [this] { m_keypadGroup->setVisible(true); });
     connect(m_hideKeypadBtn, &BaseButton::clicked, this, [this] { m_keypadGroup->setVisible(false); });
     connect(m_changeLocationBtn, &BaseButton::clicked, this, [this] { setCurrentState(kLocation); });

@@ -7,7 +7,7 @@
 
 class BaseButton;
 class BusyIndicatorWithStatus;
-class InventoryGrid;
+class DataGrid;
 class ItemList;
 class KeypadInput;
 class OdooDataset;
@@ -107,7 +107,7 @@ public:
     QWidget* scanGroup() const { return m_scanGroup; }
     QWidget* qtyGroup() const { return m_qtyGroup; }
     QWidget* keypadGroup() const { return m_keypadGroup; }
-    InventoryGrid* inventoryList() const { return m_inventoryList; }
+    DataGrid* inventoryList() const { return m_inventoryList; }
     QLabel* selectedLineProductDisplay() const { return m_selectedLineProductDisplay; }
     QLabel* selectedLineLocationDisplay() const { return m_selectedLineLocationDisplay; }
     BaseButton* removeLineBtn() const { return m_removeLineBtn; }
@@ -125,7 +125,7 @@ public:
     QLabel* uomDisplay() const { return m_uomDisplay; }
     QLabel* qtyInput() const { return m_qtyInput; }
     KeypadInput* keypadInput() const { return m_keypadInput; }
-    InventoryGrid* previousScanList() const { return m_previousScanList; }
+    DataGrid* previousScanList() const { return m_previousScanList; }
     BaseButton* showKeypadBtn() const { return m_showKeypadBtn; }
     BaseButton* hideKeypadBtn() const { return m_hideKeypadBtn; }
     BaseButton* changeLocationBtn() const { return m_changeLocationBtn; }
@@ -179,7 +179,7 @@ private:
     QWidget* m_scanGroup = nullptr;
     QWidget* m_qtyGroup = nullptr;
     QWidget* m_keypadGroup = nullptr;
-    InventoryGrid* m_inventoryList = nullptr;
+    DataGrid* m_inventoryList = nullptr;
     QLabel* m_selectedLineProductDisplay = nullptr;
     QLabel* m_selectedLineLocationDisplay = nullptr;
     BaseButton* m_removeLineBtn = nullptr;
@@ -197,7 +197,7 @@ private:
     QLabel* m_uomDisplay = nullptr;
     QLabel* m_qtyInput = nullptr;
     KeypadInput* m_keypadInput = nullptr;
-    InventoryGrid* m_previousScanList = nullptr;
+    DataGrid* m_previousScanList = nullptr;
     BaseButton* m_showKeypadBtn = nullptr;
     BaseButton* m_hideKeypadBtn = nullptr;
     BaseButton* m_changeLocationBtn = nullptr;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "components/DataGrid.h"
 #include "components/NumberFormatter.h"
 #include "platform/JsonValue.h"
 #include "platform/Resources.h"
+#include "platform/Units.h"
 
+#include <QHeaderView>
 #include <QJsonValue>
 #include <QString>
 #include <cmath>
@@ -50,6 +53,17 @@ inline QString numberText(const NumberFormatter& nf, const QJsonValue& value)
     if (number == 0 || !std::isfinite(number))
         return QString();
     return nf.format(number);
+}
+
+// The look the purchase screens give their grids: columns of equal width,
+// tall rows without grid lines, alternating row colours.
+inline void styleGrid(DataGrid* grid)
+{
+    grid->setColumnFit(DataGrid::ColumnFit::EqualWidths);
+    grid->setShowGrid(false);
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->setDefaultSectionSize(platform::dpi(44));
+    grid->horizontalHeader()->setSectionsClickable(false);
 }
 
 } // namespace purchasecells

@@ -2,6 +2,7 @@
 
 #include "TimeUtils.h"
 #include "components/BusyIndicatorWithStatus.h"
+#include "components/DataGrid.h"
 #include "components/SearchInput.h"
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/SearchButton.h"
@@ -13,12 +14,12 @@
 #include "platform/Navigator.h"
 #include "platform/Resources.h"
 #include "views/apps/purchase/PurchaseCells.h"
-#include "views/apps/purchase/PurchaseGrid.h"
 #include "views/apps/purchase/PurchaseOrderDetailView.h"
 
 #include <QVBoxLayout>
 
 using purchasecells::pairName;
+using purchasecells::styleGrid;
 using purchasecells::textOf;
 using purchasecells::uiText;
 
@@ -35,7 +36,7 @@ bool isDateOnly(const QString& text)
 PurchaseOrderAppView::PurchaseOrderAppView(QWidget* parent)
     : OdooAppView(parent)
     , m_oeList(new OdooDataset(this))
-    , m_list(new PurchaseGrid(this))
+    , m_list(new DataGrid(this))
     , m_addBtn(new BaseButton(uiText("purchase.add"), this))
     , m_searchBtn(new SearchButton(this))
     , m_searchCallout(new SearchCallout(this))
@@ -50,6 +51,7 @@ PurchaseOrderAppView::PurchaseOrderAppView(QWidget* parent)
     m_busyIndicator->setObjectName(QStringLiteral("busyIndicator"));
     m_list->setAccessibleName(uiText("purchase.orders"));
 
+    styleGrid(m_list);
     m_list->setColumns({
         {uiText("purchase.column.date"), [this](const QJsonValue& order) { return dateText(jsonv::get(order, QStringLiteral("date_order"))); }},
         {uiText("purchase.column.supplier"), [](const QJsonValue& order) { return pairName(jsonv::get(order, QStringLiteral("partner_id"))); }},
@@ -84,7 +86,7 @@ PurchaseOrderAppView::PurchaseOrderAppView(QWidget* parent)
         if (platform::Navigator* nav = navigator())
             nav->pushView(QString::fromLatin1(PurchaseOrderDetailView::className));
     });
-    connect(m_list, &PurchaseGrid::change, this, [this] {
+    connect(m_list, &DataGrid::change, this, [this] {
         const QJsonValue order = m_list->selectedItem();
         if (!order.isObject())
             return;

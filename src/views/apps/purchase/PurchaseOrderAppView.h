@@ -7,7 +7,7 @@
 class BaseButton;
 class BusyIndicatorWithStatus;
 class OdooDataset;
-class PurchaseGrid;
+class DataGrid;
 class SearchButton;
 class SearchCallout;
 
@@ -37,7 +37,7 @@ public:
     ~PurchaseOrderAppView() override;
 
     OdooDataset* oeList() const { return m_oeList; }
-    PurchaseGrid* list() const { return m_list; }
+    DataGrid* list() const { return m_list; }
     BaseButton* addBtn() const { return m_addBtn; }
     SearchButton* searchBtn() const { return m_searchBtn; }
     SearchCallout* searchCallout() const { return m_searchCallout; }
@@ -60,7 +60,7 @@ private:
     void openOrder(const QJsonObject& order);
 
     OdooDataset* m_oeList;
-    PurchaseGrid* m_list;
+    DataGrid* m_list;
     BaseButton* m_addBtn;
     SearchButton* m_searchBtn;
     SearchCallout* m_searchCallout;

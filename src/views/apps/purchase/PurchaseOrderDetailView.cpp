@@ -1,6 +1,7 @@
 #include "views/apps/purchase/PurchaseOrderDetailView.h"
 
 #include "components/BusyIndicatorWithStatus.h"
+#include "components/DataGrid.h"
 #include "components/KeypadInput.h"
 #include "components/MobileM2OInput.h"
 #include "components/SearchInput.h"
@@ -18,7 +19,6 @@
 #include "platform/Units.h"
 #include "views/TapLabel.h"
 #include "views/apps/purchase/PurchaseCells.h"
-#include "views/apps/purchase/PurchaseGrid.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -30,6 +30,7 @@
 using purchasecells::numberText;
 using purchasecells::pairId;
 using purchasecells::pairName;
+using purchasecells::styleGrid;
 using purchasecells::textOf;
 using purchasecells::uiText;
 
@@ -83,11 +84,11 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     , m_oeSaveLine(new OdooDatasetSave(this))
     , m_oeDeleteLine(new OdooDatasetDelete(this))
     , m_pages(new QStackedWidget(this))
-    , m_list(new PurchaseGrid)
+    , m_list(new DataGrid)
     , m_addBtn(new BaseButton(uiText("purchase.addLine")))
     , m_productSearchInput(new SearchInput)
     , m_scanBtn(new ZBarScanButton)
-    , m_productList(new PurchaseGrid)
+    , m_productList(new DataGrid)
     , m_keypadQtyInput(new KeypadInput)
     , m_keypadPriceInput(new KeypadInput)
     , m_datePlannedInput(new QDateEdit)
@@ -128,6 +129,8 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     m_list->setAccessibleName(uiText("purchase.lineList"));
     m_productList->setAccessibleName(uiText("purchase.productList"));
 
+    styleGrid(m_list);
+    styleGrid(m_productList);
     m_list->setColumns({
         {uiText("purchase.column.product"), [](const QJsonValue& l) { return pairName(field(l, "product_id")); }},
         {uiText("purchase.column.qty"), [this](const QJsonValue& l) { return numberText(nf, field(l, "product_qty")); },
@@ -284,7 +287,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
         m_list->clearSelection();
         setCurrentState(kProduct);
     });
-    connect(m_list, &PurchaseGrid::change, this, [this] {
+    connect(m_list, &DataGrid::change, this, [this] {
         const QJsonValue line = m_list->selectedItem();
         if (currentState() != kList || !line.isObject())
             return;
@@ -297,7 +300,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     };
     connect(m_productSearchInput, &SearchInput::searchRequest, this, startSearch);
     connect(m_productSearchInput, &SearchInput::enter, this, startSearch);
-    connect(m_productList, &PurchaseGrid::change, this, [this] {
+    connect(m_productList, &DataGrid::change, this, [this] {
         const QJsonValue product = m_productList->selectedItem();
         if (!product.isObject())
             return;

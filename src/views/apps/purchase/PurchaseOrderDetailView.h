@@ -15,7 +15,7 @@ class OdooDatasetDelete;
 class OdooDatasetSave;
 class OdooField;
 class OdooService;
-class PurchaseGrid;
+class DataGrid;
 class QDateEdit;
 class QLabel;
 class QStackedWidget;
@@ -90,11 +90,11 @@ public:
     OdooDatasetSave* oeSaveLine() const { return m_oeSaveLine; }
     OdooDatasetDelete* oeDeleteLine() const { return m_oeDeleteLine; }
 
-    PurchaseGrid* list() const { return m_list; }
+    DataGrid* list() const { return m_list; }
     BaseButton* addBtn() const { return m_addBtn; }
     SearchInput* productSearchInput() const { return m_productSearchInput; }
     ZBarScanButton* scanBtn() const { return m_scanBtn; }
-    PurchaseGrid* productList() const { return m_productList; }
+    DataGrid* productList() const { return m_productList; }
     KeypadInput* keypadQtyInput() const { return m_keypadQtyInput; }
     KeypadInput* keypadPriceInput() const { return m_keypadPriceInput; }
     QDateEdit* datePlannedInput() const { return m_datePlannedInput; }
@@ -141,11 +141,11 @@ private:
 
     QStackedWidget* m_pages;
     QHash<QString, QWidget*> m_pageOf;
-    PurchaseGrid* m_list;
+    DataGrid* m_list;
     BaseButton* m_addBtn;
     SearchInput* m_productSearchInput;
     ZBarScanButton* m_scanBtn;
-    PurchaseGrid* m_productList;
+    DataGrid* m_productList;
     KeypadInput* m_keypadQtyInput;
     KeypadInput* m_keypadPriceInput;
     QDateEdit* m_datePlannedInput;

@@ -1,6 +1,7 @@
 #include "views/apps/warehouse/WMPickingDetailView.h"
 
 #include "components/BusyIndicatorWithStatus.h"
+#include "components/DataGrid.h"
 #include "components/KeypadInput.h"
 #include "components/ZBarScanButton.h"
 #include "components/buttons/BaseButton.h"
@@ -13,7 +14,6 @@
 #include "platform/JsonValue.h"
 #include "platform/Navigator.h"
 #include "platform/Units.h"
-#include "views/apps/warehouse/WMDataGrid.h"
 #include "views/apps/warehouse/WMProgressIndicator.h"
 #include "views/apps/warehouse/WarehouseTexts.h"
 
@@ -84,7 +84,7 @@ WMPickingDetailView::WMPickingDetailView(QWidget* parent)
     , m_oeSrcUpdate(new OdooDatasetSave(this))
     , m_oeDstUpdate(new OdooDatasetSave(this))
     , m_oeDoPartial(new OdooDatasetCallKw(this))
-    , m_list(new WMDataGrid(this))
+    , m_list(new DataGrid(this))
     , m_confirmBtn(new BaseButton(uiText("warehouse.process"), this))
     , m_inventoryLineBtn(new BaseButton(uiText("warehouse.moves"), this))
     , m_listGroup(new QWidget(this))
@@ -104,8 +104,8 @@ WMPickingDetailView::WMPickingDetailView(QWidget* parent)
     , m_confirmLineBtn(new BaseButton(uiText("warehouse.lineDone"), this))
     , m_srcSearchInput(new QLineEdit(this))
     , m_dstSearchInput(new QLineEdit(this))
-    , m_srcList(new WMDataGrid(this))
-    , m_dstList(new WMDataGrid(this))
+    , m_srcList(new DataGrid(this))
+    , m_dstList(new DataGrid(this))
     , m_srcScanBtn(new ZBarScanButton(this))
     , m_dstScanBtn(new ZBarScanButton(this))
     , m_srcCancelBtn(new BaseButton(uiText("warehouse.cancel"), this))
@@ -173,7 +173,7 @@ WMPickingDetailView::WMPickingDetailView(QWidget* parent)
         {uiText("warehouse.column.destination"),
          [](const QJsonValue& m) { return lastPathPiece(field(m, "location_dest_id")); }},
     });
-    for (WMDataGrid* locations : {m_srcList, m_dstList}) {
+    for (DataGrid* locations : {m_srcList, m_dstList}) {
         locations->setColumns({{uiText("warehouse.column.location"),
                                 [](const QJsonValue& l) { return textOf(field(l, "name")); }}});
     }
@@ -229,14 +229,14 @@ WMPickingDetailView::WMPickingDetailView(QWidget* parent)
         connect(save, &OdooService::fault, this, [this, step] { onSaveReply(*step, false); });
         connect(step->input, &QLineEdit::textEdited, this,
                 [this, step] { platform::callLater(this, [this, step] { searchLocations(*step); }); });
-        connect(step->list, &WMDataGrid::change, this,
+        connect(step->list, &DataGrid::change, this,
                 [this, step] { platform::callLater(this, [this, step] { chooseLocation(*step); }); });
     }
     connect(m_oeDoPartial, &OdooService::oeResult, this, &WMPickingDetailView::onPartialResult);
     connect(m_oeDoPartial, &OdooService::oeError, this, &WMPickingDetailView::onPartialFailed);
     connect(m_oeDoPartial, &OdooService::fault, this, &WMPickingDetailView::onPartialFailed);
 
-    connect(m_list, &WMDataGrid::change, this, [this] { platform::callLater(this, [this] { openMove(); }); });
+    connect(m_list, &DataGrid::change, this, [this] { platform::callLater(this, [this] { openMove(); }); });
     connect(m_confirmBtn, &BaseButton::clicked, this,
             [this] { platform::callLater(this, [this] { confirmPicking(); }); });
     connect(m_inventoryLineBtn, &BaseButton::clicked, this, [this] { setCurrentState(kList); });
@@ -311,7 +311,7 @@ QWidget* WMPickingDetailView::buildDetailGroup()
 }
 
 QWidget* WMPickingDetailView::buildLocationGroup(const QString& name, QLineEdit* input, ZBarScanButton* scan,
-                                                 BaseButton* cancel, WMDataGrid* list)
+                                                 BaseButton* cancel, DataGrid* list)
 {
     auto* group = new QWidget(this);
     group->setObjectName(name);

@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPropertyAnimation;
 class QSlider;
-class WMDataGrid;
+class DataGrid;
 class WMProgressIndicator;
 class ZBarScanButton;
 
@@ -86,7 +86,7 @@ public:
     OdooDatasetSave* oeDstUpdate() const { return m_oeDstUpdate; }
     OdooDatasetCallKw* oeDoPartial() const { return m_oeDoPartial; }
 
-    WMDataGrid* list() const { return m_list; }
+    DataGrid* list() const { return m_list; }
     BaseButton* confirmBtn() const { return m_confirmBtn; }
     BaseButton* inventoryLineBtn() const { return m_inventoryLineBtn; }
     QWidget* listGroup() const { return m_listGroup; }
@@ -109,8 +109,8 @@ public:
     BaseButton* confirmLineBtn() const { return m_confirmLineBtn; }
     QLineEdit* srcSearchInput() const { return m_srcSearchInput; }
     QLineEdit* dstSearchInput() const { return m_dstSearchInput; }
-    WMDataGrid* srcList() const { return m_srcList; }
-    WMDataGrid* dstList() const { return m_dstList; }
+    DataGrid* srcList() const { return m_srcList; }
+    DataGrid* dstList() const { return m_dstList; }
     ZBarScanButton* srcScanBtn() const { return m_srcScanBtn; }
     ZBarScanButton* dstScanBtn() const { return m_dstScanBtn; }
     BaseButton* srcCancelBtn() const { return m_srcCancelBtn; }
@@ -130,7 +130,7 @@ private:
         QString field;
         OdooDataset* search = nullptr;
         OdooDatasetSave* save = nullptr;
-        WMDataGrid* list = nullptr;
+        DataGrid* list = nullptr;
         QLineEdit* input = nullptr;
         QLabel* display = nullptr;
         // The save in flight: the move, its location before and after.
@@ -155,7 +155,7 @@ private:
     void updateBusy(OdooService* service);
     QWidget* buildDetailGroup();
     QWidget* buildLocationGroup(const QString& name, QLineEdit* input, ZBarScanButton* scan, BaseButton* cancel,
-                                WMDataGrid* list);
+                                DataGrid* list);
 
     QJsonObject m_pickingData;
     quint32 m_totalQty = 0;
@@ -172,7 +172,7 @@ private:
     OdooDatasetSave* m_oeDstUpdate;
     OdooDatasetCallKw* m_oeDoPartial;
 
-    WMDataGrid* m_list;
+    DataGrid* m_list;
     BaseButton* m_confirmBtn;
     BaseButton* m_inventoryLineBtn;
     QWidget* m_listGroup;
@@ -195,8 +195,8 @@ private:
     BaseButton* m_confirmLineBtn;
     QLineEdit* m_srcSearchInput;
     QLineEdit* m_dstSearchInput;
-    WMDataGrid* m_srcList;
-    WMDataGrid* m_dstList;
+    DataGrid* m_srcList;
+    DataGrid* m_dstList;
     ZBarScanButton* m_srcScanBtn;
     ZBarScanButton* m_dstScanBtn;
     BaseButton* m_srcCancelBtn;

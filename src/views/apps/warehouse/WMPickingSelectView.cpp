@@ -2,6 +2,7 @@
 
 #include "TimeUtils.h"
 #include "components/BusyIndicatorWithStatus.h"
+#include "components/DataGrid.h"
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/SearchButton.h"
 #include "components/callouts/SearchCallout.h"
@@ -11,7 +12,6 @@
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
 #include "platform/Resources.h"
-#include "views/apps/warehouse/WMDataGrid.h"
 #include "views/apps/warehouse/WMPickingDetailView.h"
 #include "views/apps/warehouse/WarehouseTexts.h"
 
@@ -23,7 +23,7 @@ using namespace warehouse;
 WMPickingSelectView::WMPickingSelectView(QWidget* parent)
     : OdooAppView(parent)
     , m_oeList(new OdooDataset(this))
-    , m_list(new WMDataGrid(this))
+    , m_list(new DataGrid(this))
     , m_searchBtn(new SearchButton(this))
     , m_searchCallout(new SearchCallout(this))
     , m_busy(new BusyIndicatorWithStatus(this))
@@ -60,7 +60,7 @@ WMPickingSelectView::WMPickingSelectView(QWidget* parent)
     connect(m_oeList, &OdooService::oeResult, this, &WMPickingSelectView::onListResult);
     connect(m_searchBtn, &SearchButton::clicked, this,
             [this] { platform::callLater(this, [this] { openSearchCallout(); }); });
-    connect(m_list, &WMDataGrid::change, this, [this] { platform::callLater(this, [this] { openPicking(); }); });
+    connect(m_list, &DataGrid::change, this, [this] { platform::callLater(this, [this] { openPicking(); }); });
 }
 
 WMPickingSelectView::~WMPickingSelectView() = default;

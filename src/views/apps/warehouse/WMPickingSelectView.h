@@ -9,7 +9,7 @@ class BusyIndicatorWithStatus;
 class OdooDataset;
 class SearchButton;
 class SearchCallout;
-class WMDataGrid;
+class DataGrid;
 
 // The pickings of one kind in state "assigned" or "confirmed", by keyword.
 //
@@ -39,7 +39,7 @@ public:
     // The kind read, "" until a button was accepted.
     QString pickingType() const { return m_type; }
     OdooDataset* oeList() const { return m_oeList; }
-    WMDataGrid* list() const { return m_list; }
+    DataGrid* list() const { return m_list; }
     SearchButton* searchBtn() const { return m_searchBtn; }
     SearchCallout* searchCallout() const { return m_searchCallout; }
     BusyIndicatorWithStatus* busyIndicator() const { return m_busy; }
@@ -61,7 +61,7 @@ private:
 
     QString m_type;
     OdooDataset* m_oeList;
-    WMDataGrid* m_list;
+    DataGrid* m_list;
     SearchButton* m_searchBtn;
     SearchCallout* m_searchCallout;
     BusyIndicatorWithStatus* m_busy;

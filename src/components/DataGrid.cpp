@@ -1,11 +1,11 @@
-#include "views/apps/purchase/PurchaseGrid.h"
+#include "components/DataGrid.h"
 
-#include "platform/Units.h"
-
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
-class PurchaseGrid::Model : public QAbstractTableModel
+class DataGrid::Model : public QAbstractTableModel
 {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -36,8 +36,12 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns.size())
+        if (orientation != Qt::Horizontal || section < 0 || section >= columns.size())
+            return {};
+        if (role == Qt::DisplayRole)
             return columns.at(section).header;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(columns.at(section).alignment);
         return {};
     }
 
@@ -53,6 +57,12 @@ public:
         endResetModel();
     }
 
+    void setItem(int row, const QJsonValue& item)
+    {
+        items.replace(row, item);
+        Q_EMIT dataChanged(index(row, 0), index(row, int(columns.size()) - 1));
+    }
+
     void setColumns(const QList<Column>& list)
     {
         beginResetModel();
@@ -60,11 +70,25 @@ public:
         endResetModel();
     }
 
+    void addColumn(const Column& column)
+    {
+        const int at = int(columns.size());
+        beginInsertColumns({}, at, at);
+        columns.append(column);
+        endInsertColumns();
+    }
+
+    void redraw()
+    {
+        if (!items.isEmpty() && !columns.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(int(items.size()) - 1, int(columns.size()) - 1));
+    }
+
     QJsonArray items;
     QList<Column> columns;
 };
 
-PurchaseGrid::PurchaseGrid(QWidget* parent)
+DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent)
     , m_model(new Model(this))
 {
@@ -73,100 +97,130 @@ PurchaseGrid::PurchaseGrid(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
-    setShowGrid(false);
-    setAlternatingRowColors(true);
+    setTextElideMode(Qt::ElideRight);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(platform::dpi(44));
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setTextElideMode(Qt::ElideRight);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTextElideMode(Qt::ElideRight);
-    horizontalHeader()->setSectionsClickable(false);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tapRow(index.row()); });
 }
 
-PurchaseGrid::~PurchaseGrid() = default;
+DataGrid::~DataGrid() = default;
 
-void PurchaseGrid::setColumns(const QList<Column>& columns)
+void DataGrid::setColumns(const QList<Column>& columns)
 {
     m_model->setColumns(columns);
-    storeSelection(-1);
+    fitColumns();
+    // The reset dropped the view's selection; the selected index stays.
+    storeSelection(m_selectedIndex);
+}
+
+void DataGrid::addColumn(const QString& header, TextFunction text, Qt::Alignment alignment)
+{
+    m_model->addColumn({header, std::move(text), alignment});
+    fitColumns();
+    storeSelection(m_selectedIndex);
+}
+
+int DataGrid::columnCount() const
+{
+    return m_model->columnCount();
+}
+
+void DataGrid::setColumnFit(ColumnFit fit)
+{
+    m_columnFit = fit;
+    setHorizontalScrollBarPolicy(fit == ColumnFit::EqualWidths ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     fitColumns();
 }
 
-void PurchaseGrid::fitColumns()
+void DataGrid::fitColumns()
 {
-    // The columns share the width equally.
+    QHeaderView* header = horizontalHeader();
     const int columns = m_model->columnCount();
+    if (m_columnFit == ColumnFit::StretchFirst) {
+        for (int c = 0; c < columns; ++c)
+            header->setSectionResizeMode(c, c == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        return;
+    }
     if (columns == 0)
         return;
     const int width = viewport()->width();
     int left = width;
     for (int c = 0; c < columns; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
         const int size = c == columns - 1 ? left : width / columns;
-        horizontalHeader()->resizeSection(c, qMax(1, size));
+        header->resizeSection(c, qMax(1, size));
         left -= size;
     }
 }
 
-void PurchaseGrid::resizeEvent(QResizeEvent* event)
+void DataGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    fitColumns();
+    if (m_columnFit == ColumnFit::EqualWidths)
+        fitColumns();
 }
 
-int PurchaseGrid::columnCount() const
-{
-    return m_model->columnCount();
-}
-
-QJsonArray PurchaseGrid::dataProvider() const
+QJsonArray DataGrid::dataProvider() const
 {
     return m_model->items;
 }
 
-void PurchaseGrid::setDataProvider(const QJsonArray& items)
+void DataGrid::setDataProvider(const QJsonArray& items)
 {
     m_model->setItems(items);
     storeSelection(-1);
 }
 
-int PurchaseGrid::count() const
+int DataGrid::count() const
 {
     return m_model->rowCount();
 }
 
-QJsonValue PurchaseGrid::itemAt(int index) const
+QJsonValue DataGrid::itemAt(int index) const
 {
     if (index < 0 || index >= m_model->items.size())
         return QJsonValue::Undefined;
     return m_model->items.at(index);
 }
 
-QString PurchaseGrid::cellText(int row, int column) const
+void DataGrid::setItemAt(int index, const QJsonValue& item)
+{
+    if (index < 0 || index >= m_model->items.size())
+        return;
+    m_model->setItem(index, item);
+}
+
+void DataGrid::redraw()
+{
+    m_model->redraw();
+}
+
+QString DataGrid::cellText(int row, int column) const
 {
     return m_model->text(row, column);
 }
 
-void PurchaseGrid::setSelectedIndex(int index)
+void DataGrid::setSelectedIndex(int index)
 {
     if (index < -1 || index >= count())
         index = -1;
     storeSelection(index);
 }
 
-QJsonValue PurchaseGrid::selectedItem() const
+QJsonValue DataGrid::selectedItem() const
 {
     return itemAt(m_selectedIndex);
 }
 
-void PurchaseGrid::clearSelection()
+void DataGrid::clearSelection()
 {
     storeSelection(-1);
 }
 
-void PurchaseGrid::tapRow(int index)
+void DataGrid::tapRow(int index)
 {
     if (index < 0 || index >= count())
         return;
@@ -174,7 +228,25 @@ void PurchaseGrid::tapRow(int index)
     Q_EMIT change();
 }
 
-void PurchaseGrid::storeSelection(int index)
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid()) {
+        tapRow(current.row());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags DataGrid::selectionCommand(const QModelIndex&, const QEvent*) const
+{
+    // The grid alone sets the view's selection (storeSelection()); presses and
+    // keys only move the current index.
+    return QItemSelectionModel::NoUpdate;
+}
+
+void DataGrid::storeSelection(int index)
 {
     if (QItemSelectionModel* selection = selectionModel()) {
         const QSignalBlocker block(selection);
