@@ -18,7 +18,7 @@ void addVersionRows()
         QTest::newRow(v) << QString::fromLatin1(v);
 }
 
-ErpFixture::ErpFixture(const QString& version, SignIn signIn) : m_version(version)
+ErpFixture::ErpFixture(const QString& version, SignIn signIn, DataSet dataSet) : m_version(version)
 {
     m_network.setTransferTimeout(platform::kNetworkTransferTimeoutMs);
     m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -32,10 +32,16 @@ ErpFixture::ErpFixture(const QString& version, SignIn signIn) : m_version(versio
     }
     m_server = std::make_unique<FakeOdooServer>(*fakeVersion);
     QString error;
-    if (!m_server->loadDataSet(QStringLiteral(ODOO_FIXTURES_DIR "/appcore"), &error)) {
+    if (dataSet == DataSet::Demo) {
+        if (!m_server->loadDemo(&error)) {
+            m_error = QStringLiteral("demo data: %1").arg(error);
+            return;
+        }
+    } else if (!m_server->loadDataSet(QStringLiteral(ODOO_FIXTURES_DIR "/appcore"), &error)) {
         m_error = error;
         return;
     }
+    const QString user = dataSet == DataSet::Demo ? QStringLiteral("demo") : QStringLiteral("admin");
     if (!m_server->listen()) {
         m_error = QStringLiteral("the fake server does not listen");
         return;
@@ -44,8 +50,8 @@ ErpFixture::ErpFixture(const QString& version, SignIn signIn) : m_version(versio
     m_connection->setServeraddress(QStringLiteral("127.0.0.1"));
     m_connection->setServerport(m_server->port());
     m_connection->setDatabase(m_server->databaseName());
-    m_connection->setUsername(QStringLiteral("admin"));
-    m_connection->setPassword(QStringLiteral("admin"));
+    m_connection->setUsername(user);
+    m_connection->setPassword(user);
     m_connection->setVersion(version);
     if (signIn == SignIn::No)
         return;
@@ -53,7 +59,7 @@ ErpFixture::ErpFixture(const QString& version, SignIn signIn) : m_version(versio
     auto* session = new OdooSessionAuthenticate;
     session->setConnection(m_connection);
     QSignalSpy success(session, &OdooSessionAuthenticate::oeLoginSuccess);
-    session->login(QStringLiteral("admin"), QStringLiteral("admin"));
+    session->login(user, user);
     if (!success.wait(10000) || !session->isLogin()) {
         m_error = QStringLiteral("sign-in failed: %1").arg(session->status());
         delete session;

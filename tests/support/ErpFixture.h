@@ -28,7 +28,10 @@ class ErpFixture
 {
 public:
     enum class SignIn { Yes, No };
-    explicit ErpFixture(const QString& version, SignIn signIn = SignIn::Yes);
+    explicit ErpFixture(const QString& version, SignIn signIn = SignIn::Yes)
+        : ErpFixture(version, signIn, DataSet::AppCore)
+    {
+    }
     ~ErpFixture();
     ErpFixture(const ErpFixture&) = delete;
     ErpFixture& operator=(const ErpFixture&) = delete;
@@ -47,6 +50,14 @@ public:
     FakeRequestLogEntry lastRequest(const QString& route) const;
     // The params of that request.
     QJsonObject lastParams(const QString& route) const { return lastRequest(route).params; }
+    // The requests the server received on route, oldest first.
+    QList<FakeRequestLogEntry> requests(const QString& route) const { return m_server->requests(route); }
+
+protected:
+    // The app-core fixture data set (user "admin"), or the demo data set
+    // with its handlers (user "demo").
+    enum class DataSet { AppCore, Demo };
+    ErpFixture(const QString& version, SignIn signIn, DataSet dataSet);
 
 private:
     ScopedServiceFakes m_fakes;
