@@ -179,6 +179,16 @@ struct PurchaseApp
         return detail;
     }
 
+    // The add button of the order list: the screen for a new order.
+    PurchaseOrderDetailView* openNewOrder()
+    {
+        orders->addBtn()->click();
+        shell.navigator()->finishTransition();
+        auto* detail = qobject_cast<PurchaseOrderDetailView*>(shell.navigator()->activeView());
+        settle();
+        return detail;
+    }
+
     bool linesRead(PurchaseOrderDetailView* detail, int count)
     {
         return waitUntil([&] {
@@ -448,11 +458,8 @@ private Q_SLOTS:
         QVERIFY(a.ordersRead(2));
 
         // The add button opens a screen for a new order.
-        a.orders->addBtn()->click();
-        a.shell.navigator()->finishTransition();
-        auto* fresh = qobject_cast<PurchaseOrderDetailView*>(a.shell.navigator()->activeView());
+        auto* fresh = a.openNewOrder();
         QVERIFY(fresh);
-        settle();
         QCOMPARE(fresh->currentState(), QStringLiteral("new"));
         QCOMPARE(fresh->title(), QStringLiteral("Create new Purchase Order"));
         QVERIFY(fresh->orderInfo().isEmpty());
@@ -789,11 +796,8 @@ private Q_SLOTS:
         PurchaseApp a(version);
         QVERIFY2(a.shell.erp.error().isEmpty(), qPrintable(a.shell.erp.error()));
         QVERIFY(a.ordersRead(1));
-        a.orders->addBtn()->click();
-        a.shell.navigator()->finishTransition();
-        auto* d = qobject_cast<PurchaseOrderDetailView*>(a.shell.navigator()->activeView());
+        auto* d = a.openNewOrder();
         QVERIFY(d);
-        settle();
         QCOMPARE(d->currentState(), QStringLiteral("new"));
         const int orders = a.shell.server().store().allIds("purchase.order").size();
         d->confirmCreateBtn()->click();
@@ -817,11 +821,8 @@ private Q_SLOTS:
         PurchaseApp a(version);
         QVERIFY2(a.shell.erp.error().isEmpty(), qPrintable(a.shell.erp.error()));
         QVERIFY(a.ordersRead(1));
-        a.orders->addBtn()->click();
-        a.shell.navigator()->finishTransition();
-        auto* d = qobject_cast<PurchaseOrderDetailView*>(a.shell.navigator()->activeView());
+        auto* d = a.openNewOrder();
         QVERIFY(d);
-        settle();
         d->supplierInput()->setData(QJsonArray{23, "Outils Bertrand SA"});
         QCOMPARE(d->supplierInput()->selectedID(), 23u);
         d->confirmCreateBtn()->click();
