@@ -194,6 +194,19 @@ bool waitPickers(std::initializer_list<MobileSimpleM2OInput*> pickers)
     return true;
 }
 
+// Account 4 over June 2014, confirmed, with the whole sequence answered.
+bool showAccountInJune2014(AccountingMoveAnalyticChartView* view)
+{
+    view->accountInput()->setSelectedID(4);
+    if (!waitPickers({view->accountInput()}))
+        return false;
+    view->startDate()->setSelectedDate(local("2014-06-01 12:00"));
+    view->endDate()->setSelectedDate(local("2014-06-30 12:00"));
+    view->confirmBtn()->click();
+    platform::runFrame();
+    return waitSequence(view->oeMove());
+}
+
 // A horizontal drag across the chart, dx pixels (towards the right when
 // positive).
 void drag(QWidget* chart, int dx, int dy = 0)
@@ -961,13 +974,7 @@ private Q_SLOTS:
         QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
         auto* view = openChart<AccountingMoveAnalyticChartView>(shell, kAccountScreen);
         QVERIFY(view);
-        view->accountInput()->setSelectedID(4);
-        QVERIFY(waitPickers({view->accountInput()}));
-        view->startDate()->setSelectedDate(local("2014-06-01 12:00"));
-        view->endDate()->setSelectedDate(local("2014-06-30 12:00"));
-        view->confirmBtn()->click();
-        platform::runFrame();
-        QVERIFY(waitSequence(view->oeMove()));
+        QVERIFY(showAccountInJune2014(view));
         const QDateTime firstStart = view->startDate()->selectedDate();
         shell.server().clearLog();
 
@@ -999,13 +1006,7 @@ private Q_SLOTS:
         QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
         auto* view = openChart<AccountingMoveAnalyticChartView>(shell, kAccountScreen);
         QVERIFY(view);
-        view->accountInput()->setSelectedID(4);
-        QVERIFY(waitPickers({view->accountInput()}));
-        view->startDate()->setSelectedDate(local("2014-06-01 12:00"));
-        view->endDate()->setSelectedDate(local("2014-06-30 12:00"));
-        view->confirmBtn()->click();
-        platform::runFrame();
-        QVERIFY(waitSequence(view->oeMove()));
+        QVERIFY(showAccountInJune2014(view));
         QVERIFY(view->lc()->isVisible());
 
         drag(view->lc(), 160);
