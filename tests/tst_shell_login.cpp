@@ -179,7 +179,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("wrong password") << "password" << "Username or password is not known";
         QTest::newRow("no session") << "nosession" << "Unable to initialize session";
-        QTest::newRow("unreachable") << "unreachable" << "Unable to reach network site: http://127.0.0.1:%1/web/session/authenticate";
+        // The status, then the transport's reason.
+        QTest::newRow("unreachable") << "unreachable"
+                                     << "Unable to reach network site: http://127.0.0.1:%1/web/session/authenticate\n"
+                                        "The server refused the connection.";
     }
     void failedSignInShowsTheStatus()
     {

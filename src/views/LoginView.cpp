@@ -211,7 +211,12 @@ void LoginView::onLoginFailed()
     stopListening();
     if (!session)
         return;
-    platform::Toast::show(session->status(), platform::Toast::Long);
+    // Out of reach: the transport's sentence says why (no answer in time, an
+    // untrusted certificate...).
+    QString text = session->status();
+    if (!session->faultMessage().isEmpty())
+        text += QLatin1Char('\n') + session->faultMessage();
+    platform::Toast::show(text, platform::Toast::Long);
     if (Main* app = Main::instance())
         app->setOeAuth(session);
 }
