@@ -1,6 +1,5 @@
 #include "ErpFixture.h"
 #include "RawHttpServer.h"
-#include "odoo/services/OdooReply.h"
 #include "odoo/OdooConnection.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "odoo/services/dataset/OdooDataset.h"
@@ -229,6 +228,37 @@ private Q_SLOTS:
         write = startWrite(kind);
         QVERIFY(testsupport::waitIdle(*write));
         QCOMPARE(erp.requests(route).size(), 2);
+    }
+
+    // The same with a server that reads the write and closes its side
+    // cleanly, after a first reply on the kept-alive connection.
+    void aWriteClosedCleanlyIsSentOnce()
+    {
+        RawHttpServer raw;
+        QVERIFY(raw.listen());
+        raw.setPlan(RawHttpServer::answer(R"({"jsonrpc":"2.0","id":"r12","result":[]})"));
+        OdooConnection connection;
+        connection.setServeraddress("127.0.0.1");
+        connection.setServerport(raw.port());
+        connection.setVersion("7.0");
+        OdooSessionModules modules;
+        modules.setConnection(&connection);
+        modules.getModules();
+        QVERIFY(testsupport::waitIdle(modules));
+
+        RawHttpServer::Plan close;
+        close.action = RawHttpServer::Plan::Action::Close;
+        raw.setPlan(close);
+        OdooDatasetCreate create;
+        create.setConnection(&connection);
+        QSignalSpy faults(&create, &OdooService::fault);
+        create.create("res.partner", QJsonObject{{"name", "Once Only"}});
+        QVERIFY(testsupport::waitIdle(create));
+        QTest::qWait(100);
+        QCOMPARE(raw.requests().size(), 2);
+        QCOMPARE(raw.requests().last().path, QString("/web/dataset/call_kw"));
+        QCOMPARE(faults.count(), 1);
+        QCOMPARE(faults.at(0).at(0).toString(), QString("The server closed the connection without answering."));
     }
 
     void aReadMayBeSentAgain()
