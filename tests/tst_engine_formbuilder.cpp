@@ -499,8 +499,10 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("expected");
         QTest::newRow("a main form: parent and context send false in place")
             << "m(a, parent.b, b, False, context)" << js(R"(["text", false, 2.5, false, false])");
+        // A one2many as its lines' commands, a many2many as the ids it holds.
         QTest::newRow("values by kind") << "m(c, d, state, pair, list, empty, never)"
-                                        << js(R"([true, "2024-03-05", "draft", 7, 3, false, false])");
+                                        << js(R"([true, "2024-03-05", "draft", 7, [[4, 3, false], [4, 5, false]],
+                                                  [[6, false, []]], false])");
         QTest::newRow("literals") << "m(True, None, 12, 1.5, 'x')" << js(R"([true, null, 12, 1.5, "x"])");
         QTest::newRow("unknown words") << "m(nothing, partner_id.name, a)" << js(R"([false, "partner_id", "text"])");
     }
