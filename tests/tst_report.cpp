@@ -226,7 +226,8 @@ private Q_SLOTS:
         ErpFixture erp("6.1");
         QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
         OdooReport report;
-        OdooService::setTransferTimeoutMs(300);
+        // A download may stay silent up to its own deadline.
+        OdooService::setReportDeadlineMs(300);
         erp.server().setFailure(kReport, FakeOdooServer::Failure::NeverAnswer, 1);
         QSignalSpy failed(&report, &OdooReport::fault);
         report.loadReport("sale.order", 30, 2, pdfAction());
@@ -242,14 +243,18 @@ private Q_SLOTS:
     // own, longer than that of other requests.
     void aTrickledReportMeetsItsDeadline_data()
     {
+        QTest::addColumn<int>("silenceMs");
         QTest::addColumn<int>("bytes");
         QTest::addColumn<bool>("inTime");
-        // One byte every 40 ms, a deadline of 2 s; other requests have 300 ms.
-        QTest::newRow("done in a second") << 24 << true;
-        QTest::newRow("still trickling at the deadline") << 400 << false;
+        // One byte every 40 ms, a deadline of 2 s; other requests have 300 ms
+        // and may stay silent for 200 ms.
+        QTest::newRow("done in a second") << 0 << 24 << true;
+        QTest::newRow("a slow start") << 700 << 12 << true;
+        QTest::newRow("still trickling at the deadline") << 0 << 400 << false;
     }
     void aTrickledReportMeetsItsDeadline()
     {
+        QFETCH(int, silenceMs);
         QFETCH(int, bytes);
         QFETCH(bool, inTime);
         ErpFixture erp("8.0");
@@ -263,11 +268,13 @@ private Q_SLOTS:
                     QByteArray::number(pdf.size()) + "\r\n\r\n";
         plan.body = pdf;
         plan.intervalMs = 40;
+        plan.delayMs = silenceMs;
         raw.setPlan(plan);
         OdooConnection connection;
         connection.setServeraddress("127.0.0.1");
         connection.setServerport(raw.port());
         connection.setVersion("8.0");
+        OdooService::setTransferTimeoutMs(200);
         OdooService::setRequestDeadlineMs(300);
         OdooService::setReportDeadlineMs(2000);
         OdooReport report;

@@ -102,6 +102,10 @@ void RawHttpServer::onReadyRead(Peer* peer)
     m_requests << request;
     peer->sent = 0;
     peer->streamed = 0;
+    if (m_plan.delayMs > 0) {
+        QTimer::singleShot(m_plan.delayMs, this, [this, peer] { carryOut(peer); });
+        return;
+    }
     carryOut(peer);
 }
 

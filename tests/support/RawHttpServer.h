@@ -35,6 +35,7 @@ public:
         QByteArray head; // status line and headers, "\r\n\r\n" included
         QByteArray body;
         int intervalMs = 50;
+        int delayMs = 0; // silence before anything is sent
         qint64 streamBytes = 0;
     };
 

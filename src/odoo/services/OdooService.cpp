@@ -234,13 +234,17 @@ void OdooService::setMaxReplyBytes(qint64 bytes)
 }
 
 QNetworkReply* OdooService::postGuarded(QNetworkRequest request, const QByteArray& body, bool once,
-                                        int deadlineMs, QObject* owner, std::function<void(const QString&)> endTransfer,
+                                        int silenceMs, int deadlineMs, QObject* owner,
+                                        std::function<void(const QString&)> endTransfer,
                                         std::function<void(const QString&)> noteSsl)
 {
-    request.setTransferTimeout(g_transferTimeoutMs);
+    request.setTransferTimeout(silenceMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = nullptr;
     if (once) {
+        // HTTP/1.1 only: the refusal to rewind is what keeps the body from
+        // going out twice, and that is HTTP/1.1's resend path.
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         auto* device = new SendOnceBody(body, nullptr);
         reply = platform::network().post(request, device);
         device->setParent(reply);
@@ -375,7 +379,8 @@ void OdooService::sendBody(RequestKind kind, const QByteArray& body)
                 (*m_pending).*member = text;
         };
     };
-    QNetworkReply* reply = postGuarded(request, body, kind == RequestKind::Write, g_requestDeadlineMs, this,
+    QNetworkReply* reply = postGuarded(request, body, kind == RequestKind::Write, g_transferTimeoutMs,
+                                       g_requestDeadlineMs, this,
                                        note(&Pending::endedBecause), note(&Pending::sslReason));
     pending->reply = reply;
     m_pending = std::move(pending);

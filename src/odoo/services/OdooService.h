@@ -155,14 +155,15 @@ public:
     static qint64 maxReplyBytes();
     static void setMaxReplyBytes(qint64 bytes);
 
-    // Posts body over the application's network manager with the transfer
-    // timeout, no redirects followed, the deadline and the size cap. once:
+    // Posts body over the application's network manager with a transfer
+    // timeout of silenceMs, no redirects followed, the deadline and the size
+    // cap. once:
     // the body is never sent a second time (a write). endTransfer(detail)
     // is called just before the transport itself aborts the reply (deadline
     // passed, reply too large); noteSsl(reason) with what the TLS layer said
     // about the server's certificate. Both are called in owner's context.
-    static QNetworkReply* postGuarded(QNetworkRequest request, const QByteArray& body, bool once, int deadlineMs,
-                                      QObject* owner, std::function<void(const QString&)> endTransfer,
+    static QNetworkReply* postGuarded(QNetworkRequest request, const QByteArray& body, bool once, int silenceMs,
+                                      int deadlineMs, QObject* owner, std::function<void(const QString&)> endTransfer,
                                       std::function<void(const QString&)> noteSsl);
 
 Q_SIGNALS:

@@ -131,8 +131,12 @@ void OdooReport::loadReport(const QString& model, quint32 id, quint32 active_id,
                 this->*member = text;
         };
     };
-    QNetworkReply* reply = OdooService::postGuarded(request, body, false, OdooService::reportDeadlineMs(), this,
-                                                    note(&OdooReport::m_endedBecause), note(&OdooReport::m_sslReason));
+    // A server may render for minutes before the first byte: the download
+    // may stay silent up to its deadline.
+    const int deadline = OdooService::reportDeadlineMs();
+    QNetworkReply* reply = OdooService::postGuarded(request, body, false, qMax(deadline, OdooService::transferTimeoutMs()),
+                                                    deadline, this, note(&OdooReport::m_endedBecause),
+                                                    note(&OdooReport::m_sslReason));
     m_reply = reply;
     qCDebug(lcNet) << "report download to" << endpoint();
     connect(reply, &QNetworkReply::finished, this, [this, ticket, asText] { onFinished(ticket, asText); });

@@ -22,7 +22,8 @@ class QNetworkReply;
 // result members keep the last report, and fault(message) is emitted with
 // one sentence for the user (the detail goes to the log). A download has a
 // longer overall deadline than other requests (OdooService::
-// reportDeadlineMs) and the same size cap.
+// reportDeadlineMs), may stay silent up to that deadline (a server can take
+// minutes to start sending a report), and has the same size cap.
 class OdooReport : public QObject
 {
     Q_OBJECT
