@@ -81,6 +81,7 @@ private Q_SLOTS:
         OdooService::setTransferTimeoutMs(0);
         OdooService::setRequestDeadlineMs(0);
         OdooService::setReportDeadlineMs(0);
+        OdooService::setMaxReplyBytes(0);
     }
 
     void pdfReport_data() { testsupport::addVersionRows(); }
@@ -172,14 +173,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("text");
         QTest::addColumn<QString>("message"); // "": any text
+        QTest::addColumn<qint64>("cap");      // the reply size cap; 0: the default
         QTest::newRow("HTTP 500") << "6.1" << 500 << QByteArray("<html>Internal Server Error</html>") << false
-                                  << "The server answered with an error page (HTTP 500).";
+                                  << "The server answered with an error page (HTTP 500)." << qint64(0);
         QTest::newRow("HTTP 502") << "7.0" << 502 << QByteArray("<html>Bad Gateway</html>") << false
-                                  << "The server answered with an error page (HTTP 502).";
-        QTest::newRow("HTML page for a PDF") << "7.0" << 200 << QByteArray("<html>login</html>") << false << "";
-        QTest::newRow("empty PDF") << "8.0" << 200 << QByteArray() << false << "";
-        QTest::newRow("empty text") << "8.0" << 200 << QByteArray() << true << "";
-        QTest::newRow("redirect to the login") << "8.0" << 302 << QByteArray() << false << "";
+                                  << "The server answered with an error page (HTTP 502)." << qint64(0);
+        QTest::newRow("HTML page for a PDF") << "7.0" << 200 << QByteArray("<html>login</html>") << false << ""
+                                             << qint64(0);
+        QTest::newRow("empty PDF") << "8.0" << 200 << QByteArray() << false << "" << qint64(0);
+        QTest::newRow("empty text") << "8.0" << 200 << QByteArray() << true << "" << qint64(0);
+        QTest::newRow("redirect to the login") << "8.0" << 302 << QByteArray() << false << "" << qint64(0);
+        QTest::newRow("PDF over the size cap") << "6.1" << 200 << "%PDF-1.4 " + QByteArray(4096, 'x') << false
+                                               << "The server's reply is larger than 1024 bytes." << qint64(1024);
     }
     void failures()
     {
@@ -188,6 +193,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, text);
         QFETCH(QString, message);
+        QFETCH(qint64, cap);
         ErpFixture erp(version);
         QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
         OdooReport report;
@@ -199,6 +205,7 @@ private Q_SLOTS:
         const QByteArray txt = fileBytes(txtPath);
         const QString url = report.resultURL();
 
+        OdooService::setMaxReplyBytes(cap);
         erp.server().setRouteHandler(kReport, [&](const FakeHttpRequest&) {
             FakeHttpReply reply = rawReply(status, text ? "text/plain" : "text/html", body);
             if (status == 302)
