@@ -259,6 +259,7 @@ QNetworkReply* OdooService::postGuarded(QNetworkRequest request, const QByteArra
         endTransfer(QStringLiteral("no reply within the deadline of %1 ms").arg(deadlineMs));
         reply->abort();
     });
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
     deadline->start(deadlineMs);
     const qint64 cap = g_maxReplyBytes;
     QObject::connect(reply, &QNetworkReply::downloadProgress, owner, [reply, endTransfer, cap](qint64 received, qint64 total) {
