@@ -466,11 +466,80 @@ private Q_SLOTS:
             QVERIFY(menusLoaded);
         }
 
-        // Signing out leads to a new sign-in screen, which signs in again.
+        // Signing out leads to a new sign-in screen that stays, filled, until
+        // the user signs in again.
         QTest::mouseClick(home->logoutBtn(), Qt::LeftButton);
-        QTRY_VERIFY(shell.active<LoginView>() || shell.active<HomeView>());
+        QTRY_VERIFY(shell.active<LoginView>());
+        auto* login = shell.active<LoginView>();
+        runFrames(4);
+        QTest::qWait(100);
+        QCOMPARE(shell.active<LoginView>(), login);
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+        QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
+        QCOMPARE(login->passwordInput()->text(), QStringLiteral("demo"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
         QTRY_VERIFY(shell.active<HomeView>());
         QCOMPARE(shell.server().requests(authenticate).size(), 2);
+
+        // Signed out again, the settings screen's restart signs in by itself.
+        QTest::mouseClick(shell.active<HomeView>()->logoutBtn(), Qt::LeftButton);
+        QTRY_VERIFY(shell.active<LoginView>());
+        runFrames(4);
+        QCOMPARE(shell.server().requests(authenticate).size(), 2);
+        QTest::mouseClick(shell.active<LoginView>()->settingsBtn(), Qt::LeftButton);
+        settings = shell.active<SettingsView>();
+        QVERIFY(settings);
+        runFrames(2);
+        flip(settings->demoSwitch()); // off
+        runFrames();
+        flip(settings->demoSwitch()); // on again: asks to restart
+        runFrames(2);
+        QVERIFY(settings->restartCallout());
+        QTest::mouseClick(settings->restartCallout()->okBtn(), Qt::LeftButton);
+        QTRY_VERIFY(shell.active<HomeView>());
+        QCOMPARE(shell.server().requests(authenticate).size(), 3);
+    }
+
+    // Without a secret service that keeps it, the demo account's password
+    // is not stored: the screen says so and storepassword goes off, and the
+    // sign-in screen after the restart has it from memory for this run.
+    void demoAccountWithoutSecretService()
+    {
+        LoginShell shell;
+        SettingsView::DemoAccount account{QStringLiteral("127.0.0.1"), shell.server().port(),
+                                          shell.server().databaseName(), QStringLiteral("demo"),
+                                          QStringLiteral("demo")};
+        account.version = QStringLiteral("6.1");
+        SettingsView::setDemoAccount(account);
+        shell.credentials().setFailWrites(true);
+        SettingsView* settings = openSettings(shell, shell.serverRecord({{"username", ""}}));
+        QVERIFY(settings);
+        platform::Toast::hide();
+        flip(settings->demoSwitch());
+        runFrames(2);
+        QVERIFY2(platform::Toast::currentText().contains("could not be saved in the system's secret service"),
+                 qPrintable(platform::Toast::currentText()));
+        QVERIFY(!platform::Toast::currentText().contains("demo"));
+        QCOMPARE(stored(shell).value("storepassword").toBool(), false);
+        QVERIFY(!settings->storepasswordInput()->selected());
+        QCOMPARE(shell.storedPassword(), std::nullopt);
+        QVERIFY(!shell.storeFiles().readFile().contains("\"password\""));
+
+        QVERIFY(settings->restartCallout());
+        QTest::mouseClick(settings->restartCallout()->okBtn(), Qt::LeftButton);
+        QTRY_VERIFY(shell.active<LoginView>());
+        auto* login = shell.active<LoginView>();
+        runFrames(4);
+        QTest::qWait(50);
+        QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
+        QCOMPARE(login->passwordInput()->text(), QStringLiteral("demo"));
+        // Nothing went out with an empty password; the user's tap signs in.
+        QVERIFY(shell.server().requests(authenticate).isEmpty());
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        const QList<FakeRequestLogEntry> sent = shell.server().requests(authenticate);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().params.value("password").toString(), QStringLiteral("demo"));
     }
 
     void demoAccountCancelledStaysSaved()

@@ -539,6 +539,8 @@ void NavigationDrawer::pushLater(const char* screen)
 void NavigationDrawer::logout()
 {
     close(false);
+    if (Main* app = Main::instance())
+        app->setSignedOut(true);
     platform::Navigator* stack = m_navigator.data();
     if (!stack && Main::instance())
         stack = Main::instance()->navigator();

@@ -16,6 +16,7 @@
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/CallLater.h"
+#include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
@@ -207,6 +208,17 @@ SettingsView::SettingsView(QWidget* parent)
         m_usersLabel->setText(text("shell.settings.users").arg(logins.join(QStringLiteral(", "))));
         m_usersLabel->show();
     });
+
+    // A password the credential store could not keep: the application says
+    // so and saves the record with storepassword off; this screen's record
+    // follows, so that its next save does not turn it on again.
+    connect(&platform::credentialStore(), &platform::CredentialStore::writeFinished, this,
+            [this](const QString& key, bool ok) {
+                if (key != OdooConnection::passwordKey || ok)
+                    return;
+                if (OdooConnection* record = oeConnection())
+                    record->setStorepassword(false);
+            });
 
     connect(this, &OdooView::oeConnectionChanged, this, &SettingsView::watchRecord);
     watchRecord();
@@ -473,6 +485,9 @@ void SettingsView::askRestart()
             return;
         platform::callLater(this, [this] {
             platform::callLater(this, [this] {
+                // The restart signs in again, also after a sign-out.
+                if (Main* app = Main::instance())
+                    app->setSignedOut(false);
                 if (platform::Navigator* stack = navigator())
                     stack->popToFirstView();
             });

@@ -201,7 +201,7 @@ void OdooFormCallout::processView()
         QJsonValue arch = view.value(QStringLiteral("arch"));
         if (arch.isString())
             arch = XML2JSON::parse(arch.toString()); // 7.0 and 8.0
-        if (arch.isObject()) {
+        if (arch.isObject() && OdooViewArch::treeDepth(arch) <= OdooViewArch::maxDepth) {
             m_visibleFields = OdooViewLoad::collectVisibleFields(arch, QStringLiteral("form"));
             tree = new OdooViewArch(arch, m_fields, m_parentViewLoader);
         }
