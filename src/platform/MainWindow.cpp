@@ -1,4 +1,5 @@
 #include "platform/MainWindow.h"
+#include "platform/PlainText.h"
 
 #include "platform/Navigator.h"
 #include "platform/PopupLayer.h"
@@ -20,6 +21,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_navigator(new Navigator(this))
     , m_popupLayer(nullptr)
 {
+    installPlainTextRule();
     if (g_instance)
         qCWarning(lcUi) << "MainWindow: a second main window replaces the first as instance()";
     g_instance = this;

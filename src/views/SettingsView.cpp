@@ -1,4 +1,5 @@
 #include "views/SettingsView.h"
+#include "platform/PlainText.h"
 
 #include "BuildSettings.h"
 #include "Main.h"
@@ -280,6 +281,7 @@ void SettingsView::buildPage()
     testRow->setContentsMargins(platform::dpi(10), platform::dpi(8), platform::dpi(10), platform::dpi(8));
     testRow->addWidget(m_testBtn);
     server->addLayout(testRow);
+    platform::plainText(m_usersLabel);
     m_usersLabel->setWordWrap(true);
     m_usersLabel->setContentsMargins(platform::dpi(10), 0, platform::dpi(10), platform::dpi(8));
     m_usersLabel->hide();

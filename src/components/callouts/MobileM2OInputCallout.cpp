@@ -1,4 +1,5 @@
 #include "components/callouts/MobileM2OInputCallout.h"
+#include "platform/PlainText.h"
 
 #include "components/HSwipeRefresh.h"
 #include "components/OdooList.h"
@@ -27,6 +28,8 @@ MobileM2OInputCallout::MobileM2OInputCallout(QWidget* parent)
     , m_oeDataset(new OdooDataset(this))
     , m_oeView(new OdooViewList(this))
 {
+    platform::plainText(m_promptLabel);
+    platform::plainText(m_hintLabel);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_searchInput->setObjectName(QStringLiteral("searchInput"));

@@ -1,4 +1,5 @@
 #include "components/callouts/MobileNumberInputCallout.h"
+#include "platform/PlainText.h"
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
@@ -20,6 +21,9 @@ MobileNumberInputCallout::MobileNumberInputCallout(QWidget* parent)
     , m_textInput(new QLineEdit(container()))
     , m_errorLabel(new QLabel(container()))
 {
+    platform::plainText(m_hintLabel);
+    platform::plainText(m_promptLabel);
+    platform::plainText(m_errorLabel);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_textInput->setObjectName(QStringLiteral("textInput"));

@@ -1,4 +1,5 @@
 #include "components/callouts/MobileSelectionInputCallout.h"
+#include "platform/PlainText.h"
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
@@ -52,6 +53,8 @@ MobileSelectionInputCallout::MobileSelectionInputCallout(QWidget* parent)
     , m_okBtn(new OKButton(buttonsContainer()))
     , m_promptLabel(new QLabel(container()))
 {
+    platform::plainText(m_hintLabel);
+    platform::plainText(m_promptLabel);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_list->setObjectName(QStringLiteral("list"));

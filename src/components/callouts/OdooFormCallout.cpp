@@ -1,4 +1,5 @@
 #include "components/callouts/OdooFormCallout.h"
+#include "platform/PlainText.h"
 
 #include "OdooObjectUtils.h"
 #include "XML2JSON.h"
@@ -63,6 +64,8 @@ OdooFormCallout::OdooFormCallout(QWidget* parent)
     , m_promptLabel(new QLabel(container()))
     , m_fields(new OdooFieldCollection(this))
 {
+    platform::plainText(m_hintLabel);
+    platform::plainText(m_promptLabel);
     m_loader = m_ownLoader;
 
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));

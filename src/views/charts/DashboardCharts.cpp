@@ -1,4 +1,5 @@
 #include "views/charts/DashboardCharts.h"
+#include "platform/PlainText.h"
 
 #include "components/OdooChartView.h"
 #include "platform/Units.h"
@@ -58,7 +59,9 @@ QBarCategoryAxis* setCategories(QChart* chart, const QStringList& labels, Qt::Al
             series->attachAxis(axis);
     }
     QStringList distinct;
-    for (QString label : labels) {
+    for (const QString& given : labels) {
+        // Axis labels take rich text.
+        QString label = platform::richTextEscaped(given);
         while (distinct.contains(label))
             label += QChar(0x200B);
         distinct << label;
