@@ -501,6 +501,56 @@ private Q_SLOTS:
         QCOMPARE(search.arch(), tree);
     }
 
+    // A search view nested deeper than the walk goes gives no tree (not the
+    // last one either) and a status that says so.
+    void deeplyNestedSearchView_data()
+    {
+        QTest::addColumn<int>("groups"); // between <search> and its field
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("254 groups: 256 levels") << 254 << true;
+        QTest::newRow("255 groups") << 255 << false;
+        QTest::newRow("400 groups") << 400 << false;
+    }
+    void deeplyNestedSearchView()
+    {
+        QFETCH(int, groups);
+        QFETCH(bool, loaded);
+        DemoErpFixture erp("6.1");
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        OdooSearchView search;
+        QSignalSpy results(&search, &OdooService::oeResult);
+        search.load("sale.order");
+        QVERIFY(results.wait(10000));
+        QVERIFY(search.arch());
+
+        erp.server().setRouteHandler("/web/searchview/load", [groups](const FakeHttpRequest&) {
+            QJsonObject node{{"tag", "field"}, {"attrs", QJsonObject{{"name", "name"}}}, {"children", QJsonArray()}};
+            for (int i = 0; i < groups; ++i)
+                node = QJsonObject{{"tag", "group"}, {"attrs", QJsonObject()}, {"children", QJsonArray{node}}};
+            const QJsonObject arch{{"tag", "search"}, {"attrs", QJsonObject()}, {"children", QJsonArray{node}}};
+            const QJsonObject view{{"arch", arch},
+                                   {"fields", QJsonObject{{"name", QJsonObject{{"type", "char"}, {"string", "Name"}}}}}};
+            return FakeHttpReply::json(
+                QJsonObject{{"jsonrpc", "2.0"}, {"id", "r727"}, {"result", QJsonObject{{"fields_view", view}}}});
+        });
+        search.load("sale.order");
+        QVERIFY(results.wait(10000));
+        if (!loaded) {
+            QCOMPARE(search.arch(), nullptr);
+            QVERIFY2(search.status().contains("nested deeper than 256 levels"), qPrintable(search.status()));
+            return;
+        }
+        QVERIFY2(search.status().isEmpty(), qPrintable(search.status()));
+        const OdooSearchViewArch* node = search.arch();
+        QVERIFY(node);
+        int levels = 1;
+        for (; !node->children().isEmpty(); ++levels)
+            node = node->children().first();
+        QCOMPARE(levels, groups + 2);
+        QCOMPARE(node->tag(), OdooSearchViewArch::FIELD);
+        QVERIFY(node->field());
+    }
+
     void evalDomainAndContext()
     {
         DemoErpFixture erp("6.1");

@@ -190,8 +190,7 @@ void TestFormRecord::editAndSave()
 }
 
 // What is typed while a save is out is not lost to the read that follows:
-// either the form takes no edit then, or the edit outlives the read and is
-// still marked modified.
+// the form takes no edit until the record is read back.
 void TestFormRecord::editWhileSaving()
 {
     QFETCH(QString, version);
@@ -208,20 +207,15 @@ void TestFormRecord::editWhileSaving()
 
     form->saveBtn()->click();
     QTRY_VERIFY(form->oeDatasetSave()->busy());
-    const bool taken = tapAndType(ref, QStringLiteral("SECOND"));
+    QVERIFY2(!tapAndType(ref, QStringLiteral("SECOND")), "an editor opened while the save was out");
     QVERIFY(form->oeDatasetSave()->busy());
     QVERIFY(a.rest());
     a.server().setReplyDelay(writeRoute, 0);
 
     QCOMPARE(a.stored("sale.order", 59).value("client_order_ref"), QJsonValue("FIRST"));
-    if (taken) {
-        QCOMPARE(ref->data(), QJsonValue("SECOND"));
-        QVERIFY(ref->isModified());
-        QVERIFY(form->oeViewLoad()->isDataModified());
-    } else {
-        QCOMPARE(ref->data(), QJsonValue("FIRST"));
-        QVERIFY(!ref->isModified());
-    }
+    QCOMPARE(ref->data(), QJsonValue("FIRST"));
+    QVERIFY(!ref->isModified());
+    QVERIFY(!form->oeViewLoad()->isDataModified());
 
     // Once the form rests it takes edits again, and the next save sends them.
     QVERIFY(tapAndType(ref, QStringLiteral("THIRD")));

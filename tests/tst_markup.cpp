@@ -5,29 +5,32 @@
 // with its drawer and a list, the record form with its editors, its
 // drawer, its delete question and a refused save.
 
-#include "FormTestSupport.h"
-#include "components/OdooChartView.h"
-#include "platform/ClassRegistry.h"
-#include "components/MobileTextInput.h"
-#include "components/callouts/MobileConfirmationCallout.h"
-#include "components/callouts/MobileTextInputCallout.h"
-#include "views/HomeView.h"
 #include "EngineFixtures.h"
 #include "FakeFault.h"
+#include "FormTestSupport.h"
+#include "components/MobileTextInput.h"
+#include "components/OdooChartView.h"
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/MenuButton.h"
 #include "components/buttons/OKButton.h"
-#include <QLineEdit>
+#include "components/callouts/MobileConfirmationCallout.h"
+#include "components/callouts/MobileTextInputCallout.h"
+#include "platform/ClassRegistry.h"
+#include "platform/PlainText.h"
+#include "views/HomeView.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QChart>
+#include <QChartView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSet>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace formtest;
 
@@ -113,6 +116,43 @@ int labelsWithData()
     return count;
 }
 
+// The chart labels of every window that hold marked data as it stands
+// (Qt Charts reads them as rich text); escaped counts those that hold it
+// escaped.
+QStringList rawChartLabels(int& escaped)
+{
+    QStringList raw;
+    const QString escapedTag = kTag.toHtmlEscaped();
+    auto check = [&](const QString& label) {
+        if (label.contains(kTag))
+            raw << label;
+        else if (label.contains(escapedTag))
+            ++escaped;
+    };
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (QChartView* view : top->findChildren<QChartView*>()) {
+            QChart* chart = view->chart();
+            if (!chart || !view->isVisibleTo(top))
+                continue;
+            for (QAbstractSeries* series : chart->series()) {
+                if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+                    for (QPieSlice* slice : pie->slices())
+                        check(slice->label());
+                }
+            }
+            for (QAbstractAxis* axis : chart->axes()) {
+                if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
+                    for (const QString& category : categories->categories())
+                        check(category);
+                }
+            }
+        }
+    }
+    return raw;
+}
+
 bool waitQuiet(FormApp& a, int ms = 400)
 {
     QElapsedTimer timer;
@@ -152,6 +192,7 @@ private Q_SLOTS:
 
         // Each registered screen as it opens without data.
         int screens = 0;
+        int escapedChartLabels = 0;
         for (const QString& name : platform::ClassRegistry::instance().names()) {
             if (!stack->pushView(name))
                 continue;
@@ -161,12 +202,16 @@ private Q_SLOTS:
             ++screens;
             QVERIFY(waitQuiet(a));
             NO_RICH_LABELS(name);
+            const QStringList raw = rawChartLabels(escapedChartLabels);
+            QVERIFY2(raw.isEmpty(), qPrintable(name + QStringLiteral(": ") + raw.join(" | ")));
             platform::Toast::hide();
             stack->popToFirstView();
             stack->finishTransition();
             settle();
         }
         QVERIFY(screens >= 10);
+        // The dashboards drew the marked names.
+        QVERIFY(escapedChartLabels > 0);
 
         // The home screen: the user and company in its drawer, the menus,
         // the breadcrumb and a list of records.
@@ -259,6 +304,30 @@ private Q_SLOTS:
         }
         QVERIFY(axis);
         QCOMPARE(axis->categories(), (QStringList{name.toHtmlEscaped(), QStringLiteral("A&amp;amp;B")}));
+    }
+
+    // Tool tips guess rich text from the text itself: names that hold "<"
+    // or "&" show as they stand, markup never applies.
+    void toolTipsShowTextAsItStands_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup") << marked(QStringLiteral("Agrolait"));
+        QTest::newRow("angle brackets") << QStringLiteral("Cable <5m> set");
+        QTest::newRow("entity") << QStringLiteral("A&amp;B");
+        QTest::newRow("ampersand") << QStringLiteral("A & B");
+        QTest::newRow("plain") << QStringLiteral("Agrolait");
+    }
+    void toolTipsShowTextAsItStands()
+    {
+        QFETCH(QString, text);
+        const QString tip = platform::toolTipText(text);
+        // What QToolTip does with it: rich text when it looks like some.
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        QCOMPARE(shown.toPlainText(), text);
     }
 
 private:

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -314,13 +315,14 @@ private Q_SLOTS:
         // Signing out brings a new sign-in screen, filled and waiting for
         // the user: it does not sign in by itself.
         QVERIFY(shell.app().popView());
-        auto* again = shell.active<LoginView>();
+        QPointer<LoginView> again = shell.active<LoginView>();
         QVERIFY(again);
         QVERIFY(shell.app().cache().isEmpty());
         QVERIFY(shell.app().pendingMenuActions().isEmpty());
         runFrames(4);
         QTest::qWait(50);
-        QCOMPARE(shell.active<LoginView>(), again);
+        QVERIFY2(again, "the sign-in screen was left");
+        QCOMPARE(shell.active<LoginView>(), again.data());
         QCOMPARE(shell.server().requests(authenticate).size(), 1);
         QCOMPARE(again->usernameInput()->text(), QStringLiteral("demo"));
         QCOMPARE(again->passwordInput()->text(), QStringLiteral("demo"));

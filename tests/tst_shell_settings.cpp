@@ -14,9 +14,11 @@
 #include "components/MobileSwitchHTTPInput.h"
 #include "components/MobileSwitchInput.h"
 #include "components/MobileTextInput.h"
+#include "components/NavigationDrawer.h"
 #include "components/NetworkPrinter.h"
 #include "components/ToggleSwitch.h"
 #include "components/buttons/BaseButton.h"
+#include "components/buttons/MenuButton.h"
 #include "components/buttons/NavBackButton.h"
 #include "components/callouts/MobileConfirmationCallout.h"
 #include "components/callouts/MobileSelectionInputCallout.h"
@@ -41,6 +43,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -570,10 +573,11 @@ private Q_SLOTS:
         // the user signs in again.
         QTest::mouseClick(home->logoutBtn(), Qt::LeftButton);
         QTRY_VERIFY(shell.active<LoginView>());
-        auto* login = shell.active<LoginView>();
+        QPointer<LoginView> login = shell.active<LoginView>();
         runFrames(4);
         QTest::qWait(100);
-        QCOMPARE(shell.active<LoginView>(), login);
+        QVERIFY2(login, "the sign-in screen was left");
+        QCOMPARE(shell.active<LoginView>(), login.data());
         QCOMPARE(shell.server().requests(authenticate).size(), 1);
         QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
         QCOMPARE(login->passwordInput()->text(), QStringLiteral("demo"));
@@ -598,6 +602,49 @@ private Q_SLOTS:
         QTest::mouseClick(settings->restartCallout()->okBtn(), Qt::LeftButton);
         QTRY_VERIFY(shell.active<HomeView>());
         QCOMPARE(shell.server().requests(authenticate).size(), 3);
+    }
+
+    // Each way of signing out of the real home screen (its button, the
+    // drawer's, the back key) leads to a sign-in screen that waits, filled,
+    // for the user, where the start signed in by itself.
+    void signOutStaysSignedOut_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("home button") << QStringLiteral("home button");
+        QTest::newRow("drawer button") << QStringLiteral("drawer button");
+        QTest::newRow("back key") << QStringLiteral("back key");
+    }
+    void signOutStaysSignedOut()
+    {
+        QFETCH(QString, how);
+        LoginShell shell;
+        registerShellHomeClasses();
+        shell.saveRecord(shell.serverRecord({{"storepassword", true}}), QStringLiteral("demo"));
+        QVERIFY2(shell.start(), qPrintable(shell.error()));
+        QTRY_VERIFY(shell.active<HomeView>());
+        auto* home = shell.active<HomeView>();
+        QTRY_VERIFY(!home->oeMenu()->menuAC().isEmpty());
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+
+        if (how == u"home button") {
+            QTest::mouseClick(home->logoutBtn(), Qt::LeftButton);
+        } else if (how == u"drawer button") {
+            home->navBtn()->click();
+            runFrames(3);
+            QVERIFY(home->drawer()->isOpen());
+            home->drawer()->logoutBtn()->click();
+        } else {
+            QTest::keyClick(&shell.window(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(shell.active<LoginView>());
+        QPointer<LoginView> login = shell.active<LoginView>();
+        runFrames(4);
+        QTest::qWait(100);
+        QVERIFY2(login, "the sign-in screen was left");
+        QCOMPARE(shell.active<LoginView>(), login.data());
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+        QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
+        QCOMPARE(login->passwordInput()->text(), QStringLiteral("demo"));
     }
 
     // Without a secret service that keeps it, the demo account's password

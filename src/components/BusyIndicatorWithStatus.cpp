@@ -1,7 +1,7 @@
 #include "components/BusyIndicatorWithStatus.h"
-#include "platform/PlainText.h"
 
 #include "components/BusySpinner.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QAccessible>

@@ -1,5 +1,4 @@
 #include "components/NavigationDrawer.h"
-#include "platform/PlainText.h"
 
 #include "Main.h"
 #include "StringUtils.h"
@@ -18,6 +17,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
 #include "platform/Navigator.h"
+#include "platform/PlainText.h"
 #include "platform/Resources.h"
 #include "platform/Skin.h"
 #include "platform/Units.h"

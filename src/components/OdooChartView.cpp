@@ -1,5 +1,4 @@
 #include "components/OdooChartView.h"
-#include "platform/PlainText.h"
 
 #include "Main.h"
 #include "components/BusyIndicatorWithStatus.h"
@@ -11,6 +10,7 @@
 #include "odoo/services/OdooService.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
+#include "platform/PlainText.h"
 #include "platform/Resources.h"
 #include "platform/Units.h"
 

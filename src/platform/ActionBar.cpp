@@ -1,7 +1,7 @@
 #include "platform/ActionBar.h"
-#include "platform/PlainText.h"
 
 #include "platform/Accessibility.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>

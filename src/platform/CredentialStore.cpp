@@ -162,7 +162,7 @@ void KeychainCredentialStore::setSecret(const QString& key, const QString& secre
         }
         const QString reason = reasonOf(j);
         qCWarning(lcStore) << "writing" << key << "to the secret service failed:" << reason;
-        // "The password could not be saved in the system's secret service (%1). It was not kept."
+        // "The password could not be saved in the system's secret service (%1). It is kept for this run only."
         finishWrite(key, ticket, false,
                     resources::getString(QStringLiteral("platform.keychain.writefailed")).arg(reason));
     });

@@ -1,10 +1,10 @@
 #include "platform/MainWindow.h"
-#include "platform/PlainText.h"
 
+#include "platform/Logging.h"
 #include "platform/Navigator.h"
+#include "platform/PlainText.h"
 #include "platform/PopupLayer.h"
 #include "platform/Toast.h"
-#include "platform/Logging.h"
 #include "platform/Units.h"
 
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QTextDocument>
 
 namespace platform {
 
@@ -45,6 +46,13 @@ void installPlainTextRule()
 QString richTextEscaped(const QString& text)
 {
     return text.toHtmlEscaped();
+}
+
+QString toolTipText(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 } // namespace platform

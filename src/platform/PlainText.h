@@ -24,7 +24,11 @@ QLabel* plainText(QLabel* label);
 void installPlainTextRule();
 
 // The text escaped for a widget that only takes rich text (Qt Charts'
-// slice, bar and axis labels, tool tips): it then shows as it stands.
+// slice, bar and axis labels): it then shows as it stands.
 QString richTextEscaped(const QString& text);
+
+// A tool tip that shows text as it stands. Tool tips guess the format from
+// the text, so the text goes in as rich text, escaped.
+QString toolTipText(const QString& text);
 
 } // namespace platform

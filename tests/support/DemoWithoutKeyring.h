@@ -2,8 +2,8 @@
 
 // The demo account chosen on a desktop whose secret service cannot keep the
 // password (none runs, or its keyring is locked), with the system's own
-// credential store: the screen says the password was not kept and turns
-// storepassword off; after the restart the sign-in screen has the demo
+// credential store: the screen says the password is kept for this run only
+// and turns storepassword off; after the restart the sign-in screen has the demo
 // login and password from memory, sends nothing by itself, and signs in
 // with that password at the user's tap. Shared by the tests that play the
 // two desktops.
@@ -51,6 +51,7 @@ inline void demoAccountWithoutKeptPassword()
     runFrames(2);
     QTRY_VERIFY_WITH_TIMEOUT(platform::Toast::currentText().contains("could not be saved in the system's secret service"),
                              30000);
+    QVERIFY2(platform::Toast::currentText().contains("kept for this run only"), qPrintable(platform::Toast::currentText()));
     QVERIFY(!platform::Toast::currentText().contains(QStringLiteral("demo")));
     const QJsonObject stored = shell.storedRecord().toObject();
     QCOMPARE(stored.value("storepassword").toBool(), false);

@@ -1,9 +1,9 @@
 #include "components/callouts/MobileConfirmationCallout.h"
-#include "platform/PlainText.h"
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/CallLater.h"
+#include "platform/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

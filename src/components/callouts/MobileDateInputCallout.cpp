@@ -1,9 +1,9 @@
 #include "components/callouts/MobileDateInputCallout.h"
-#include "platform/PlainText.h"
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/DeviceInfo.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QDateTimeEdit>

@@ -1,5 +1,4 @@
 #include "components/callouts/MobileM2OInputCallout.h"
-#include "platform/PlainText.h"
 
 #include "components/HSwipeRefresh.h"
 #include "components/OdooList.h"
@@ -9,6 +8,7 @@
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/view/OdooViewList.h"
 #include "platform/CallLater.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "components/callouts/MobileNumberInputCallout.h"
-#include "platform/PlainText.h"
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/CallLater.h"
+#include "platform/PlainText.h"
 #include "platform/Resources.h"
 #include "platform/Units.h"
 

@@ -1,9 +1,9 @@
 #include "components/callouts/MobileSelectionInputCallout.h"
-#include "platform/PlainText.h"
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/JsonValue.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>

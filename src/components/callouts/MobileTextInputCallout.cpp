@@ -1,10 +1,10 @@
 #include "components/callouts/MobileTextInputCallout.h"
-#include "platform/PlainText.h"
 
 #include "Main.h"
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/CallLater.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,4 @@
 #include "components/callouts/OdooFormCallout.h"
-#include "platform/PlainText.h"
 
 #include "OdooObjectUtils.h"
 #include "XML2JSON.h"
@@ -19,6 +18,7 @@
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
+#include "platform/PlainText.h"
 #include "platform/Toast.h"
 #include "platform/Units.h"
 

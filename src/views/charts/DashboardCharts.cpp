@@ -1,7 +1,7 @@
 #include "views/charts/DashboardCharts.h"
-#include "platform/PlainText.h"
 
 #include "components/OdooChartView.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QAbstractSeries>
