@@ -30,7 +30,6 @@
 #include <QPieSlice>
 #include <QSet>
 #include <QTest>
-#include <QTextDocument>
 
 using namespace formtest;
 
@@ -304,30 +303,6 @@ private Q_SLOTS:
         }
         QVERIFY(axis);
         QCOMPARE(axis->categories(), (QStringList{name.toHtmlEscaped(), QStringLiteral("A&amp;amp;B")}));
-    }
-
-    // Tool tips guess rich text from the text itself: names that hold "<"
-    // or "&" show as they stand, markup never applies.
-    void toolTipsShowTextAsItStands_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("markup") << marked(QStringLiteral("Agrolait"));
-        QTest::newRow("angle brackets") << QStringLiteral("Cable <5m> set");
-        QTest::newRow("entity") << QStringLiteral("A&amp;B");
-        QTest::newRow("ampersand") << QStringLiteral("A & B");
-        QTest::newRow("plain") << QStringLiteral("Agrolait");
-    }
-    void toolTipsShowTextAsItStands()
-    {
-        QFETCH(QString, text);
-        const QString tip = platform::toolTipText(text);
-        // What QToolTip does with it: rich text when it looks like some.
-        QTextDocument shown;
-        if (Qt::mightBeRichText(tip))
-            shown.setHtml(tip);
-        else
-            shown.setPlainText(tip);
-        QCOMPARE(shown.toPlainText(), text);
     }
 
 private:

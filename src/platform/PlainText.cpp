@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QTextDocument>
 
 namespace platform {
 
@@ -18,7 +17,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Polish) {
-            if (auto* label = qobject_cast<QLabel*>(watched); label && !label->property(richTextProperty).toBool())
+            if (auto* label = qobject_cast<QLabel*>(watched))
                 label->setTextFormat(Qt::PlainText);
         }
         return QObject::eventFilter(watched, event);
@@ -46,13 +45,6 @@ void installPlainTextRule()
 QString richTextEscaped(const QString& text)
 {
     return text.toHtmlEscaped();
-}
-
-QString toolTipText(const QString& text)
-{
-    if (text.isEmpty())
-        return text;
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 } // namespace platform

@@ -13,9 +13,8 @@ namespace platform {
 // Every label of the application shows plain text: plainText() sets it on
 // a label at once, and installPlainTextRule() (the main window does it)
 // sets it on every label when it is first polished, so a label made
-// without the call follows the rule as well. A label of the app's own rich
-// text opts out with the property richTextProperty set to true.
-inline constexpr const char* richTextProperty = "platformRichText";
+// without the call follows the rule as well, Qt's tool tip label included
+// (tool tips take text as it stands).
 
 // Sets label to plain text; returns it.
 QLabel* plainText(QLabel* label);
@@ -26,9 +25,5 @@ void installPlainTextRule();
 // The text escaped for a widget that only takes rich text (Qt Charts'
 // slice, bar and axis labels): it then shows as it stands.
 QString richTextEscaped(const QString& text);
-
-// A tool tip that shows text as it stands. Tool tips guess the format from
-// the text, so the text goes in as rich text, escaped.
-QString toolTipText(const QString& text);
 
 } // namespace platform

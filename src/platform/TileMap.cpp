@@ -3,7 +3,6 @@
 #include "BuildSettings.h"
 #include "platform/Button.h"
 #include "platform/CallLater.h"
-#include "platform/PlainText.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/Units.h"
@@ -571,7 +570,7 @@ bool TileMap::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const int index = markerAt(help->pos());
         if (index >= 0 && !m_markers.at(index).hoverText.isEmpty())
-            QToolTip::showText(help->globalPos(), toolTipText(m_markers.at(index).hoverText), this);
+            QToolTip::showText(help->globalPos(), m_markers.at(index).hoverText, this);
         else
             QToolTip::hideText();
         return true;
