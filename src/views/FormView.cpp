@@ -36,6 +36,7 @@
 
 #include <QJsonDocument>
 #include <QLabel>
+#include <QXmlStreamReader>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -86,6 +87,66 @@ QJsonValue replyAction(const QJsonValue& reply)
 bool isWindowAction(const QJsonValue& action)
 {
     return jsonv::get(action, QStringLiteral("type")) == QJsonValue(kWindowAction);
+}
+
+// The text of the paragraphs (p elements) of a view description: the help
+// that 7.0/8.0 dialog forms write at their top, which the form builder
+// shows nowhere. The arch is the XML text of 7.0/8.0 or the node tree of
+// 6.1; paragraphs are joined by a line break, blanks inside collapsed.
+QString viewHelp(const QJsonValue& view)
+{
+    QStringList paragraphs;
+    const QJsonValue arch = jsonv::get(view, QStringLiteral("arch"));
+    if (arch.isString()) {
+        QXmlStreamReader reader(arch.toString());
+        int inParagraph = 0;
+        QString text;
+        while (!reader.atEnd()) {
+            switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (reader.name() == QLatin1String("p"))
+                    ++inParagraph;
+                break;
+            case QXmlStreamReader::EndElement:
+                if (reader.name() == QLatin1String("p") && inParagraph > 0 && --inParagraph == 0) {
+                    paragraphs << text.simplified();
+                    text.clear();
+                }
+                break;
+            case QXmlStreamReader::Characters:
+                if (inParagraph > 0)
+                    text += reader.text().toString() + QLatin1Char(' ');
+                break;
+            default:
+                break;
+            }
+        }
+    } else if (arch.isObject()) {
+        // Depth first with a stack of its own: a deep tree costs no recursion.
+        QList<QPair<QJsonValue, bool>> stack{{arch, false}};
+        QString text;
+        while (!stack.isEmpty()) {
+            const auto [node, inParagraph] = stack.takeLast();
+            if (node.isString()) {
+                if (inParagraph)
+                    text += node.toString() + QLatin1Char(' ');
+                continue;
+            }
+            const bool paragraph = !inParagraph && jsonv::get(node, QStringLiteral("tag")) == QJsonValue(QStringLiteral("p"));
+            if (paragraph) {
+                if (!text.simplified().isEmpty())
+                    paragraphs << text.simplified();
+                text.clear();
+            }
+            const QJsonArray children = jsonv::toArray(jsonv::get(node, QStringLiteral("children")));
+            for (qsizetype i = children.size() - 1; i >= 0; --i)
+                stack.append({children.at(i), inParagraph || paragraph});
+        }
+        if (!text.simplified().isEmpty())
+            paragraphs << text.simplified();
+    }
+    paragraphs.removeAll(QString());
+    return paragraphs.join(QLatin1Char('\n'));
 }
 
 QWidget* application()
@@ -221,6 +282,11 @@ void FormView::wireServices()
     for (OdooService* service : std::initializer_list<OdooService*>{m_oeCallButton, m_oeExecWorkflow}) {
         connect(service, &OdooService::oeError, this, [this, service] { buttonFailed(service->lastResultObject()); });
     }
+    // The help is read from the reply as it came: the loader turns a
+    // 7.0/8.0 arch into a tree that keeps no paragraph tags.
+    connect(m_oeActionViewLoad, &OdooService::result, this, [this](const QString& text) {
+        m_dialogHelp = viewHelp(jsonv::get(QJsonDocument::fromJson(text.toUtf8()).object(), QStringLiteral("result")));
+    });
     connect(m_oeActionViewLoad, &OdooService::oeResult, this,
             [this] { platform::callLater(this, [this] { openFormDialog(); }); });
 
@@ -587,6 +653,7 @@ void FormView::actionLoaded()
     if (!action.isObject())
         return;
     const quint32 id = loadedRecordId();
+    m_dialogAction = action;
     const QJsonValue viewId = jsonv::get(action, QStringLiteral("view_id"));
     if (viewId.isArray() && viewId.toArray().size() == 2) {
         const quint32 view = jsonv::toUInt32(viewId.toArray().at(0));
@@ -597,9 +664,7 @@ void FormView::actionLoaded()
     }
     const QJsonValue type = jsonv::get(action, QStringLiteral("type"));
     if (type == QJsonValue(kWindowAction)) {
-        m_calloutContext = QJsonObject{{QStringLiteral("active_id"), double(id)},
-                                       {QStringLiteral("active_ids"), QJsonArray{double(id)}},
-                                       {QStringLiteral("active_model"), m_oeDataset->model()}};
+        m_calloutContext = recordContext();
         const QString resModel = jsonv::toText(jsonv::get(action, QStringLiteral("res_model")));
         platform::callLater(this, [this, resModel] { openWindowAction(resModel); });
     } else if (type == QJsonValue(kReportAction)) {
@@ -613,12 +678,17 @@ void FormView::actionLoaded()
 
 void FormView::callButtonAnswered()
 {
+    // A call of the form dialog's (it runs its buttons through this
+    // service): the dialog ends it and the form follows the dialog's close.
+    if (m_dialog && m_dialog->isOpen())
+        return;
     const QJsonValue reply = m_oeCallButton->lastResultObject();
     const QJsonValue action = replyAction(reply);
     if (action.isUndefined())
         return;
     refreshRecord();
     if (isWindowAction(action)) {
+        m_dialogAction = action;
         const QString resModel = jsonv::toText(jsonv::get(action, QStringLiteral("res_model")));
         platform::callLater(this, [this, resModel] { openWindowAction(resModel); });
     }
@@ -626,10 +696,21 @@ void FormView::callButtonAnswered()
 
 void FormView::buttonFailed(const QJsonValue& reply)
 {
+    // The form dialog tells the errors of its own calls.
+    if (m_dialog && m_dialog->isOpen())
+        return;
     const QJsonObject error = jsonv::toObject(jsonv::get(reply, QStringLiteral("error")));
     const QString message = jsonv::toText(error.value(QLatin1String("message")));
     platform::Toast::show(message + QLatin1Char('\n') + OdooService::faultText(jsonv::toObject(reply)),
                           platform::Toast::Long);
+}
+
+QJsonObject FormView::recordContext() const
+{
+    const quint32 id = loadedRecordId();
+    return QJsonObject{{QStringLiteral("active_id"), double(id)},
+                       {QStringLiteral("active_ids"), QJsonArray{double(id)}},
+                       {QStringLiteral("active_model"), m_oeDataset->model()}};
 }
 
 void FormView::openWindowAction(const QString& resModel)
@@ -669,8 +750,17 @@ void FormView::openFormDialog()
     } else {
         QJsonValue context = m_tree_context;
         OdooObjectUtils::mergeContext(context, default_context());
+        // The record the button was pressed on is the wizard's active
+        // record, whatever the list's context names.
+        OdooObjectUtils::mergeContext(context, recordContext());
         dialog->setDefault_context(context);
     }
+    // The action's name is the dialog's title, the view's paragraphs its help.
+    const QJsonValue name = jsonv::get(m_dialogAction, QStringLiteral("name"));
+    dialog->promptLabel()->setText(jsonv::truthy(name) ? jsonv::toText(name) : QString());
+    dialog->promptLabel()->setVisible(!dialog->promptLabel()->text().isEmpty());
+    dialog->hintLabel()->setText(m_dialogHelp);
+    dialog->hintLabel()->setVisible(!m_dialogHelp.isEmpty());
     dialog->buttonsContainer()->hide();
     if (!replyAction(m_oeCallButton->lastResultObject()).isUndefined()) {
         dialog->setEditMode(true);
