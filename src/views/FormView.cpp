@@ -89,63 +89,40 @@ bool isWindowAction(const QJsonValue& action)
     return jsonv::get(action, QStringLiteral("type")) == QJsonValue(kWindowAction);
 }
 
-// The text of the paragraphs (p elements) of a view description: the help
-// that 7.0/8.0 dialog forms write at their top, which the form builder
-// shows nowhere. The arch is the XML text of 7.0/8.0 or the node tree of
-// 6.1; paragraphs are joined by a line break, blanks inside collapsed.
+// The text of the paragraphs (p elements) of a 7.0/8.0 view description:
+// the help that dialog forms write at their top, which the form builder
+// shows nowhere. Paragraphs are joined by a line break, blanks inside
+// collapsed. A view that is no XML text (6.1 sends a node tree) has none.
 QString viewHelp(const QJsonValue& view)
 {
-    QStringList paragraphs;
     const QJsonValue arch = jsonv::get(view, QStringLiteral("arch"));
-    if (arch.isString()) {
-        QXmlStreamReader reader(arch.toString());
-        int inParagraph = 0;
-        QString text;
-        while (!reader.atEnd()) {
-            switch (reader.readNext()) {
-            case QXmlStreamReader::StartElement:
-                if (reader.name() == QLatin1String("p"))
-                    ++inParagraph;
-                break;
-            case QXmlStreamReader::EndElement:
-                if (reader.name() == QLatin1String("p") && inParagraph > 0 && --inParagraph == 0) {
-                    paragraphs << text.simplified();
-                    text.clear();
-                }
-                break;
-            case QXmlStreamReader::Characters:
-                if (inParagraph > 0)
-                    text += reader.text().toString() + QLatin1Char(' ');
-                break;
-            default:
-                break;
-            }
-        }
-    } else if (arch.isObject()) {
-        // Depth first with a stack of its own: a deep tree costs no recursion.
-        QList<QPair<QJsonValue, bool>> stack{{arch, false}};
-        QString text;
-        while (!stack.isEmpty()) {
-            const auto [node, inParagraph] = stack.takeLast();
-            if (node.isString()) {
-                if (inParagraph)
-                    text += node.toString() + QLatin1Char(' ');
-                continue;
-            }
-            const bool paragraph = !inParagraph && jsonv::get(node, QStringLiteral("tag")) == QJsonValue(QStringLiteral("p"));
-            if (paragraph) {
+    if (!arch.isString())
+        return QString();
+    QStringList paragraphs;
+    QXmlStreamReader reader(arch.toString());
+    int depth = 0; // of nested paragraphs
+    QString text;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (reader.name() == QLatin1String("p"))
+                ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (reader.name() == QLatin1String("p") && depth > 0 && --depth == 0) {
                 if (!text.simplified().isEmpty())
                     paragraphs << text.simplified();
                 text.clear();
             }
-            const QJsonArray children = jsonv::toArray(jsonv::get(node, QStringLiteral("children")));
-            for (qsizetype i = children.size() - 1; i >= 0; --i)
-                stack.append({children.at(i), inParagraph || paragraph});
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth > 0)
+                text += reader.text().toString() + QLatin1Char(' ');
+            break;
+        default:
+            break;
         }
-        if (!text.simplified().isEmpty())
-            paragraphs << text.simplified();
     }
-    paragraphs.removeAll(QString());
     return paragraphs.join(QLatin1Char('\n'));
 }
 

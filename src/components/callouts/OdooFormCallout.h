@@ -160,14 +160,11 @@ private:
     void calloutCallAnswered();
     void failed(const QString& status);
     void failedReply(OdooService* service);
-public:
     // The text a user reads for an error reply: the message of a user
     // error (except_osv, Warning) without its title and without the
     // "warning -- " head that 6.1 and 7.0 put in front of it; the fault
     // text of any other error.
     static QString errorMessage(const QJsonObject& reply);
-
-private:
     // The action in a call reply: the "result" member inside "result".
     static QJsonValue replyAction(const QJsonValue& reply);
     static bool closesTheWindow(const QJsonValue& action);

@@ -501,10 +501,10 @@ private slots:
         QTest::newRow("6.1 none") << V::V61 << false << R"({"lang":"en_US","tz":"Europe/Brussels","uid":1})";
         // 7.0 and 8.0 call the method with the arguments alone: the request's
         // context, sent or the session's, does not reach it.
-        QTest::newRow("7.0 as sent") << V::V70 << true << R"({})";
+        QTest::newRow("7.0 sent, not passed") << V::V70 << true << R"({})";
         QTest::newRow("7.0 none") << V::V70 << false << R"({})";
-        QTest::newRow("8.0 replaces") << V::V80 << true << R"({})";
-        QTest::newRow("8.0 session default") << V::V80 << false << R"({})";
+        QTest::newRow("8.0 sent, not passed") << V::V80 << true << R"({})";
+        QTest::newRow("8.0 session's, not passed") << V::V80 << false << R"({})";
     }
     void contexts()
     {
