@@ -67,7 +67,7 @@ void addAllVersions()
 }
 
 // The e-mail wizard of a draft order (an object button's window action),
-// open in the form dialog with its subject filled in.
+// open in the form dialog.
 OdooFormCallout* openMailWizard(FormApp& a)
 {
     BaseButton* send = a.button("Send by Email");
@@ -76,14 +76,7 @@ OdooFormCallout* openMailWizard(FormApp& a)
     send->click();
     if (!a.rest() || !a.form || !a.form->formDialog())
         return nullptr;
-    OdooFormCallout* dialog = a.form->formDialog();
-    for (MobileInputBase* w : dialog->loader()->visibleFieldsUI()) {
-        if (w->oeName() == QLatin1String("subject")) {
-            w->setData("Your order");
-            w->setIsModified(true);
-        }
-    }
-    return dialog;
+    return a.form->formDialog();
 }
 
 // The ids of the invoices whose origin is an order's name.
@@ -200,9 +193,40 @@ void TestFormButtons::objectButtonWindowAction()
     QCOMPARE(dialog->loader(), form->oeActionViewLoad());
     QVERIFY(!dialog->buttonsContainer()->isVisible());
     QVERIFY(!dialog->fieldNames().isEmpty());
-    // No action button ran: the dialog has no action context.
+    // No action button ran: the form prepared no action context.
     QVERIFY(form->calloutContext().isUndefined());
-    QVERIFY(dialog->context().isUndefined());
+
+    // The action names no record: a new message from the defaults its
+    // context gives, for the order pressed.
+    const QJsonObject actionContext = form->oeCallButton()->lastResultObject()["result"]["result"]["context"].toObject();
+    QVERIFY(actionContext.value("mark_so_as_sent").toBool());
+    const QJsonObject context = dialog->context().toObject();
+    for (auto it = actionContext.begin(); it != actionContext.end(); ++it)
+        QCOMPARE(context.value(it.key()), it.value());
+    QCOMPARE(context.value("active_id"), QJsonValue(59));
+    MobileInputBase* subject = nullptr;
+    for (MobileInputBase* w : dialog->loader()->visibleFieldsUI()) {
+        if (w->oeName() == QLatin1String("subject"))
+            subject = w;
+    }
+    QVERIFY(subject);
+    QCOMPARE(subject->data(), actionContext.value("default_subject"));
+
+    // Sent: the message the server made holds what the defaults gave.
+    const QList<int> before = a.server().store().search("mail.compose.message", QJsonArray());
+    BaseButton* send = FormApp::button(dialog->loader(), "Send");
+    QVERIFY(send);
+    send->click();
+    QVERIFY(a.rest());
+    QVERIFY2(platform::Toast::currentText().isEmpty(), qPrintable(platform::Toast::currentText()));
+    QVERIFY(!form->formDialog() || !form->formDialog()->isOpen());
+    QList<int> made = a.server().store().search("mail.compose.message", QJsonArray());
+    for (int id : before)
+        made.removeAll(id);
+    QCOMPARE(made.size(), 1);
+    const QJsonObject message = a.stored("mail.compose.message", made.first());
+    QCOMPARE(message.value("model"), actionContext.value("default_model"));
+    QCOMPARE(message.value("subject"), actionContext.value("default_subject"));
 }
 
 void TestFormButtons::buttonErrors_data()

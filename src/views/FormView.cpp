@@ -642,6 +642,7 @@ void FormView::actionLoaded()
     const QJsonValue type = jsonv::get(action, QStringLiteral("type"));
     if (type == QJsonValue(kWindowAction)) {
         m_calloutContext = recordContext();
+        m_dialogByObjectButton = false;
         const QString resModel = jsonv::toText(jsonv::get(action, QStringLiteral("res_model")));
         platform::callLater(this, [this, resModel] { openWindowAction(resModel); });
     } else if (type == QJsonValue(kReportAction)) {
@@ -666,6 +667,7 @@ void FormView::callButtonAnswered()
     refreshRecord();
     if (isWindowAction(action)) {
         m_dialogAction = action;
+        m_dialogByObjectButton = true;
         const QString resModel = jsonv::toText(jsonv::get(action, QStringLiteral("res_model")));
         platform::callLater(this, [this, resModel] { openWindowAction(resModel); });
     }
@@ -716,22 +718,24 @@ void FormView::openFormDialog()
     dialog->open(app, true);
     dialog->fitToLayer(applicationSize());
 
-    if (!m_calloutContext.isUndefined()) {
-        QJsonValue context = m_calloutContext;
-        OdooObjectUtils::mergeContext(context, m_tree_context);
-        OdooObjectUtils::mergeContext(context, default_context());
-        // The record's own active_id, active_ids and active_model win.
-        OdooObjectUtils::mergeContext(context, m_calloutContext);
-        dialog->setContext(context);
-        dialog->setDefault_context(context);
+    QJsonValue context = m_tree_context;
+    OdooObjectUtils::mergeContext(context, default_context());
+    // The record the button was pressed on is the wizard's active record,
+    // whatever the list's context names.
+    OdooObjectUtils::mergeContext(context, recordContext());
+    if (m_dialogByObjectButton) {
+        // The action the method returned: its own context goes last (the
+        // wizard's defaults and the flags its method reads). An action that
+        // names no record opens a new one from the defaults.
+        OdooObjectUtils::mergeContext(context, jsonv::get(m_dialogAction, QStringLiteral("context")));
+        if (!jsonv::truthy(jsonv::get(m_dialogAction, QStringLiteral("res_id"))))
+            dialog->setContext(context);
+        dialog->setEditMode(true);
+        dialog->setOeCallButton(m_oeCallButton);
     } else {
-        QJsonValue context = m_tree_context;
-        OdooObjectUtils::mergeContext(context, default_context());
-        // The record the button was pressed on is the wizard's active
-        // record, whatever the list's context names.
-        OdooObjectUtils::mergeContext(context, recordContext());
-        dialog->setDefault_context(context);
+        dialog->setContext(context);
     }
+    dialog->setDefault_context(context);
     // The action's name is the dialog's title, the view's paragraphs its help.
     const QJsonValue name = jsonv::get(m_dialogAction, QStringLiteral("name"));
     dialog->promptLabel()->setText(jsonv::truthy(name) ? jsonv::toText(name) : QString());
@@ -739,10 +743,6 @@ void FormView::openFormDialog()
     dialog->hintLabel()->setText(m_dialogHelp);
     dialog->hintLabel()->setVisible(!m_dialogHelp.isEmpty());
     dialog->buttonsContainer()->hide();
-    if (!replyAction(m_oeCallButton->lastResultObject()).isUndefined()) {
-        dialog->setEditMode(true);
-        dialog->setOeCallButton(m_oeCallButton);
-    }
     dialog->setLoader(m_oeActionViewLoad);
     dialog->setFormView(view);
     connect(dialog, &platform::Popup::closed, this, [this, dialog](bool commit, const QVariant& data) {

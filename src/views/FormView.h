@@ -190,6 +190,9 @@ private:
     bool m_formBuilt = false;
     QJsonValue m_tree_context = QJsonObject();
     QJsonValue m_calloutContext = QJsonValue::Undefined;
+    // The next form dialog opens for the window action an object button's
+    // method returned (else for an action button's action).
+    bool m_dialogByObjectButton = false;
     // The window action the next form dialog shows (its name is the title).
     QJsonValue m_dialogAction = QJsonValue::Undefined;
     // The help of the view the next form dialog shows.
