@@ -568,6 +568,20 @@ private Q_SLOTS:
         QCOMPARE(after, before);
         QVERIFY(!view->busyIndicator()->isHidden());
         QVERIFY(view->busyIndicator()->status().contains("The report is being rebuilt"));
+        if (failing == "months") {
+            // Another year whose months fail: the old months keep the old
+            // period over them.
+            const QString firstYear = view->oeGroup()->records().first().toObject().value("year").toString();
+            QVERIFY(firstYear != lastYear);
+            QVERIFY(fiscalYear(shell, firstYear).first.isValid());
+            dashtest::failGroupReads(shell, "sale.report",
+                                     [](const QJsonArray&, const QJsonArray& groupby) { return groupby == QJsonArray{"date"}; });
+            view->getMonthly(0);
+            QVERIFY(dashtest::drain(servicesOf(view)));
+            QCOMPARE(int(dashtest::groupReads(shell).size()), reads + sent + 1);
+            QCOMPARE(view->mainChartCard()->subtitle(), before.subtitle);
+            QCOMPARE(view->ac(), before.ac);
+        }
 
         // Once the server answers again, a refresh runs the whole chain.
         shell.server().registerMethod("sale.report", "read_group", [](FakeCall& c) -> QJsonValue {
