@@ -518,7 +518,7 @@ private Q_SLOTS:
         QVERIFY(testsupport::waitIdle(*profile->oePartner()));
         QCOMPARE(profile->streetDisplay()->text(), QStringLiteral("Rue 1"));
         QCOMPARE(profile->phoneDisplay()->text(), QStringLiteral("-"));
-        QCOMPARE(profile->debitDisplay()->text(), QStringLiteral("1,234.50"));
+        QCOMPARE(profile->debitDisplay()->text(), QLocale().toString(1234.5, 'f', 2));
     }
 
     void aProfileWithoutDataClosesItself()

@@ -233,7 +233,12 @@ private Q_SLOTS:
                  dashtest::groupParams(shell, "sale.report", {"year", "price_total"}, salesTerms(), {"year"}));
         const QJsonArray yearRows = view->oeGroup()->records();
         const QString lastYear = yearRows.last().toObject().value("year").toString();
-        QCOMPARE(lastYear, QString::number(QDate::currentDate().year()));
+        // The latest year of the sales the server holds (on the first days
+        // of a year that may still be the year before).
+        QString latestSale;
+        for (const QJsonValue& row : shell.server().store().searchRead("sale.report", salesTerms(), {"date"}))
+            latestSale = std::max(latestSale, row.toObject().value("date").toString().left(4));
+        QCOMPARE(lastYear, latestSale);
         const auto [start, stop] = fiscalYear(shell, lastYear);
         QVERIFY(start.isValid());
         QCOMPARE(reads.at(1).params, dashtest::groupParams(shell, "sale.report", {"year", "month", "date", "price_total"},

@@ -107,5 +107,9 @@
         <source>Destination location</source>
         <translation>Destination location</translation>
     </message>
+    <message id="warehouse.nothingToProcess">
+        <source>Nothing to process</source>
+        <translation>Nothing to process</translation>
+    </message>
 </context>
 </TS>
