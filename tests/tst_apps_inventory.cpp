@@ -170,6 +170,9 @@ private Q_SLOTS:
         auto* view = qobject_cast<PhysicalInventoryAppView*>(shell.navigator()->activeView());
         QVERIFY(view);
         QVERIFY(quiet(view));
+        // Neither this screen nor the new-inventory screen has a title.
+        QCOMPARE(view->title(), QString());
+        QCOMPARE(shell.shownTitle(), QString());
 
         auto reads = readsOf(shell, "stock.inventory");
         QCOMPARE(reads.size(), 1);
@@ -191,7 +194,10 @@ private Q_SLOTS:
         view->newBtn()->click();
         settle();
         shell.navigator()->finishTransition();
-        QVERIFY(qobject_cast<PhysicalInventoryNewView*>(shell.navigator()->activeView()));
+        auto* fresh = qobject_cast<PhysicalInventoryNewView*>(shell.navigator()->activeView());
+        QVERIFY(fresh);
+        QCOMPARE(fresh->title(), QString());
+        QCOMPARE(shell.shownTitle(), QString());
         shell.navigator()->popView();
         shell.navigator()->finishTransition();
         QVERIFY(quiet(view));

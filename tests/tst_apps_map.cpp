@@ -181,6 +181,8 @@ private Q_SLOTS:
         QVERIFY(s.view);
         QCOMPARE(s.view->currentState(), QStringLiteral("map"));
         QVERIFY(s.opened());
+        QCOMPARE(s.view->title(), QString());
+        QCOMPARE(s.shell.shownTitle(), QString());
         const auto reads = partnerReads(s.shell);
         QCOMPARE(reads.size(), 1);
         checkRead(reads.first(), version, mapFields(), keywordDomain(QString()), 20);
@@ -560,6 +562,9 @@ private Q_SLOTS:
         NumberFormatter nf;
         QCOMPARE(profile->debitDisplay()->text(), nf.format(r.value("debit").toDouble()));
         QCOMPARE(profile->creditLimitDisplay()->text(), nf.format(r.value("credit_limit").toDouble()));
+        // The partner's name is on the screen, not in a title.
+        QCOMPARE(profile->title(), QString());
+        QCOMPARE(s.shell.shownTitle(), QString());
 
         // The map shows the partner four steps wider than the closest zoom.
         QVERIFY(profile->mapDisplay()->isVisible());
@@ -588,7 +593,11 @@ private Q_SLOTS:
         QVERIFY(testsupport::waitIdle(*profile->oePartner()));
         QCOMPARE(profile->streetDisplay()->text(), QStringLiteral("Rue 1"));
         QCOMPARE(profile->phoneDisplay()->text(), QStringLiteral("-"));
-        QCOMPARE(profile->debitDisplay()->text(), QLocale().toString(1234.5, 'f', 2));
+        // In the user's locale: its grouping and its decimal sign, 2 decimals.
+        const QLocale user;
+        QCOMPARE(profile->debitDisplay()->text(),
+                 QStringLiteral("1") + user.groupSeparator() + QStringLiteral("234") + user.decimalPoint()
+                     + QStringLiteral("50"));
     }
 
     void aProfileWithoutDataClosesItself()

@@ -296,6 +296,8 @@ private Q_SLOTS:
         QCOMPARE(reads.size(), 1);
         checkRead(reads.first(), version, QStringLiteral("purchase.order"),
                   {"id", "date_order", "name", "partner_id", "state"}, draftDomain("%"), 20);
+        QCOMPARE(a.orders->title(), QString());
+        QCOMPARE(a.shell.shownTitle(), QString());
 
         DataGrid* grid = a.orders->list();
         QCOMPARE(grid->count(), 2);
@@ -959,6 +961,8 @@ private Q_SLOTS:
         auto* pos = qobject_cast<POSAppView*>(shell.navigator()->activeView());
         QVERIFY(pos);
         QVERIFY(waitUntil([&] { return !pos->oeProductView()->busy() && pos->oeProductView()->model() == "product.product"; }));
+        QCOMPARE(pos->title(), QString());
+        QCOMPARE(shell.shownTitle(), QString());
         QVERIFY(pos->oeProductView()->fieldNames().contains(QStringLiteral("name")));
         if (version == QLatin1String("6.1")) {
             const auto loads = shell.requests(QStringLiteral("/web/view/load"));

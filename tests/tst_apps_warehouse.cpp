@@ -245,6 +245,9 @@ void TestAppsWarehouse::entryButtonsReadTheirKind()
     QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
     QVERIFY(wh.entry);
     QVERIFY(wh.shell.requests(QStringLiteral("/web/dataset/*")).isEmpty());
+    // The entry screen has no title; the select screen shows its button's.
+    QCOMPARE(wh.entry->title(), QString());
+    QCOMPARE(wh.shell.shownTitle(), QString());
 
     auto* tapped = wh.entry->findChild<BaseButton*>(button);
     QVERIFY(tapped);

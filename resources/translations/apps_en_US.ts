@@ -139,10 +139,6 @@
         <source>Partners</source>
         <translation>Partners</translation>
     </message>
-    <message id="profile.title">
-        <source>Customer</source>
-        <translation>Customer</translation>
-    </message>
     <message id="profile.map">
         <source>Map</source>
         <translation>Map</translation>

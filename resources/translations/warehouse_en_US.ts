@@ -3,10 +3,6 @@
 <TS version="2.1" language="en_US">
 <context>
     <name></name>
-    <message id="warehouse.title">
-        <source>Warehouse</source>
-        <translation>Warehouse</translation>
-    </message>
     <message id="warehouse.incoming">
         <source>Incoming Shipments</source>
         <translation>Incoming Shipments</translation>

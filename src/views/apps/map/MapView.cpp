@@ -72,7 +72,6 @@ MapView::MapView(QWidget* parent)
     , m_listBtn(new BaseButton(uiText("map.list"), this))
     , m_searchBtn(new SearchButton(this))
 {
-    setTitle(uiText("map.title"));
     m_oePartner->setObjectName(QStringLiteral("oePartner"));
     m_searchCallout->setObjectName(QStringLiteral("searchCallout"));
     m_mapArea->setObjectName(QStringLiteral("mapArea"));
