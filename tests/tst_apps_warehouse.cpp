@@ -92,15 +92,6 @@ bool tapGridRow(DataGrid* grid, int row)
     return true;
 }
 
-QJsonObject moveById(const QJsonArray& moves, int id)
-{
-    for (const QJsonValue& move : moves) {
-        if (jsonv::toInt(jsonv::get(move, QStringLiteral("id"))) == id)
-            return move.toObject();
-    }
-    return {};
-}
-
 struct Warehouse
 {
     explicit Warehouse(const QString& version)
