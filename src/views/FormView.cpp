@@ -314,6 +314,14 @@ void FormView::updateBusy()
     const bool working = m_busyB || m_oeDataset->busy() || m_oeDatasetSave->busy() || m_oeDatasetCreate->busy() ||
                          m_oeDatasetUnlink->busy() || m_oeActionLoad->busy() || m_oeCallButton->busy() ||
                          m_oeExecWorkflow->busy() || m_oeActionViewLoad->busy() || m_oeReport->busy();
+    // While the record is written or read into the form the inputs take no
+    // edits: the read that follows a write fills every input again, and an
+    // edit made meanwhile would be overwritten and lost.
+    const bool filling = m_oeDataset->busy() || m_oeDatasetDefaultGet->busy() || m_oeDatasetSave->busy() ||
+                         m_oeDatasetCreate->busy() || m_oeDatasetUnlink->busy() || m_oeCallButton->busy() ||
+                         m_oeExecWorkflow->busy();
+    m_mainFormContainer->setEnabled(!filling);
+    m_formContainer->setEnabled(!filling);
     // Nothing to show for a screen that was pushed without a model.
     const bool shown = working && !m_model.isEmpty();
     m_busy->setBusy(shown);

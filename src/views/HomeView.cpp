@@ -223,6 +223,8 @@ void HomeView::createControls()
     connect(m_settingsBtn, &BaseButton::clicked, this, [this] { push(screens::SettingsView); });
     connect(m_infoBtn, &BaseButton::clicked, this, [this] { push(screens::AboutView); });
     connect(m_logoutBtn, &BaseButton::clicked, this, [this] {
+        if (Main* app = Main::instance())
+            app->setSignedOut(true);
         if (platform::Navigator* stack = navigator())
             stack->popView();
     });
@@ -529,6 +531,9 @@ void HomeView::onBackKey(platform::KeyEvent* event)
 {
     event->preventDefault();
     if (currentState() == kHome) {
+        // Back from the home screen is a sign-out too.
+        if (Main* app = Main::instance())
+            app->setSignedOut(true);
         if (platform::Navigator* stack = navigator())
             stack->popView();
         return;

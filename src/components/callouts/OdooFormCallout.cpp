@@ -18,6 +18,7 @@
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
+#include "platform/PlainText.h"
 #include "platform/Toast.h"
 #include "platform/Units.h"
 
@@ -63,6 +64,8 @@ OdooFormCallout::OdooFormCallout(QWidget* parent)
     , m_promptLabel(new QLabel(container()))
     , m_fields(new OdooFieldCollection(this))
 {
+    platform::plainText(m_hintLabel);
+    platform::plainText(m_promptLabel);
     m_loader = m_ownLoader;
 
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
@@ -202,7 +205,7 @@ void OdooFormCallout::processView()
         QJsonValue arch = view.value(QStringLiteral("arch"));
         if (arch.isString())
             arch = XML2JSON::parse(arch.toString()); // 7.0 and 8.0
-        if (arch.isObject()) {
+        if (arch.isObject() && OdooViewArch::treeDepth(arch) <= OdooViewArch::maxDepth) {
             m_visibleFields = OdooViewLoad::collectVisibleFields(arch, QStringLiteral("form"));
             tree = new OdooViewArch(arch, m_fields, m_parentViewLoader);
         }
