@@ -30,6 +30,7 @@
 
 #include <QLineEdit>
 
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QScrollEvent>
@@ -204,6 +205,10 @@ private Q_SLOTS:
     void startupRequests();
     void headerPanelGuards_data();
     void headerPanelGuards();
+    void headerShowsWhatIsKnownWhenTheUserCannotBeRead_data() { testsupport::addVersionRows(); }
+    void headerShowsWhatIsKnownWhenTheUserCannotBeRead();
+    void headerShowsTheUsersPhotoAsTheDrawerDoes_data() { testsupport::addVersionRows(); }
+    void headerShowsTheUsersPhotoAsTheDrawerDoes();
     void leafListing_data() { testsupport::addVersionRows(); }
     void leafListing();
     void contextsAndDomains();
@@ -372,6 +377,57 @@ void TestShellHome::headerPanelGuards()
     QVERIFY(panel.userLabel()->text().startsWith(user));
     QCOMPARE(panel.companyLabel()->text(), companyText);
     QVERIFY(!panel.dateLabel()->text().isEmpty());
+}
+
+void TestShellHome::headerShowsWhatIsKnownWhenTheUserCannotBeRead()
+{
+    QFETCH(QString, version);
+    testsupport::ScopedClock clock(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    ShellApp shell(version);
+    QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+    const QString userRoute = version == u"6.1" ? QStringLiteral("/web/dataset/get") : QStringLiteral("/web/dataset/search_read");
+    shell.server().setFailure(userRoute, FakeOdooServer::Failure::Http500);
+    shell.navigator()->pushView(QString::fromLatin1(HomeView::className));
+    shell.navigator()->finishTransition();
+    Home h(shell);
+    QVERIFY(h.view);
+    OdooHomePanel* panel = h.view->homePanel();
+    QVERIFY(!panel->oeUserInfo()->records().size());
+    QVERIFY(!shell.requests(userRoute).isEmpty());
+
+    QCOMPARE(panel->dayofweekLabel()->text(), QStringLiteral("Thursday"));
+    QCOMPARE(panel->dateLabel()->text(), QStringLiteral("05 March 2026"));
+    QCOMPARE(panel->userLabel()->text(), QStringLiteral("demo@127.0.0.1/") + shell.server().databaseName());
+    QCOMPARE(panel->companyLabel()->text(), QString());
+    QVERIFY(panel->isVisible());
+    for (QLabel* label : {panel->dayofweekLabel(), panel->dateLabel(), panel->userLabel()})
+        QVERIFY2(label->isVisible() && label->height() >= label->fontMetrics().height(), qPrintable(label->text()));
+}
+
+void TestShellHome::headerShowsTheUsersPhotoAsTheDrawerDoes()
+{
+    QFETCH(QString, version);
+    Home h(version);
+    REQUIRE_HOME(h);
+    QTRY_VERIFY(!h.drawer()->photoDisplay()->pixmap().isNull());
+    // The demo user's employee picture: "photo" on 6.1, "image_small" later.
+    const QString file = QStringLiteral(ODOO_DEMO_DATA_DIR "/files/images/")
+                         + (version == u"6.1" ? QStringLiteral("employee_demo.png") : QStringLiteral("employee_demo_small.png"));
+    const QImage expected(file);
+    QVERIFY(!expected.isNull());
+    OdooHomePanel* panel = h.view->homePanel();
+    QCOMPARE(panel->photo().toImage().convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
+
+    // On screen: the middle of the picture is the photo's middle (the face),
+    // not the placeholder's white disc on the header's purple.
+    QVERIFY(panel->picture()->isVisible());
+    const QImage shown = panel->picture()->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    const QColor face = expected.pixelColor(expected.width() / 2, expected.height() / 2);
+    QVERIFY2(qAbs(middle.red() - face.red()) < 24 && qAbs(middle.green() - face.green()) < 24
+                 && qAbs(middle.blue() - face.blue()) < 24,
+             qPrintable(middle.name() + QStringLiteral(" vs ") + face.name()));
 }
 
 void TestShellHome::leafListing()

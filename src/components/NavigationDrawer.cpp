@@ -490,10 +490,11 @@ void NavigationDrawer::displayPhoto()
     if (photo.isNull()) {
         m_photoDisplay->clear();
         m_photoDisplay->hide();
-        return;
+    } else {
+        m_photoDisplay->setPixmap(photo.scaled(m_photoGroup->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_photoDisplay->show();
     }
-    m_photoDisplay->setPixmap(photo.scaled(m_photoGroup->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    m_photoDisplay->show();
+    Q_EMIT photoChanged(photo);
 }
 
 // Opening, closing, buttons ------------------------------------------------------

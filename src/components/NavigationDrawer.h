@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 
@@ -153,6 +154,8 @@ Q_SIGNALS:
     void isTabletChanged();
     // A leaf's window action is in currentAction and currentModel.
     void initLoadView();
+    // The employee photo arrived (a null pixmap: the employee has none).
+    void photoChanged(const QPixmap& photo);
 
 protected:
     void pressedOutside() override;
