@@ -2,6 +2,7 @@
 // 8.0 mode; its header panel, placeholder and the drawer's skin.
 
 #include "ShellHomeTestSupport.h"
+#include "ScreenChecks.h"
 
 #include "FakeFault.h"
 #include "PlatformFixtures.h"
@@ -213,6 +214,8 @@ private Q_SLOTS:
     void leafListing();
     void contextsAndDomains();
     void keywordSearch();
+    void keywordSearchThroughAccessibility_data() { testsupport::addVersionRows(); }
+    void keywordSearchThroughAccessibility();
     void countToast_data();
     void countToast();
     void countToastAfterData();
@@ -618,6 +621,66 @@ void TestShellHome::keywordSearch()
     QCOMPARE(readsOf(h.shell, QStringLiteral("sale.order")).last().params.value("domain").toArray(),
              (QJsonArray{QJsonArray{"state", "not in", QJsonArray{"draft", "sent", "cancel"}}}));
     QCOMPARE(home->oeDataset()->length(), 54u);
+}
+
+// The search as an assistive tool drives it: the list's search button, the
+// named search field and the pop-up's Search button, each through Qt's
+// accessibility interface; while the modal pop-up is open the screen below
+// answers no action.
+void TestShellHome::keywordSearchThroughAccessibility()
+{
+    QFETCH(QString, version);
+    Home h(version);
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(salesOrders));
+    HomeView* home = h.view;
+    SearchCallout* callout = home->searchCallout();
+    const int before = h.shell.navigator()->length();
+
+    QVERIFY(screencheck::press(QAccessible::queryAccessibleInterface(home->searchBtn())));
+    settle();
+    QVERIFY(callout->isOpen());
+
+    // The field is named; the pop-up's buttons are found by their names.
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(callout->searchInput());
+    QCOMPARE(field->role(), QAccessible::EditableText);
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Search"));
+    QString brokenAt;
+    QVERIFY2(screencheck::reachableFromWindow(field, &brokenAt), qPrintable(brokenAt));
+    callout->searchInput()->setText(QStringLiteral("tuin"));
+
+    // Below the pop-up: the list's own buttons are unavailable, and a
+    // press sent all the same does nothing.
+    for (QWidget* below : {static_cast<QWidget*>(home->searchBtn()), static_cast<QWidget*>(home->newBtn()),
+                           static_cast<QWidget*>(home->navBtn())}) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(below);
+        QVERIFY2(i->state().disabled, qPrintable(screencheck::describe(below)));
+        QVERIFY2(!screencheck::offersPress(i), qPrintable(screencheck::describe(below)));
+        i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+    }
+    QVERIFY(callout->isOpen());
+    QVERIFY(!home->drawer()->isOpen());
+    QCOMPARE(h.shell.navigator()->length(), before);
+    // Nor does a tap reach them.
+    QTest::mouseClick(home->navBtn(), Qt::LeftButton);
+    settle();
+    QVERIFY(!home->drawer()->isOpen());
+    QVERIFY(callout->isOpen());
+
+    QAccessibleInterface* search = screencheck::findNamed(callout, QStringLiteral("Search"), QAccessible::Button);
+    QVERIFY(search);
+    QCOMPARE(search->object(), callout->searchBtn());
+    QVERIFY(screencheck::press(search));
+    QVERIFY(h.waitForList());
+    QVERIFY(!callout->isOpen());
+    const auto reads = readsOf(h.shell, QStringLiteral("sale.order"));
+    QCOMPARE(reads.size(), 2);
+    QVERIFY(QJsonDocument(reads.last().params.value("domain").toArray()).toJson().contains("tuin"));
+
+    // Closed, the screen answers again.
+    QVERIFY(screencheck::offersPress(QAccessible::queryAccessibleInterface(home->navBtn())));
+    QVERIFY(!QAccessible::queryAccessibleInterface(home->navBtn())->state().disabled);
 }
 
 void TestShellHome::countToast_data()
