@@ -185,8 +185,8 @@ inline void failGroupReads(shelltest::ShellApp& shell, const QString& model,
 
 // What a chart screen shows wrongly at the window's present size: a button,
 // card, chart or gauge outside the window or cut at a side, content wider
-// than its scroll area, a label too small for its text, a chart text Qt
-// Charts shortened. Empty when the screen fits.
+// than its scroll area, a label too small for its text or of too little
+// contrast, a chart text Qt Charts shortened. Empty when the screen fits.
 inline QStringList layoutFaults(shelltest::ShellApp& shell, QWidget* screen)
 {
     shell.window.grab(); // lays out and paints at the present size
@@ -206,6 +206,7 @@ inline QStringList layoutFaults(shelltest::ShellApp& shell, QWidget* screen)
     });
     faults += screencheck::sidewaysScrolling(screen);
     faults += screencheck::cutLabels(screen);
+    faults += screencheck::lowContrast(screen);
     for (const QChartView* chart : screen->findChildren<QChartView*>()) {
         if (chart->isVisible())
             faults += screencheck::shortenedChartTexts(chart);

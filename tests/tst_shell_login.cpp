@@ -384,6 +384,8 @@ private Q_SLOTS:
         LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
         QVERIFY(login);
         shell.window().resize(size);
+        // At rest, the screen's texts read on its colours.
+        SCREENCHECK_NONE(screencheck::lowContrast(login));
         // An answer that takes its time, so that the box stays up.
         shell.server().setReplyDelay(authenticate, 2000);
         type(login->passwordInput(), QStringLiteral("demo"));
