@@ -250,7 +250,12 @@ private Q_SLOTS:
                  dashtest::groupParams(shell, "sale.report", {"year", "price_total"}, salesTerms(), {"year"}));
         const QJsonArray yearRows = view->oeGroup()->records();
         const QString lastYear = yearRows.last().toObject().value("year").toString();
-        QCOMPARE(lastYear, QString::number(QDate::currentDate().year()));
+        // The latest year with sales in the server's data (the server's
+        // today, which a client far from UTC may already be past).
+        QString latest;
+        for (const QJsonValue& row : shell.server().store().searchRead("sale.report", salesTerms(), {"year"}))
+            latest = qMax(latest, row.toObject().value("year").toString());
+        QCOMPARE(lastYear, latest);
         const auto [start, stop] = fiscalYear(shell, lastYear);
         QVERIFY(start.isValid());
         QCOMPARE(reads.at(1).params, dashtest::groupParams(shell, "sale.report", {"year", "month", "date", "price_total"},
