@@ -1,6 +1,7 @@
 #include "components/BusyIndicatorWithStatus.h"
 
 #include "components/BusySpinner.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QAccessible>
@@ -15,6 +16,7 @@ BusyIndicatorWithStatus::BusyIndicatorWithStatus(QWidget* parent)
 {
     m_spinner->setObjectName(QStringLiteral("busySpinner"));
     m_message->setObjectName(QStringLiteral("busyMessage"));
+    platform::plainText(m_message);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(sizeHint());
     m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/ElidedLabel.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ ActionBar::ActionBar(QWidget* parent)
     m_titleGroup->setObjectName(QStringLiteral("titleGroup"));
     m_actionGroup->setObjectName(QStringLiteral("actionGroup"));
     m_titleDisplay->setObjectName(QStringLiteral("titleDisplay"));
+    plainText(m_titleDisplay);
     m_titleDisplay->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     m_titleDisplay->setContentsMargins(dpi(8), 0, dpi(8), 0);
     // The buttons keep their size; the title gives way.
