@@ -166,15 +166,13 @@ QString OdooList::getInfo(const QJsonValue& record) const
 void OdooList::setMessageFunction(ItemFunction function)
 {
     m_messageFunction = std::move(function);
-    for (int i = 0; i < count(); ++i)
-        giveFunctions(rendererAt(i));
+    forEachRenderer([this](IconItemRenderer* row) { giveFunctions(row); });
 }
 
 void OdooList::setInfoFunction(ItemFunction function)
 {
     m_infoFunction = std::move(function);
-    for (int i = 0; i < count(); ++i)
-        giveFunctions(rendererAt(i));
+    forEachRenderer([this](IconItemRenderer* row) { giveFunctions(row); });
 }
 
 void OdooList::rendererCreated(IconItemRenderer* row)
