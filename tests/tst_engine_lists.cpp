@@ -217,6 +217,8 @@ private Q_SLOTS:
 
         // A press that drags is no tap.
         QTest::mousePress(list.rendererAt(0), Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::mouseMove(list.rendererAt(0), QPoint(20, 30));
+        QTest::mouseMove(list.rendererAt(0), QPoint(20, 60));
         QTest::mouseRelease(list.rendererAt(0), Qt::LeftButton, {}, QPoint(20, 60));
         QCOMPARE(change.count(), 1);
 
@@ -347,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(badge.size(), QSize(platform::dpi(68), platform::dpi(16)));
         QCOMPARE(badge.x(), title.x() + title.width() - platform::dpi(10));
         QCOMPARE(badge.y(), title.y() + platform::dpi(4));
-        QVERIFY(row->badge()->isVisible());
+        QVERIFY(!row->badge()->isHidden());
         QVERIFY(row->badgeLabel()->font().bold());
 
         // An empty badge text hides the badge; the title keeps its width.

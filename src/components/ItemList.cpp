@@ -319,8 +319,13 @@ IconItemRenderer* ItemList::rendererAt(int index) const
         row = makeRenderer();
         prepare(row, index);
     }
-    const int width = layoutWidth();
-    row->resize(width, rowHeight(index));
+    // Placed over its row, so that a point of the renderer is the same
+    // point of the list.
+    const QRect rect = visualRect(m_model->index(index));
+    if (rect.isValid())
+        row->setGeometry(rect);
+    else
+        row->setGeometry(0, 0, layoutWidth(), rowHeight(index));
     return row;
 }
 

@@ -63,9 +63,10 @@ public:
     // draws every row anew.
     void setItemRenderer(RendererFactory factory);
     // A renderer showing row index as the list draws it (its item, its
-    // selection, the row's size), made when first asked for and kept in
-    // step with the row until the row goes; null past the end. Its click()
-    // acts as a tap of the row.
+    // selection, the row's rectangle in the viewport), made when first asked
+    // for and kept in step with the row until the row goes; null past the
+    // end. It is never shown (the list draws the row); its click() acts as
+    // a tap of the row, and so does a click at one of its points.
     IconItemRenderer* rendererAt(int index) const;
 
     // The row title of an item: the label function when one is set, else
