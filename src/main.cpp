@@ -3,6 +3,7 @@
 #include "platform/ClassTables.h"
 #include "platform/MainWindow.h"
 #include "platform/StartOptions.h"
+#include "views/SettingsView.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,6 +15,12 @@ int main(int argc, char* argv[])
     platform::MainWindow window;
     Main application;
     application.setWindow(&window);
+    // The demo account may name another server, port or version than the
+    // build's (scripts/run-demo passes them), and a record that the demo
+    // switch saved follows it.
+    SettingsView::setDemoAccount(SettingsView::demoAccountFromOptions(app.arguments(), SettingsView::demoAccount()));
+    application.p().load();
+    SettingsView::followDemoAccount(application.p());
     DynamicSplashScreen splash(window.size());
     splash.show();
     QObject::connect(&application, &Main::ready, &window, [&] {

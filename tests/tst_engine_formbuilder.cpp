@@ -1,6 +1,7 @@
 #include "DemoErpFixture.h"
 #include "EngineFixtures.h"
 #include "ErpFixture.h"
+#include "FakeCall.h"
 #include "FakeModelStore.h"
 #include "XML2JSON.h"
 #include "components/HGradientRule.h"
@@ -499,8 +500,10 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("expected");
         QTest::newRow("a main form: parent and context send false in place")
             << "m(a, parent.b, b, False, context)" << js(R"(["text", false, 2.5, false, false])");
+        // A one2many as its lines' commands, a many2many as the ids it holds.
         QTest::newRow("values by kind") << "m(c, d, state, pair, list, empty, never)"
-                                        << js(R"([true, "2024-03-05", "draft", 7, 3, false, false])");
+                                        << js(R"([true, "2024-03-05", "draft", 7, [[4, 3, false], [4, 5, false]],
+                                                  [[6, false, []]], false])");
         QTest::newRow("literals") << "m(True, None, 12, 1.5, 'x')" << js(R"([true, null, 12, 1.5, "x"])");
         QTest::newRow("unknown words") << "m(nothing, partner_id.name, a)" << js(R"([false, "partner_id", "text"])");
     }
@@ -609,6 +612,38 @@ private Q_SLOTS:
         QCOMPARE(seen.at(1), QJsonValue("line"));
         QVERIFY(seen.at(2).isObject());
         QVERIFY(!OdooCompoundContext::isCompound(seen.at(2)));
+    }
+
+    // An on_change reply written into the form: a text it clears collects
+    // false (the server's empty value), and the modifiers follow the values
+    // it sets.
+    void onChangeReplyWritesTheForm_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << "6.1";
+        QTest::newRow("8.0") << "8.0";
+    }
+    void onChangeReplyWritesTheForm()
+    {
+        QFETCH(QString, version);
+        testsupport::ErpFixture erp(version);
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        bool answered = false;
+        erp.server().registerMethod("res.partner", "onchange_b", [&answered](FakeCall&) -> QJsonValue {
+            answered = true;
+            return QJsonObject{{"value", QJsonObject{{"a", false}, {"state", "done"}}}};
+        });
+        BuiltForm form(smallView(R"x(<form><field name="b" on_change="onchange_b(b)"/><field name="a"/>
+            <field name="state"/>
+            <field name="c" modifiers='{"readonly": [["state", "=", "done"]], "invisible": [["a", "=", false]]}'/></form>)x"));
+        form.loader.updateData(js(R"({"id": 4, "a": "Agrolait", "b": 1, "c": true, "state": "draft"})").toObject());
+        QVERIFY(!form.widget("c")->isReadonly());
+        QVERIFY(!form.widget("c")->isHidden());
+        Q_EMIT form.widget("b")->change();
+        QTRY_VERIFY_WITH_TIMEOUT(answered && form.widget("state")->isModified(), 10000);
+        QCOMPARE(form.loader.getModifiedData(), (QJsonObject{{"a", false}, {"state", "done"}}));
+        QVERIFY(form.widget("c")->isReadonly());
+        QVERIFY(form.widget("c")->isHidden());
     }
 
     // Modifiers: flags at once, domains for the record of each fill; a

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using testsupport::DemoErpFixture;
 using testsupport::waitIdle;
 
@@ -137,6 +139,65 @@ private Q_SLOTS:
         // The reply as the owner reads it: the envelope, its arch a tree.
         const QJsonObject reply = loader.lastResultObject().toObject();
         QVERIFY(jsonv::get(reply.value("result"), "arch").isObject());
+    }
+
+    // The fields keep the order of the reply's text (a server's dictionary
+    // order, not sorted), and a 6.1 cache hit keeps the order of the reply
+    // it came from.
+    void fieldsInReplyOrder_data() { testsupport::addVersionRows(); }
+    void fieldsInReplyOrder()
+    {
+        QFETCH(QString, version);
+        DemoErpFixture erp(version);
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        const QString route = version == "6.1" ? "/web/view/load" : "/web/dataset/call_kw";
+
+        // The server's own reply, as text.
+        OdooViewLoad first;
+        QSignalSpy texts(&first, &OdooService::result);
+        QVERIFY(loadAndWait(first, "sale.order"));
+        QCOMPARE(texts.count(), 1);
+        const QJsonObject original = QJsonDocument::fromJson(texts.first().first().toString().toUtf8()).object();
+        QJsonObject result = original.value("result").toObject();
+        const QJsonObject fields = result.value("fields").toObject();
+        QVERIFY(fields.size() > 3);
+
+        // The same reply with its fields written in another order.
+        QStringList order = fields.keys();
+        std::reverse(order.begin(), order.end());
+        std::rotate(order.begin(), order.begin() + 2, order.end());
+        QByteArray fieldsText = "{";
+        for (const QString& name : std::as_const(order)) {
+            if (fieldsText.size() > 1)
+                fieldsText += ',';
+            fieldsText += QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact).mid(1).chopped(1) + ':' +
+                          QJsonDocument(fields.value(name).toObject()).toJson(QJsonDocument::Compact);
+        }
+        fieldsText += '}';
+        result.insert("fields", "@fields@");
+        erp.server().setRouteHandler(route, [&](const FakeHttpRequest& request) {
+            QJsonObject envelope = original;
+            envelope.insert("id", QJsonDocument::fromJson(request.body).object().value("id"));
+            envelope.insert("result", result);
+            FakeHttpReply reply = FakeHttpReply::json(envelope);
+            reply.body.replace("\"@fields@\"", fieldsText);
+            return reply;
+        });
+
+        OdooViewLoad loader;
+        QVERIFY(loadAndWait(loader, "sale.order", 0, "form", true, false));
+        QCOMPARE(loader.fieldNames(), order);
+        QCOMPARE(loader.fields()->count(), int(order.size()));
+        for (int i = 0; i < order.size(); ++i)
+            QCOMPARE(loader.fields()->at(i)->name(), order.at(i));
+        erp.server().clearRouteHandler(route);
+
+        if (version == "6.1") {
+            OdooViewLoad cached;
+            cached.load("sale.order");
+            QVERIFY(!cached.busy());
+            QCOMPARE(cached.fieldNames(), order);
+        }
     }
 
     // A 6.1 cache hit answers before load returns; 7.0 and 8.0 always ask.

@@ -215,14 +215,17 @@ private Q_SLOTS:
         QCOMPARE(widget.data(), data);
     }
 
-    void textFalseAfterATextHoldsAnEmptyText()
+    // Cleared by the server: no text shown, and the value stays false, so
+    // that the form sends false (the server's empty value), not "".
+    void textFalseAfterATextHoldsFalse()
     {
         MobileTextInput widget;
         widget.setData(QStringLiteral("Agrolait"));
         widget.setData(false);
         QCOMPARE(widget.text(), QString());
         QCOMPARE(shown(&widget), QString());
-        QCOMPARE(widget.data(), QJsonValue(QString()));
+        QCOMPARE(widget.data(), QJsonValue(false));
+        QCOMPARE(OdooViewLoad::collectedValue(&widget), QJsonValue(false));
     }
 
     void textEditCommitsOnTheNextFrames()

@@ -16,7 +16,11 @@
 #include "components/buttons/OKButton.h"
 #include "components/callouts/OdooFormCallout.h"
 #include "itemrenderers/IconItemRenderer.h"
+#include "FakeCall.h"
+#include "FakeModelStore.h"
+#include "XML2JSON.h"
 #include "odoo/models/OdooField.h"
+#include "odoo/models/OdooViewArch.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/dataset/OdooDatasetDefaultGet.h"
@@ -30,6 +34,7 @@
 #include "platform/Units.h"
 
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QTest>
 
 using testsupport::DemoErpFixture;
@@ -190,6 +195,102 @@ class TestEngineX2Many : public QObject
 private Q_SLOTS:
     void cleanup() { testsupport::flushDeletes(); }
 
+    // An on_change naming x2many fields sends their values as the server's
+    // commands: the many2many as the ids it holds, the one2many one command
+    // per line (unchanged, edited, added) and the removed lines after them.
+    void onChangeArgumentsCarryTheLines_data() { addServerVersions(); }
+    void onChangeArgumentsCarryTheLines()
+    {
+        QFETCH(QString, version);
+        EngineApp app(QSize(480, 800));
+        DemoErpFixture erp(version);
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        FakeModelStore& store = erp.server().store();
+        QJsonArray seen;
+        erp.server().registerMethod("sale.order", "onchange_lines", [&seen](FakeCall& call) -> QJsonValue {
+            seen = call.args;
+            return QJsonObject{{"value", QJsonObject()}};
+        });
+
+        // The order's form view, its fields shown by a small form whose
+        // customer names both relations in its on_change.
+        OdooViewLoad view;
+        view.load("sale.order");
+        QVERIFY(waitIdle(view));
+        OdooViewLoad loader;
+        loader.setModel("sale.order");
+        auto* tree = new OdooViewArch(XML2JSON::parse(QStringLiteral(
+                                          "<form><field name='partner_id' on_change='onchange_lines(order_line, invoice_ids)'/>"
+                                          "<field name='order_line'/><field name='invoice_ids'/></form>")),
+                                      view.fields(), nullptr);
+        loader.setArch(tree);
+        auto* column = new QWidget;
+        column->setLayout(new QVBoxLayout);
+        tree->getView(&loader, tree, column, column);
+        app.put(column);
+        MobileO2MInput* lines = nullptr;
+        MobileInputBase* customer = nullptr;
+        for (MobileInputBase* w : loader.visibleFieldsUI()) {
+            if (w->oeName() == "order_line")
+                lines = qobject_cast<MobileO2MInput*>(w);
+            if (w->oeName() == "partner_id")
+                customer = w;
+        }
+        QVERIFY(lines && customer);
+
+        const int orderId = 61; // a draft with two lines
+        const QList<int> lineIds = store.search("sale.order.line", QJsonArray{QJsonArray{"order_id", "=", orderId}});
+        QCOMPARE(lineIds.size(), 2);
+        const QList<int> invoices = store.allIds("account.invoice").mid(0, 2);
+        QJsonObject order = readRecord("sale.order", orderId);
+        QJsonArray invoiceIds;
+        for (int id : invoices)
+            invoiceIds.append(id);
+        order.insert("invoice_ids", invoiceIds); // as if invoiced twice
+        loader.updateData(order);
+        runFrames();
+        QVERIFY(waitIdle(*lines->oeView()));
+        runFrames();
+        QVERIFY(waitIdle(*lines->oeDataset()));
+        runFrames();
+        QCOMPARE(lines->list()->count(), 2);
+
+        // Unchanged lines.
+        Q_EMIT customer->change();
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 10000);
+        QJsonArray unchanged;
+        for (const QJsonValue& id : order.value("order_line").toArray())
+            unchanged.append(QJsonArray{4, id, false});
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen.at(1), QJsonValue(unchanged));
+        QCOMPARE(seen.at(2), QJsonValue(QJsonArray{QJsonArray{6, false, invoiceIds}}));
+
+        // One line edited, the other removed, one added.
+        const int editedId = order.value("order_line").toArray().at(0).toInt();
+        const int removedId = order.value("order_line").toArray().at(1).toInt();
+        lines->list()->setSelectedIndex(rowOf(lines->list(), editedId));
+        OdooFormCallout* dialog = openThrough(app, lines, lines->editBtn());
+        QVERIFY(dialog);
+        QVERIFY(edit(dialog, "product_uom_qty", 9));
+        QCOMPARE(commit(app, dialog), (QJsonObject{{"product_uom_qty", 9}}));
+        lines->list()->setSelectedIndex(rowOf(lines->list(), removedId));
+        app.tap(lines->removeBtn());
+        runFrames(2);
+        dialog = openThrough(app, lines, lines->addBtn());
+        QVERIFY(dialog);
+        QVERIFY(edit(dialog, "name", "Garden hose"));
+        const QJsonObject added = commit(app, dialog);
+        QCOMPARE(added.value("name"), QJsonValue("Garden hose"));
+
+        seen = QJsonArray();
+        Q_EMIT customer->change();
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 10000);
+        const QJsonArray expected{QJsonArray{1, editedId, QJsonObject{{"product_uom_qty", 9}}},
+                                  QJsonArray{0, false, added}, QJsonArray{2, removedId, false}};
+        QCOMPARE(seen.at(1), QJsonValue(expected));
+        QCOMPARE(seen.at(2), QJsonValue(QJsonArray{QJsonArray{6, false, invoiceIds}}));
+    }
+
     // A fill keeps every line with [4, id], last id first, and sends nothing.
     void fillLinksEveryId_data()
     {
@@ -286,12 +387,17 @@ private Q_SLOTS:
         QVERIFY(edit(dialog, "name", "Watering can"));
         QVERIFY(edit(dialog, "product_uom_qty", 3));
         QVERIFY(edit(dialog, "price_unit", 8.5));
+        // The default unit shows by its name once the server has named it.
+        QTRY_VERIFY_WITH_TIMEOUT(dialogField(dialog, "product_uom")->data().isArray(), 10000);
         QJsonObject added = commit(app, dialog);
         QCOMPARE(added.value("name"), QJsonValue("Watering can"));
         QCOMPARE(added.value("product_uom_qty"), QJsonValue(3));
         QCOMPARE(added.value("product_uom"), QJsonValue(1)); // a default, sent as a change
         QCOMPARE(lines->list()->count(), 3);
-        QCOMPARE(lines->list()->itemAt(2).toObject(), added);
+        // The row shows the unit by its name, as the server names it.
+        QJsonObject addedRow = added;
+        addedRow.insert("product_uom", QJsonArray{1, erp.server().store().record("product.uom", 1).value("name")});
+        QCOMPARE(lines->list()->itemAt(2).toObject(), addedRow);
         runFrames();
         QCOMPARE(change.count(), 1);
         QVERIFY(lines->isModified());

@@ -291,7 +291,10 @@ private Q_SLOTS:
         for (bool printer : {false, true}) {
             const char* which = printer ? "printer" : "server";
             QTest::addRow("%s: whole number", which) << printer << "8070" << 8070;
-            QTest::addRow("%s: fraction cut", which) << printer << "8069.5" << 8069;
+            QTest::addRow("%s: fraction", which) << printer << "8069.5" << 0;
+            QTest::addRow("%s: wraps past 32 bits", which) << printer << "4294975365" << 0;
+            QTest::addRow("%s: exponent", which) << printer << "8e3" << 0;
+            QTest::addRow("%s: spaces around", which) << printer << " 8071 " << 8071;
             QTest::addRow("%s: highest", which) << printer << "65535" << 65535;
             QTest::addRow("%s: letter after the digits", which) << printer << "80x" << 0;
             QTest::addRow("%s: zero", which) << printer << "0" << 0;
@@ -420,6 +423,103 @@ private Q_SLOTS:
         QVERIFY(shell.app().oeAuth()->isLogin());
         QCOMPARE(shell.app().oeAuth()->uid(), 2u);
         Q_UNUSED(record);
+    }
+
+    void demoAccountFromStartOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment"); // NAME=value
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<quint32>("port");
+        QTest::addColumn<QString>("version");
+        const QStringList none;
+        QTest::newRow("nothing given") << QStringList{"odoo-mobile"} << none << "demo.host" << 8071u << "6.1";
+        QTest::newRow("options") << QStringList{"odoo-mobile", "--demo-port", "8070", "--demo-version=8.0",
+                                                "--demo-server", "10.1.2.3"}
+                                 << none << "10.1.2.3" << 8070u << "8.0";
+        QTest::newRow("environment") << QStringList{"odoo-mobile"}
+                                     << QStringList{"ODOO_DEMO_PORT=9001", "ODOO_DEMO_VERSION=7.0"} << "demo.host"
+                                     << 9001u << "7.0";
+        QTest::newRow("option over environment")
+            << QStringList{"odoo-mobile", "--demo-port=8075"} << QStringList{"ODOO_DEMO_PORT=9001"} << "demo.host"
+            << 8075u << "6.1";
+        QTest::newRow("port out of range") << QStringList{"odoo-mobile", "--demo-port", "70000"} << none
+                                           << "demo.host" << 8071u << "6.1";
+        QTest::newRow("port that wraps") << QStringList{"odoo-mobile", "--demo-port", "4294975365"} << none
+                                         << "demo.host" << 8071u << "6.1";
+        QTest::newRow("port not a number") << QStringList{"odoo-mobile", "--demo-port", "80a"} << none
+                                           << "demo.host" << 8071u << "6.1";
+        QTest::newRow("version not offered") << QStringList{"odoo-mobile", "--demo-version", "9.0"} << none
+                                             << "demo.host" << 8071u << "6.1";
+        QTest::newRow("empty server") << QStringList{"odoo-mobile", "--demo-server="} << none << "demo.host"
+                                      << 8071u << "6.1";
+    }
+
+    void demoAccountFromStartOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, server);
+        QFETCH(quint32, port);
+        QFETCH(QString, version);
+        const char* names[] = {"ODOO_DEMO_SERVER", "ODOO_DEMO_PORT", "ODOO_DEMO_VERSION"};
+        for (const char* name : names)
+            qunsetenv(name);
+        for (const QString& entry : environment)
+            qputenv(entry.section(QLatin1Char('='), 0, 0).toLatin1().constData(),
+                    entry.section(QLatin1Char('='), 1).toUtf8());
+        SettingsView::DemoAccount base{QStringLiteral("demo.host"), 8071, QStringLiteral("demo"),
+                                       QStringLiteral("demo"), QStringLiteral("pw"), QStringLiteral("6.1")};
+        const SettingsView::DemoAccount account = SettingsView::demoAccountFromOptions(arguments, base);
+        for (const char* name : names)
+            qunsetenv(name);
+        QCOMPARE(account.server, server);
+        QCOMPARE(account.port, port);
+        QCOMPARE(account.version, version);
+        QCOMPARE(account.database, base.database);
+        QCOMPARE(account.login, base.login);
+        QCOMPARE(account.password, base.password);
+    }
+
+    void aSavedDemoRecordFollowsThisRunsDemoAccount()
+    {
+        // An earlier run kept the demo account of a 6.1 server on another
+        // port; this run's demo server is an 8.0 one.
+        LoginShell shell(QStringLiteral("8.0"));
+        QVERIFY2(shell.error().isEmpty(), qPrintable(shell.error()));
+        shell.saveRecord(shell.serverRecord({{"demo", true}, {"version", "6.1"},
+                                             {"serverport", double(LoginShell::closedPort())},
+                                             {"storepassword", true}}),
+                         QStringLiteral("demo"));
+        SettingsView::setDemoAccount(SettingsView::demoAccountFromOptions(
+            {QStringLiteral("odoo-mobile"), QStringLiteral("--demo-port"), QString::number(shell.server().port()),
+             QStringLiteral("--demo-version"), QStringLiteral("8.0")},
+            SettingsView::DemoAccount{QStringLiteral("127.0.0.1"), 8069, shell.server().databaseName(),
+                                      QStringLiteral("demo"), QStringLiteral("demo"), QStringLiteral("6.1")}));
+        shell.app().p().load();
+        SettingsView::followDemoAccount(shell.app().p());
+        const QJsonObject followed = shell.storedRecord().toObject();
+        QCOMPARE(followed.value("serverport").toInt(), int(shell.server().port()));
+        QCOMPARE(followed.value("version").toString(), QStringLiteral("8.0"));
+        QVERIFY(!followed.contains("password"));
+
+        QVERIFY(shell.start());
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        QVERIFY(!shell.server().requests(authenticate).isEmpty());
+        QVERIFY(shell.app().oeAuth()->isLogin());
+    }
+
+    void aRecordTheUserTypedIsNotTouchedByTheDemoAccount()
+    {
+        LoginShell shell;
+        const QJsonObject own = shell.serverRecord({{"demo", false}, {"serverport", 8123}});
+        shell.saveRecord(own);
+        SettingsView::setDemoAccount(SettingsView::DemoAccount{QStringLiteral("127.0.0.1"), 9999, "demo", "demo",
+                                                               "demo", QStringLiteral("8.0")});
+        shell.app().p().load();
+        SettingsView::followDemoAccount(shell.app().p());
+        QCOMPARE(shell.storedRecord().toObject().value("serverport").toInt(), 8123);
+        QCOMPARE(shell.storedRecord().toObject().value("version"), own.value("version"));
     }
 
     void demoRoadReachesTheRealHomeScreen_data()

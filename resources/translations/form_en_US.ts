@@ -51,5 +51,9 @@
         <source>Save</source>
         <translation>Save</translation>
     </message>
+    <message id="form.required.missing">
+        <source>Please fill in the required fields:</source>
+        <translation>Please fill in the required fields:</translation>
+    </message>
 </context>
 </TS>

@@ -112,6 +112,7 @@ MobileInputBase::MobileInputBase(QWidget* parent)
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMinimumHeight(platform::dpi(48));
+    connect(this, &MobileInputBase::change, this, [this] { setIsInvalid(false); });
 }
 
 MobileInputBase::~MobileInputBase() = default;
@@ -141,6 +142,19 @@ void MobileInputBase::setIsReadonly(bool readonly)
         return;
     m_isReadonly = readonly;
     Q_EMIT isReadonlyChanged();
+}
+
+void MobileInputBase::setIsInvalid(bool invalid)
+{
+    if (invalid == m_isInvalid)
+        return;
+    m_isInvalid = invalid;
+    QPalette palette = m_promptLabel->palette();
+    if (invalid)
+        palette.setColor(QPalette::WindowText, QColor(0xCC, 0x00, 0x00));
+    else
+        palette = QPalette();
+    m_promptLabel->setPalette(palette);
 }
 
 void MobileInputBase::setIsModified(bool modified)

@@ -96,6 +96,12 @@ public:
     bool isReadonly() const { return m_isReadonly; }
     void setIsReadonly(bool readonly);
 
+    // Marked as a required field without a value (the prompt shows in
+    // red) by the form's check before a save; the user's next change of
+    // the value clears it.
+    bool isInvalid() const { return m_isInvalid; }
+    void setIsInvalid(bool invalid);
+
     // The user or an on_change reply changed the value since the last fill.
     bool isModified() const { return m_isModified; }
     void setIsModified(bool modified);
@@ -184,6 +190,7 @@ private:
     bool m_isRequired = false;
     bool m_isReadonly = false;
     bool m_isModified = false;
+    bool m_isInvalid = false;
     QJsonValue m_oeData = QJsonValue::Undefined;
     OdooField* m_emptyField;
     QPointer<OdooField> m_oeFieldInfo;

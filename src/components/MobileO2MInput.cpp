@@ -1,5 +1,6 @@
 #include "components/MobileO2MInput.h"
 
+#include "components/MobileM2OInput.h"
 #include "components/OdooList.h"
 #include "components/buttons/BaseButton.h"
 #include "components/callouts/OdooFormCallout.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,7 +137,19 @@ void MobileO2MInput::fieldInfoChanged()
 void MobileO2MInput::setData(const QJsonValue& value)
 {
     MobileInputBase::setData(value);
+    QList<double> ids;
+    for (const QJsonValue& element : jsonv::toArray(value)) {
+        if (isInteger(element))
+            ids.append(element.toDouble());
+    }
+    m_filledIds = ids;
+    replaceLines(ids, value.isArray());
+}
+
+void MobileO2MInput::replaceLines(const QList<double>& lines, bool read)
+{
     m_commands.clear();
+    m_valueIds = lines;
     m_oeDataset->setRecords(QJsonArray()); // the lines of the value before go
     m_list->setSelectedIndex(-1);
     updateRows();
@@ -144,19 +158,195 @@ void MobileO2MInput::setData(const QJsonValue& value)
     m_waitingForView = true;
     platform::callLater(this, [this] { m_oeView->load(oeFieldInfo()->relation()); });
 
-    if (!value.isArray())
-        return;
-    const QJsonArray list = value.toArray();
     QJsonArray ids;
-    for (qsizetype i = list.size() - 1; i >= 0; --i) {
-        const QJsonValue element = list.at(i);
-        if (!isInteger(element))
-            continue;
-        m_commands.append(Command{QJsonArray{4, element}, 0});
-        ids.append(element);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        m_commands.append(Command{QJsonArray{4, lines.at(i)}, 0, {}});
+        ids.append(lines.at(i));
+    }
+    // The lines of the fill that are no longer there.
+    for (double id : std::as_const(m_filledIds)) {
+        if (!lines.contains(id))
+            m_commands.append(Command{isMany2many() ? QJsonArray{3, id} : QJsonArray{2, id, false}, 0, {}});
     }
     Q_EMIT oeO2MDataChanged();
-    setIds(ids);
+    if (read)
+        setIds(ids);
+}
+
+QList<double> MobileO2MInput::valueIds() const
+{
+    QList<double> ids = m_valueIds;
+    for (const Command& c : m_commands) {
+        if (jsonv::toInt(c.command.at(0)) == 4 && isInteger(c.command.at(1)) && !ids.contains(c.command.at(1).toDouble()))
+            ids.append(c.command.at(1).toDouble());
+    }
+    return ids;
+}
+
+QJsonArray MobileO2MInput::lineIds() const
+{
+    QList<double> removed;
+    for (const Command& c : m_commands) {
+        const int kind = jsonv::toInt(c.command.at(0));
+        if ((kind == 2 || kind == 3) && c.command.at(1).isDouble())
+            removed.append(c.command.at(1).toDouble());
+    }
+    QJsonArray ids;
+    for (double id : valueIds()) {
+        if (!removed.contains(id))
+            ids.append(id);
+    }
+    for (const Command& c : m_commands) {
+        if (c.serial != 0)
+            ids.append(0);
+    }
+    return ids;
+}
+
+QJsonArray MobileO2MInput::onChangeValue() const
+{
+    QList<double> removed;
+    for (const Command& c : m_commands) {
+        const int kind = jsonv::toInt(c.command.at(0));
+        if ((kind == 2 || kind == 3) && c.command.at(1).isDouble())
+            removed.append(c.command.at(1).toDouble());
+    }
+    if (isMany2many()) {
+        QJsonArray ids;
+        for (double id : valueIds()) {
+            if (!removed.contains(id))
+                ids.append(id);
+        }
+        return QJsonArray{QJsonArray{6, false, ids}};
+    }
+    QJsonArray out;
+    for (double id : valueIds()) {
+        if (removed.contains(id))
+            continue;
+        QJsonObject edits;
+        bool edited = false;
+        for (const Command& c : m_commands) {
+            if (jsonv::toInt(c.command.at(0)) != 1 || !sameId(c.command.at(1), QJsonValue(id)))
+                continue;
+            edited = true;
+            const QJsonObject values = jsonv::toObject(c.command.at(2));
+            for (auto it = values.begin(); it != values.end(); ++it)
+                edits.insert(it.key(), it.value());
+        }
+        out.append(edited ? QJsonArray{1, id, edits} : QJsonArray{4, id, false});
+    }
+    for (const Command& c : m_commands) {
+        if (c.serial != 0)
+            out.append(QJsonArray{0, false, c.command.at(2)});
+    }
+    for (double id : std::as_const(removed))
+        out.append(QJsonArray{2, id, false});
+    return out;
+}
+
+void MobileO2MInput::addCommand(const QJsonArray& command, const QJsonObject& shown)
+{
+    const int kind = jsonv::toInt(command.at(0));
+    if (kind == 0)
+        m_commands.append(Command{QJsonArray{0, false, jsonv::toObject(command.at(2))}, ++m_nextSerial, shown});
+    else if (kind == 1 && isInteger(command.at(1)))
+        m_commands.append(Command{QJsonArray{1, command.at(1), jsonv::toObject(command.at(2))}, 0, shown});
+    else if ((kind == 2 || kind == 3) && isInteger(command.at(1)))
+        m_commands.append(Command{isMany2many() ? QJsonArray{3, command.at(1)} : QJsonArray{2, command.at(1), false}, 0, {}});
+}
+
+void MobileO2MInput::setOnChangeValue(const QJsonValue& value)
+{
+    const QJsonArray list = jsonv::toArray(value);
+    bool commands = false;
+    bool records = false;
+    for (const QJsonValue& element : list) {
+        commands = commands || element.isArray();
+        records = records || element.isObject();
+    }
+    if (records) {
+        replaceLines({});
+        for (const QJsonValue& element : list) {
+            if (element.isObject())
+                addCommand(QJsonArray{0, false, element});
+        }
+    } else if (!commands) {
+        QList<double> ids;
+        for (const QJsonValue& element : list) {
+            if (isInteger(element))
+                ids.append(element.toDouble());
+        }
+        QList<double> current = valueIds();
+        std::sort(ids.begin(), ids.end());
+        std::sort(current.begin(), current.end());
+        if (ids == current)
+            return; // the lines the form shows: the user's changes stay
+        ids.clear();
+        for (const QJsonValue& element : list) {
+            if (isInteger(element))
+                ids.append(element.toDouble());
+        }
+        replaceLines(ids);
+        return;
+    } else {
+        bool replaces = false;
+        for (const QJsonValue& element : list) {
+            const int kind = jsonv::toInt(jsonv::toArray(element).at(0));
+            replaces = replaces || kind == 5 || kind == 6;
+        }
+        if (replaces) {
+            // The lines the commands leave, and what they add or change.
+            QList<double> ids;
+            QJsonArray rest;
+            for (const QJsonValue& element : list) {
+                const QJsonArray command = jsonv::toArray(element);
+                const int kind = jsonv::toInt(command.at(0));
+                if (kind == 5) {
+                    ids.clear();
+                    rest = QJsonArray();
+                } else if (kind == 6) {
+                    ids.clear();
+                    rest = QJsonArray();
+                    for (const QJsonValue& id : jsonv::toArray(command.at(2))) {
+                        if (isInteger(id))
+                            ids.append(id.toDouble());
+                    }
+                } else if (kind == 4 && isInteger(command.at(1))) {
+                    if (!ids.contains(command.at(1).toDouble()))
+                        ids.append(command.at(1).toDouble());
+                } else if ((kind == 2 || kind == 3) && isInteger(command.at(1))) {
+                    ids.removeAll(command.at(1).toDouble());
+                } else {
+                    rest.append(command);
+                }
+            }
+            replaceLines(ids);
+            for (const QJsonValue& command : std::as_const(rest))
+                addCommand(command.toArray());
+        } else {
+            QJsonArray linked;
+            for (const QJsonValue& element : list) {
+                const QJsonArray command = jsonv::toArray(element);
+                if (jsonv::toInt(command.at(0)) == 4 && isInteger(command.at(1))) {
+                    if (!valueIds().contains(command.at(1).toDouble())) {
+                        m_commands.append(Command{QJsonArray{4, command.at(1)}, 0, {}});
+                        linked.append(command.at(1));
+                    }
+                } else {
+                    addCommand(command);
+                }
+            }
+            if (!linked.isEmpty()) {
+                QJsonArray ids = m_ids;
+                for (const QJsonValue& id : std::as_const(linked))
+                    ids.append(id);
+                setIds(ids);
+            }
+        }
+    }
+    m_list->setSelectedIndex(-1);
+    updateRows();
+    Q_EMIT oeO2MDataChanged();
 }
 
 void MobileO2MInput::setIds(const QJsonArray& ids)
@@ -206,7 +396,9 @@ void MobileO2MInput::updateRows()
         const int kind = jsonv::toInt(c.command.at(0));
         const QJsonValue id = c.command.at(1);
         if (kind == 1) {
-            const QJsonObject values = jsonv::toObject(c.command.at(2));
+            QJsonObject values = jsonv::toObject(c.command.at(2));
+            for (auto it = c.shown.begin(); it != c.shown.end(); ++it)
+                values.insert(it.key(), it.value());
             for (QJsonObject& row : rows) {
                 if (!sameId(row.value(QStringLiteral("id")), id))
                     continue;
@@ -228,7 +420,10 @@ void MobileO2MInput::updateRows()
     for (const Command& c : m_commands) {
         if (c.serial == 0)
             continue;
-        shown.append(c.command.at(2));
+        QJsonObject values = jsonv::toObject(c.command.at(2));
+        for (auto it = c.shown.begin(); it != c.shown.end(); ++it)
+            values.insert(it.key(), it.value());
+        shown.append(values);
         m_rowRefs.append(RowRef{true, QJsonValue(), c.serial});
     }
     m_list->setDataProvider(shown);
@@ -256,8 +451,11 @@ void MobileO2MInput::openDialog(bool edit)
         ref = m_rowRefs.at(index);
         if (ref.added) {
             for (const Command& c : std::as_const(m_commands)) {
-                if (c.serial == ref.serial)
-                    addedValues = jsonv::toObject(c.command.at(2));
+                if (c.serial != ref.serial)
+                    continue;
+                addedValues = jsonv::toObject(c.command.at(2));
+                for (auto it = c.shown.begin(); it != c.shown.end(); ++it)
+                    addedValues.insert(it.key(), it.value());
             }
         }
     }
@@ -309,23 +507,39 @@ void MobileO2MInput::dialogClosed(bool commit, const QVariant& data)
     if (!commit || data.metaType() != QMetaType::fromType<QJsonObject>())
         return;
     const QJsonObject values = data.toJsonObject();
+    // The names the dialog's many2one widgets show, for the row.
+    QJsonObject shown;
+    if (dialog && dialog->loader()) {
+        for (const MobileInputBase* widget : dialog->loader()->visibleFieldsUI()) {
+            const auto* many2one = qobject_cast<const MobileM2OInput*>(widget);
+            if (!many2one || !values.contains(widget->oeName()) || !many2one->selectedID())
+                continue;
+            const QJsonArray pair = jsonv::toArray(widget->data());
+            if (pair.size() >= 2 && pair.at(0).toDouble() == double(many2one->selectedID()))
+                shown.insert(widget->oeName(), pair);
+        }
+    }
     if (!m_editMode) {
-        m_commands.append(Command{QJsonArray{0, false, values}, ++m_nextSerial});
+        m_commands.append(Command{QJsonArray{0, false, values}, ++m_nextSerial, shown});
     } else if (m_editing.added) {
         bool found = false;
         for (Command& c : m_commands) {
             if (c.serial != m_editing.serial)
                 continue;
             QJsonObject merged = jsonv::toObject(c.command.at(2));
-            for (auto it = values.begin(); it != values.end(); ++it)
+            for (auto it = values.begin(); it != values.end(); ++it) {
                 merged.insert(it.key(), it.value());
+                c.shown.remove(it.key());
+            }
+            for (auto it = shown.begin(); it != shown.end(); ++it)
+                c.shown.insert(it.key(), it.value());
             c.command = QJsonArray{0, false, merged};
             found = true;
         }
         if (!found)
             return; // removed meanwhile
     } else {
-        m_commands.append(Command{QJsonArray{1, double(jsonv::toUInt32(m_editing.id)), values}, 0});
+        m_commands.append(Command{QJsonArray{1, double(jsonv::toUInt32(m_editing.id)), values}, 0, shown});
     }
     updateRows();
     changed();
@@ -341,7 +555,7 @@ void MobileO2MInput::removeSelected()
         m_commands.removeIf([&ref](const Command& c) { return c.serial == ref.serial; });
     } else {
         const double id = jsonv::toUInt32(ref.id);
-        m_commands.append(Command{isMany2many() ? QJsonArray{3, id} : QJsonArray{2, id, false}, 0});
+        m_commands.append(Command{isMany2many() ? QJsonArray{3, id} : QJsonArray{2, id, false}, 0, {}});
     }
     m_list->setSelectedIndex(-1);
     updateRows();

@@ -73,6 +73,31 @@ public:
     // A many2many field (removing unlinks), rather than a one2many.
     bool isMany2many() const;
 
+    // The ids of the lines shown now, in the order of the value: the lines
+    // of the value not removed, then 0 for each line added since the fill.
+    QJsonArray lineIds() const;
+
+    // The field's value as an on_change argument: for a many2many
+    // [[6, false, ids]] with the ids of the lines not removed; for a
+    // one2many one command per line, in the order of lineIds():
+    // [4, id, false] for a line unchanged, [1, id, values] for one edited
+    // (the values of every edit, a later one winning), [0, false, values]
+    // for one added; then [2, id, false] for each line removed.
+    QJsonArray onChangeValue() const;
+
+    // Takes the field's value from an on_change reply. The user's unsaved
+    // changes stay unless the reply replaces the lines:
+    // - ids (or false, or an empty list): the same set of ids as the lines
+    //   of the value keeps everything; other ids replace the lines, as a
+    //   fill does;
+    // - commands: with a [5] or [6, _, ids] among them they replace the
+    //   lines (the lines the commands leave, their new and edited lines
+    //   after them); without, each one is added to the user's: [0, _,
+    //   values] a new line, [1, id, values] an edit, [2, id] and [3, id] a
+    //   removal, [4, id] a line linked (read with the others);
+    // - records (objects): new lines in place of all others.
+    void setOnChangeValue(const QJsonValue& value);
+
     BaseButton* addBtn() const { return m_addBtn; }
     BaseButton* editBtn() const { return m_editBtn; }
     BaseButton* removeBtn() const { return m_removeBtn; }
@@ -96,6 +121,9 @@ private:
     {
         QJsonArray command;
         int serial = 0;
+        // The values as the row shows them: many2one columns as
+        // [id, name] pairs where the dialog knew the name.
+        QJsonObject shown;
     };
     // What a shown row stands for: a line read from the server (its id) or
     // one added since the fill (its serial).
@@ -112,6 +140,14 @@ private:
     void removeSelected();
     void changed();
     void updateRows();
+    // The ids of the value's lines, in the value's order, then those linked
+    // since.
+    QList<double> valueIds() const;
+    // Shows ids as the lines, as a fill does, but keeps the lines of the
+    // last fill that ids leave out as removed; reads the lines when read
+    // is set.
+    void replaceLines(const QList<double>& ids, bool read = true);
+    void addCommand(const QJsonArray& command, const QJsonObject& shown = QJsonObject());
     void updateButtons();
 
     BaseButton* m_addBtn;
@@ -124,6 +160,9 @@ private:
     QList<Command> m_commands;
     QList<RowRef> m_rowRefs;
     QJsonArray m_ids;
+    // The lines of the value shown, and of the last fill.
+    QList<double> m_valueIds;
+    QList<double> m_filledIds;
     bool m_editMode = false;
     bool m_waitingForView = false;
     int m_nextSerial = 0;

@@ -21,10 +21,12 @@ MobileTextInput::~MobileTextInput() = default;
 void MobileTextInput::setData(const QJsonValue& value)
 {
     MobileInputBase::setData(value);
-    if (value.isBool() && !value.toBool())
+    if (value.isBool() && !value.toBool()) {
         setText(QString());
-    else
+        writeData(value); // no text: the value stays false, not ""
+    } else {
         setText(jsonv::toText(value));
+    }
 }
 
 void MobileTextInput::setText(const QString& text)

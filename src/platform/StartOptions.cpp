@@ -12,19 +12,24 @@ int parseMs(const QString& text)
 }
 } // namespace
 
-int quitAfterMs(const QStringList& arguments)
+std::optional<QString> startOption(const QStringList& arguments, const QString& name, const char* environmentVariable)
 {
-    const QString option = QStringLiteral("--quit-after");
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
-        if (arg == option)
-            return i + 1 < arguments.size() ? parseMs(arguments.at(i + 1)) : -1;
-        if (arg.startsWith(option + QLatin1Char('=')))
-            return parseMs(arg.mid(option.size() + 1));
+        if (arg == name)
+            return i + 1 < arguments.size() ? std::optional<QString>(arguments.at(i + 1)) : std::nullopt;
+        if (arg.startsWith(name + QLatin1Char('=')))
+            return arg.mid(name.size() + 1);
     }
-    if (qEnvironmentVariableIsSet("ODOO_QUIT_AFTER_MS"))
-        return parseMs(qEnvironmentVariable("ODOO_QUIT_AFTER_MS"));
-    return -1;
+    if (environmentVariable && qEnvironmentVariableIsSet(environmentVariable))
+        return qEnvironmentVariable(environmentVariable);
+    return std::nullopt;
+}
+
+int quitAfterMs(const QStringList& arguments)
+{
+    const auto value = startOption(arguments, QStringLiteral("--quit-after"), "ODOO_QUIT_AFTER_MS");
+    return value ? parseMs(*value) : -1;
 }
 
 } // namespace platform

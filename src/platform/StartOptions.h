@@ -2,7 +2,13 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace platform {
+
+// The value of a start option: "--name <value>" or "--name=<value>" on the
+// command line, else the environment variable given; none when neither is set.
+std::optional<QString> startOption(const QStringList& arguments, const QString& name, const char* environmentVariable);
 
 // How long the application runs before it closes its window by itself:
 // "--quit-after <ms>" (or "--quit-after=<ms>") on the command line, else the

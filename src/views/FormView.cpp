@@ -3,6 +3,7 @@
 #include "Main.h"
 #include "OdooObjectUtils.h"
 #include "components/BusyIndicatorWithStatus.h"
+#include "components/MobileInputBase.h"
 #include "components/OdooPagePanel.h"
 #include "components/ToolbarDrawer.h"
 #include "components/buttons/BaseButton.h"
@@ -461,6 +462,16 @@ void FormView::save()
 {
     if (!m_formBuilt)
         return;
+    // A required field without a value: the server would refuse the write.
+    QStringList missing;
+    for (const MobileInputBase* widget : m_oeViewLoad->checkRequired())
+        missing.append(widget->prompt().isEmpty() ? widget->oeName() : widget->prompt());
+    if (!missing.isEmpty()) {
+        platform::Toast::show(getString(QStringLiteral("form.required.missing")) + QLatin1Char('\n') +
+                                  missing.join(QStringLiteral(", ")),
+                              platform::Toast::Long);
+        return;
+    }
     const QJsonObject values = m_oeViewLoad->getModifiedData();
     if (m_editMode) {
         const quint32 id = loadedRecordId();

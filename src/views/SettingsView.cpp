@@ -21,6 +21,9 @@
 #include "platform/Navigator.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/StartOptions.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Logging.h"
 #include "platform/Toast.h"
 #include "platform/Units.h"
 #include "skins/OdooToggleSwitchDemoAccountSkin.h"
@@ -32,6 +35,7 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -89,6 +93,49 @@ void SettingsView::setDemoAccount(const std::optional<DemoAccount>& account)
     demoOverride() = account;
 }
 
+SettingsView::DemoAccount SettingsView::demoAccountFromOptions(const QStringList& arguments, DemoAccount account)
+{
+    if (const auto server = platform::startOption(arguments, QStringLiteral("--demo-server"), "ODOO_DEMO_SERVER");
+        server && !server->trimmed().isEmpty())
+        account.server = server->trimmed();
+    if (const auto port = platform::startOption(arguments, QStringLiteral("--demo-port"), "ODOO_DEMO_PORT")) {
+        if (const auto value = portFromText(port->trimmed()))
+            account.port = *value;
+        else
+            qCWarning(lcApp) << "demo port ignored, not a port number:" << *port;
+    }
+    if (const auto version = platform::startOption(arguments, QStringLiteral("--demo-version"), "ODOO_DEMO_VERSION")) {
+        bool offered = false;
+        for (const QJsonValue& entry : OdooConnection::versionTable())
+            offered = offered || entry.toArray().at(0).toString() == version->trimmed();
+        if (offered)
+            account.version = version->trimmed();
+        else
+            qCWarning(lcApp) << "demo version ignored, not one the app offers:" << *version;
+    }
+    return account;
+}
+
+void SettingsView::followDemoAccount(platform::KeyValueStore& store)
+{
+    QJsonObject saved = store.getProperty(OdooConnection::storeKey).toObject();
+    if (!jsonv::truthy(saved.value(QLatin1String("demo"))))
+        return;
+    const DemoAccount account = demoAccount();
+    const QJsonObject followed{{"serveraddress", account.server}, {"serverport", double(account.port)},
+                               {"version", account.version},      {"database", account.database},
+                               {"username", account.login}};
+    bool changed = false;
+    for (auto it = followed.begin(); it != followed.end(); ++it) {
+        changed = changed || saved.value(it.key()) != it.value();
+        saved.insert(it.key(), it.value());
+    }
+    if (!changed)
+        return;
+    store.setProperty(OdooConnection::storeKey, saved);
+    store.save();
+}
+
 QList<SettingsView::LocaleEntry> SettingsView::localeAC()
 {
     return {
@@ -109,7 +156,12 @@ QList<SettingsView::LocaleEntry> SettingsView::localeAC()
 
 std::optional<quint32> SettingsView::portFromText(const QString& text)
 {
-    const quint32 port = jsonv::toUInt32(QJsonValue(text));
+    // Decimal digits only, read without wrapping: "4294975365" is no port.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    const QString trimmed = text.trimmed();
+    if (!digits.match(trimmed).hasMatch())
+        return std::nullopt;
+    const uint port = trimmed.toUInt();
     if (port < 1 || port > 65535)
         return std::nullopt;
     return port;

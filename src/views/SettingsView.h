@@ -11,6 +11,10 @@
 #include <QString>
 #include <optional>
 
+namespace platform {
+class KeyValueStore;
+}
+
 class BaseButton;
 class BusyIndicatorWithStatus;
 class MobileSelectionInput;
@@ -68,6 +72,16 @@ public:
     };
     static DemoAccount demoAccount();
     static void setDemoAccount(const std::optional<DemoAccount>& account);
+    // The account with the start options over it: "--demo-server",
+    // "--demo-port" and "--demo-version" on the command line, else
+    // ODOO_DEMO_SERVER, ODOO_DEMO_PORT and ODOO_DEMO_VERSION. A port that is
+    // not 1-65535 or a version the app does not offer is ignored, with a
+    // warning.
+    static DemoAccount demoAccountFromOptions(const QStringList& arguments, DemoAccount account);
+    // A connection record that the demo switch saved in an earlier run
+    // follows this run's demo account (its server, port, version, database
+    // and login), so a demo server started elsewhere is the one signed in to.
+    static void followDemoAccount(platform::KeyValueStore& store);
 
     // One entry of the locale list: a locale code as the record keeps it
     // ("en_US") and the text shown.

@@ -187,6 +187,8 @@ void OdooFormCallout::setEditMode(bool editMode)
 
 void OdooFormCallout::processView()
 {
+    // A view the loader loaded itself: its names are in the reply's order.
+    const QStringList order = m_loader ? m_loader->fieldNames() : QStringList();
     m_fieldNames.clear();
     m_fields->clear();
     m_visibleFields.clear();
@@ -194,10 +196,9 @@ void OdooFormCallout::processView()
     const QJsonObject view = m_formView.toObject();
     if (view.contains(QLatin1String("arch"))) {
         const QJsonObject descriptions = jsonv::toObject(view.value(QStringLiteral("fields")));
-        for (auto it = descriptions.begin(); it != descriptions.end(); ++it) {
-            m_fieldNames.append(it.key());
-            m_fields->append(OdooField::fromDescription(it.key(), it.value().toObject()));
-        }
+        m_fieldNames = OdooViewLoad::inReplyOrder(descriptions.keys(), order);
+        for (const QString& name : std::as_const(m_fieldNames))
+            m_fields->append(OdooField::fromDescription(name, descriptions.value(name).toObject()));
         QJsonValue arch = view.value(QStringLiteral("arch"));
         if (arch.isString())
             arch = XML2JSON::parse(arch.toString()); // 7.0 and 8.0

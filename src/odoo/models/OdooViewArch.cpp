@@ -6,6 +6,7 @@
 #include "components/MobileInputBase.h"
 #include "components/MobileM2OInput.h"
 #include "components/MobileNumberInput.h"
+#include "components/MobileO2MInput.h"
 #include "components/MobileSelectionInput.h"
 #include "components/MobileSwitchInput.h"
 #include "components/MobileTextInput.h"
@@ -139,6 +140,9 @@ QJsonValue argumentValue(const MobileInputBase* widget)
     // on_change reply) stands there while data still shows the name before.
     if (const auto* many2one = qobject_cast<const MobileM2OInput*>(widget))
         return many2one->selectedID() ? QJsonValue(double(many2one->selectedID())) : QJsonValue(false);
+    // The lines of an x2many field as the server's commands.
+    if (const auto* lines = qobject_cast<const MobileO2MInput*>(widget))
+        return lines->onChangeValue();
     QJsonValue value = widget->data();
     if (value.isArray()) {
         const QJsonArray list = value.toArray();
@@ -523,11 +527,17 @@ void OdooViewArch::applyOnChangeResult(const QJsonValue& result)
         for (const QPointer<MobileInputBase>& widget : widgets) {
             if (!widget || widget->oeName() != it.key())
                 continue;
-            widget->setData(it.value());
+            if (auto* lines = qobject_cast<MobileO2MInput*>(widget.data()))
+                lines->setOnChangeValue(it.value());
+            else
+                widget->setData(it.value());
             if (widget)
                 widget->setIsModified(true);
         }
     }
+    // The new values may open, lock, show or hide other fields.
+    if (m_loader)
+        m_loader->applyModifiers();
 
     // A domain for a many2one field replaces the field's own for its picker.
     const QJsonObject domains = jsonv::toObject(reply.value(QStringLiteral("domain")));

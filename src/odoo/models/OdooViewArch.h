@@ -124,8 +124,10 @@ public:
     // that the later arguments keep their places:
     // - a field name of the form: the value of the widget of that name
     //   (source when it has the name, else the first one): for a many2one
-    //   its selectedID, otherwise the first element of a list value (a
-    //   selection's [key, label] pair gives its key), false for none;
+    //   its selectedID; for a one2many or many2many its lines as commands
+    //   (MobileO2MInput::onChangeValue); otherwise the first element of a
+    //   list value (a selection's [key, label] pair gives its key), false
+    //   for none;
     // - "parent.<name>": the same for the enclosing form (parentLoader);
     // - "context": the compound context of the enclosing form's record when
     //   parentLoader has its record set (oeDataset);

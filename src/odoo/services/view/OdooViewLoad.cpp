@@ -8,6 +8,8 @@
 #include "odoo/models/OdooViewArch.h"
 #include "components/callouts/MobileNumberInputCallout.h" // complete for MobileNumberInput.h
 #include "components/MobileDateInput.h"
+#include "components/MobileM2OInput.h"
+#include "components/MobileO2MInput.h"
 #include "components/MobileNumberInput.h"
 #include "components/MobileSelectionInput.h"
 #include "components/MobileSwitchInput.h"
@@ -17,6 +19,8 @@
 #include "platform/JsonValue.h"
 #include "platform/Units.h"
 
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
 
@@ -65,12 +69,159 @@ void collectFormFields(const QJsonValue& node, QStringList& names)
     }
 }
 
+
+// A reading of JSON text that only follows the keys of objects, for the
+// order in which the text gives them (a parsed object sorts its keys).
+class KeyOrderReader
+{
+public:
+    explicit KeyOrderReader(const QString& text)
+        : m_text(text)
+    {
+    }
+
+    // The keys of the object found by following path (member names) from
+    // the top, in the order of the text; empty when there is none.
+    QStringList keysAt(const QStringList& path)
+    {
+        m_pos = 0;
+        return follow(path, 0);
+    }
+
+private:
+    QStringList follow(const QStringList& path, int depth)
+    {
+        skipBlanks();
+        if (!at(QLatin1Char('{')))
+            return {};
+        ++m_pos;
+        QStringList keys;
+        while (true) {
+            skipBlanks();
+            if (at(QLatin1Char('}')) || m_pos >= m_text.size())
+                break;
+            QString key;
+            if (!readString(&key))
+                return {};
+            skipBlanks();
+            if (!at(QLatin1Char(':')))
+                return {};
+            ++m_pos;
+            if (depth < path.size() && key == path.at(depth))
+                return follow(path, depth + 1);
+            keys.append(key);
+            if (!skipValue(0))
+                return {};
+            skipBlanks();
+            if (at(QLatin1Char(',')))
+                ++m_pos;
+        }
+        return depth == path.size() ? keys : QStringList();
+    }
+
+    bool at(QChar c) const { return m_pos < m_text.size() && m_text.at(m_pos) == c; }
+
+    void skipBlanks()
+    {
+        while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
+            ++m_pos;
+    }
+
+    bool readString(QString* out)
+    {
+        if (!at(QLatin1Char('"')))
+            return false;
+        const qsizetype start = m_pos;
+        ++m_pos;
+        bool escaped = false;
+        while (m_pos < m_text.size()) {
+            const QChar c = m_text.at(m_pos++);
+            if (escaped) {
+                escaped = false;
+            } else if (c == QLatin1Char('\\')) {
+                escaped = true;
+            } else if (c == QLatin1Char('"')) {
+                if (out) {
+                    // The key itself, escapes and all, read by the parser.
+                    const QJsonDocument doc = QJsonDocument::fromJson(
+                        QStringLiteral("[%1]").arg(m_text.mid(start, m_pos - start)).toUtf8());
+                    *out = doc.array().at(0).toString();
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool skipValue(int depth)
+    {
+        if (depth > 512)
+            return false;
+        skipBlanks();
+        if (m_pos >= m_text.size())
+            return false;
+        const QChar c = m_text.at(m_pos);
+        if (c == QLatin1Char('"'))
+            return readString(nullptr);
+        if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char(']');
+            ++m_pos;
+            while (true) {
+                skipBlanks();
+                if (at(close)) {
+                    ++m_pos;
+                    return true;
+                }
+                if (m_pos >= m_text.size())
+                    return false;
+                if (c == QLatin1Char('{')) {
+                    if (!readString(nullptr))
+                        return false;
+                    skipBlanks();
+                    if (!at(QLatin1Char(':')))
+                        return false;
+                    ++m_pos;
+                }
+                if (!skipValue(depth + 1))
+                    return false;
+                skipBlanks();
+                if (at(QLatin1Char(',')))
+                    ++m_pos;
+            }
+        }
+        // A number, true, false or null.
+        while (m_pos < m_text.size() && !QStringLiteral(",]} \t\r\n").contains(m_text.at(m_pos)))
+            ++m_pos;
+        return true;
+    }
+
+    const QString& m_text;
+    qsizetype m_pos = 0;
+};
+
+// The order of the fields of the views loaded before, by cache key: a
+// cached view is a parsed one.
+QHash<QString, QStringList>& fieldOrders()
+{
+    static QHash<QString, QStringList> orders;
+    return orders;
+}
+
+QString orderKey(const QString& model, quint32 view_id, const QString& cacheViewType)
+{
+    return model + QLatin1Char('\n') + QString::number(view_id) + QLatin1Char('\n') + cacheViewType;
+}
+
 } // namespace
 
 OdooViewLoad::OdooViewLoad(QObject* parent)
     : OdooService(parent)
     , m_fields(new OdooFieldCollection(this))
 {
+    // The reply as text, for the order of its fields.
+    connect(this, &OdooService::result, this, [this](const QString& text) {
+        m_fieldOrder = KeyOrderReader(text).keysAt({kResult, QStringLiteral("fields")});
+    });
 }
 
 OdooViewLoad::~OdooViewLoad() = default;
@@ -99,6 +250,7 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
         const QJsonValue cached = app->getViewFromCache(model, view_id, cacheViewType(view_type, toolbar));
         if (cached.isObject()) {
             abandonRequest(); // a reply still on its way answers an older question
+            m_fieldOrder = fieldOrders().value(orderKey(model, view_id, cacheViewType(view_type, toolbar)));
             setBusy(true);
             QJsonObject reply{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {kResult, cached}};
             setLastResultObject(cached);
@@ -149,8 +301,10 @@ void OdooViewLoad::onReply(const QJsonObject& reply)
     const bool readable = processReply(processed);
     const QJsonValue result = processed.value(kResult);
     if (readable && !result.isUndefined()) {
-        if (Main* app = Main::instance())
+        if (Main* app = Main::instance()) {
             app->setViewToCache(m_model, m_view_id, cacheViewType(m_view_type, m_toolbarFlag), result);
+            fieldOrders().insert(orderKey(m_model, m_view_id, cacheViewType(m_view_type, m_toolbarFlag)), m_fieldNames);
+        }
     }
 }
 
@@ -170,11 +324,11 @@ bool OdooViewLoad::processReply(QJsonObject& reply)
     const QJsonValue fields = result.value(QStringLiteral("fields"));
     if (fields.isObject()) {
         const QJsonObject descriptions = fields.toObject();
-        for (auto it = descriptions.begin(); it != descriptions.end(); ++it) {
-            m_fieldNames.append(it.key());
-            m_fields->append(OdooField::fromDescription(it.key(), it.value().toObject()));
-        }
+        m_fieldNames = inReplyOrder(descriptions.keys(), m_fieldOrder);
+        for (const QString& name : std::as_const(m_fieldNames))
+            m_fields->append(OdooField::fromDescription(name, descriptions.value(name).toObject()));
     }
+    m_fieldOrder.clear();
     Q_EMIT fieldNamesChanged();
 
     bool readable = true;
@@ -219,6 +373,7 @@ void OdooViewLoad::clearView()
     m_visibleFields.clear();
     m_widgets.clear();
     m_buttons.clear();
+    m_record = QJsonObject();
 }
 
 void OdooViewLoad::setIsDataModified(bool modified)
@@ -289,6 +444,20 @@ void OdooViewLoad::setArch(OdooViewArch* arch)
     Q_EMIT archChanged();
 }
 
+QStringList OdooViewLoad::inReplyOrder(const QStringList& names, const QStringList& order)
+{
+    QStringList ordered;
+    for (const QString& name : order) {
+        if (names.contains(name) && !ordered.contains(name))
+            ordered.append(name);
+    }
+    for (const QString& name : names) {
+        if (!ordered.contains(name))
+            ordered.append(name);
+    }
+    return ordered;
+}
+
 QString OdooViewLoad::cacheViewType(const QString& view_type, bool toolbar)
 {
     return toolbar ? view_type : view_type + QStringLiteral("#notoolbar");
@@ -316,8 +485,11 @@ QList<BaseButton*> OdooViewLoad::availableButtons() const
 
 void OdooViewLoad::addFieldWidget(MobileInputBase* widget, const QJsonObject& modifiers)
 {
-    if (widget)
-        m_widgets.append(FieldEntry{widget, modifiers});
+    if (!widget)
+        return;
+    m_widgets.append(FieldEntry{widget, modifiers});
+    // A user's change may open, lock or show other fields.
+    connect(widget, &MobileInputBase::change, this, &OdooViewLoad::applyModifiers, Qt::UniqueConnection);
 }
 
 QJsonObject OdooViewLoad::fieldModifiers(const MobileInputBase* widget) const
@@ -354,6 +526,62 @@ QJsonObject modifiersRecord(const QVariant& value)
 
 void OdooViewLoad::updateData(const QJsonObject& record, bool modified)
 {
+    for (auto it = record.begin(); it != record.end(); ++it)
+        m_record.insert(it.key(), it.value());
+
+    // A copy of the entries: filling a widget may make the form change.
+    const QList<FieldEntry> entries = m_widgets;
+    for (const FieldEntry& entry : entries) {
+        MobileInputBase* widget = entry.widget.data();
+        if (!widget || !record.contains(widget->oeName()))
+            continue;
+        widget->setOeData(record);
+        widget->setData(record.value(widget->oeName()));
+        widget->setIsModified(modified);
+    }
+    applyModifiers();
+}
+
+namespace {
+
+// A widget's current value as a domain of the view compares it; Undefined
+// for a widget that holds none yet.
+QJsonValue domainValue(const MobileInputBase* widget)
+{
+    if (const auto* lines = qobject_cast<const MobileO2MInput*>(widget))
+        return lines->lineIds();
+    if (const auto* many2one = qobject_cast<const MobileM2OInput*>(widget)) {
+        if (many2one->selectedID())
+            return double(many2one->selectedID());
+        return widget->data().isUndefined() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(false);
+    }
+    if (widget->data().isUndefined())
+        return QJsonValue(QJsonValue::Undefined);
+    const QJsonValue value = OdooViewLoad::collectedValue(widget);
+    if (!value.isUndefined())
+        return value;
+    return widget->data();
+}
+
+} // namespace
+
+QJsonObject OdooViewLoad::formRecord() const
+{
+    QJsonObject record = m_record;
+    for (const FieldEntry& entry : m_widgets) {
+        const MobileInputBase* widget = entry.widget.data();
+        if (!widget || widget->oeName().isEmpty())
+            continue;
+        const QJsonValue value = domainValue(widget);
+        if (!value.isUndefined())
+            record.insert(widget->oeName(), value);
+    }
+    return record;
+}
+
+void OdooViewLoad::applyModifiers()
+{
+    const QJsonObject record = formRecord();
     const ServerVersion version = serverVersion();
     const bool buttonModifiers = version == ServerVersion::V70 || version == ServerVersion::V80;
     const QJsonValue state = record.value(QStringLiteral("state"));
@@ -378,16 +606,11 @@ void OdooViewLoad::updateData(const QJsonObject& record, bool modified)
         button->setVisible(shown);
     }
 
-    // A copy of the entries: filling a widget may make the form change.
     const QList<FieldEntry> entries = m_widgets;
     for (const FieldEntry& entry : entries) {
         MobileInputBase* widget = entry.widget.data();
-        if (!widget || !record.contains(widget->oeName()))
+        if (!widget)
             continue;
-        widget->setOeData(record);
-        widget->setData(record.value(widget->oeName()));
-        widget->setIsModified(modified);
-
         const QJsonValue readonly = entry.modifiers.value(QStringLiteral("readonly"));
         if (!readonly.isUndefined())
             widget->setIsReadonly(OdooDomain::evaluateModifier(readonly, record));
@@ -397,9 +620,35 @@ void OdooViewLoad::updateData(const QJsonObject& record, bool modified)
         if (!required.isUndefined())
             widget->setIsRequired(OdooDomain::evaluateModifier(required, record));
         const QJsonValue invisible = entry.modifiers.value(QStringLiteral("invisible"));
-        if (!invisible.isUndefined())
+        // (Shown without a container, a widget would be a window of its own.)
+        if (!invisible.isUndefined() && widget->parentWidget())
             widget->setVisible(!OdooDomain::evaluateModifier(invisible, record));
     }
+}
+
+QList<MobileInputBase*> OdooViewLoad::checkRequired()
+{
+    applyModifiers();
+    const QJsonObject record = formRecord();
+    QList<MobileInputBase*> missing;
+    for (const FieldEntry& entry : std::as_const(m_widgets)) {
+        MobileInputBase* widget = entry.widget.data();
+        if (!widget)
+            continue;
+        const QJsonValue invisible = entry.modifiers.value(QStringLiteral("invisible"));
+        const bool shown = invisible.isUndefined() || !OdooDomain::evaluateModifier(invisible, record);
+        bool empty = false;
+        if (widget->isRequired() && shown) {
+            const QJsonValue value = domainValue(widget);
+            empty = value.isUndefined() || value.isNull() || (value.isBool() && !value.toBool())
+                    || (value.isString() && value.toString().trimmed().isEmpty())
+                    || (value.isArray() && value.toArray().isEmpty());
+        }
+        widget->setIsInvalid(empty);
+        if (empty)
+            missing.append(widget);
+    }
+    return missing;
 }
 
 QJsonObject OdooViewLoad::getModifiedData(bool all) const

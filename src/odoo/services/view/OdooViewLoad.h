@@ -82,7 +82,9 @@ public:
     void setOeDataset(OdooDataset* dataset);
 
     // The view's field names in the order of the reply's "fields" (a JSON
-    // object: the order of its keys), and one descriptor per name.
+    // object: the order of its keys in the reply's text; a view from the
+    // cache keeps the order of the reply it came from), and one descriptor
+    // per name, in the same order.
     QStringList fieldNames() const { return m_fieldNames; }
     OdooFieldCollection* fields() const { return m_fields; }
 
@@ -108,6 +110,10 @@ public:
     // view type marked as toolbar-less.
     static QString cacheViewType(const QString& view_type, bool toolbar);
 
+    // names in the order that order gives them, those it lacks after them
+    // in their own order.
+    static QStringList inReplyOrder(const QStringList& names, const QStringList& order);
+
     // The field widgets made for this loader's form, in the order they were
     // added, and its buttons. A processed reply empties both lists; the
     // widgets themselves belong to the form.
@@ -126,17 +132,41 @@ public:
     void addButton(BaseButton* button);
 
     // Shows record in the form; record itself is not changed.
+    // Field widgets whose field is a member of record: oeData becomes the
+    // record, data its value, isModified the modified flag. Widgets whose
+    // field the record lacks keep their value. The record's members are
+    // kept for formRecord (a fill adds to and replaces those of the fills
+    // before), and then the modifiers of every widget and button are
+    // evaluated again (applyModifiers).
+    Q_INVOKABLE void updateData(const QJsonObject& record, bool modified = false);
+
+    // The record as the form holds it now: the members of the records
+    // filled in since the view was processed, each field with a widget
+    // replaced by that widget's current value as a domain compares it (a
+    // many2one its id, a selection its key, a date its server text, the
+    // lines of an x2many the ids of its lines, a new line counting as 0).
+    // A widget that was never filled adds nothing.
+    QJsonObject formRecord() const;
+
+    // Evaluates the modifiers of every widget and button against
+    // formRecord(); fields the record lacks count as false. Runs at every
+    // fill, after each user change of a widget of this loader, and after
+    // each on_change reply.
     // Buttons: one without states, or whose states (each part trimmed)
     // include the record's state, is shown 48 units high, any other hidden
     // with height 0; on 7.0 and 8.0 an "invisible" modifier that holds for
     // the record hides it as well.
-    // Field widgets whose field is a member of record: oeData becomes the
-    // record, data its value, isModified the modified flag; their modifiers
-    // are evaluated against the record (a flag stays what it is): readonly
-    // sets isReadonly (a widget without a readonly modifier evaluates its own
-    // readonly domain, when it has one), required sets isRequired, invisible
-    // hides the widget. Widgets whose field the record lacks are left alone.
-    Q_INVOKABLE void updateData(const QJsonObject& record, bool modified = false);
+    // Field widgets (a flag stays what it is): readonly sets isReadonly (a
+    // widget without a readonly modifier evaluates its own readonly domain,
+    // when it has one), required sets isRequired, invisible hides the
+    // widget.
+    Q_INVOKABLE void applyModifiers();
+
+    // The widgets of required fields (as the modifiers say for formRecord()
+    // now) that are shown and hold no value: false, no text, no choice, no
+    // date, no lines. Every widget is marked (isInvalid) by whether it is
+    // one of them.
+    QList<MobileInputBase*> checkRequired();
 
     // The values to send, keyed by field name: of the modified widgets, or of
     // every widget when all is set; a later widget of a name wins. By widget
@@ -191,4 +221,7 @@ private:
     QStringList m_fieldNames;
     OdooFieldCollection* m_fields;
     QStringList m_visibleFields;
+    QJsonObject m_record;
+    // The keys of the reply's fields, in the order of the reply's text.
+    QStringList m_fieldOrder;
 };
