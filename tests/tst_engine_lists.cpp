@@ -9,6 +9,7 @@
 #include "platform/ClassTables.h"
 #include "platform/Units.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
@@ -197,6 +198,94 @@ private Q_SLOTS:
         QCOMPARE(list.rendererAt(0), first);
         QCOMPARE(list.rendererAt(1), nullptr);
         QVERIFY(list.contentHeight() > 0);
+    }
+
+    // A longer list over the same items inserts only the new rows: nothing
+    // shown is reset or redrawn, and the renderers given out stay. A changed
+    // item redraws its row alone; other items reset the list.
+    void nextPageInsertsOnlyItsRows()
+    {
+        ItemList list;
+        list.resize(300, 400);
+        QJsonArray items;
+        for (int i = 0; i < 30; ++i)
+            items.append(QJsonObject{{"label", QString("Row %1").arg(i)}});
+        list.setDataProvider(items);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        IconItemRenderer* first = list.rendererAt(0);
+        const int firstHeight = list.rowHeight(0);
+        QAbstractItemModel* model = list.model();
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+        for (int i = 30; i < 50; ++i)
+            items.append(QJsonObject{{"label", QString("Row %1").arg(i)}});
+        list.setDataProvider(items);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 30);
+        QCOMPARE(inserted.first().at(2).toInt(), 49);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(list.count(), 50);
+        QCOMPARE(list.rendererAt(0), first);
+        QCOMPARE(list.rowHeight(0), firstHeight);
+        QCOMPARE(list.rendererAt(49)->label(), QStringLiteral("Row 49"));
+
+        // The same items again: nothing at all.
+        list.setDataProvider(items);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(changed.count(), 0);
+
+        // One item changed: its row alone.
+        items.replace(7, QJsonObject{{"label", "Seven"}});
+        list.setDataProvider(items);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 7);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 7);
+        QCOMPARE(list.rendererAt(7)->label(), QStringLiteral("Seven"));
+        QCOMPARE(reset.count(), 0);
+
+        // Other items (a refresh of another query): the list starts over.
+        list.setDataProvider(QJsonArray{QJsonObject{{"label", "Other"}}});
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.rendererAt(0)->label(), QStringLiteral("Other"));
+    }
+
+    // Each row is a list item to assistive tools, named by its title and
+    // message, the rows of a later page too.
+    void rowsAreAccessible()
+    {
+        ItemList list;
+        list.resize(300, 400);
+        list.setItemRenderer([](QWidget* parent) -> IconItemRenderer* {
+            auto* row = new IconItemRenderer(parent);
+            row->setMessageFunction([](const QJsonValue& item) { return item.toObject().value("city").toString(); });
+            return row;
+        });
+        QJsonArray items{QJsonObject{{"label", "Agrolait"}, {"city", "Wavre"}},
+                         QJsonObject{{"label", "ASUStek"}, {"city", "Taipei"}}};
+        list.setDataProvider(items);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+        QVERIFY(view);
+        QCOMPARE(view->role(), QAccessible::List);
+        const auto names = [&] {
+            QStringList out;
+            for (int i = 0; i < view->childCount(); ++i) {
+                QAccessibleInterface* row = view->child(i);
+                if (row && row->role() == QAccessible::ListItem)
+                    out << row->text(QAccessible::Name);
+            }
+            return out;
+        };
+        QCOMPARE(names(), (QStringList{"Agrolait, Wavre", "ASUStek, Taipei"}));
+        items.append(QJsonObject{{"label", "Camptocamp"}, {"city", "Lausanne"}});
+        list.setDataProvider(items);
+        QCOMPARE(names(), (QStringList{"Agrolait, Wavre", "ASUStek, Taipei", "Camptocamp, Lausanne"}));
     }
 
     void tapSelectsAndSignalsChange()

@@ -5,13 +5,18 @@
 #include "platform/Units.h"
 
 #include <QAbstractListModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QScrollEvent>
 #include <QScroller>
 #include <QScrollerProperties>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
+#include <climits>
+#include <utility>
 
 // The items of an ItemList, one row each. The list's renderer gives the
 // texts; the model keeps the items alone.
@@ -120,6 +125,19 @@ private:
 
 namespace {
 
+// Each list's drawn rows are cached under a number of their own, taken
+// anew whenever what they show may have changed, so no list ever finds
+// another's rows or its own older ones.
+quint64 nextLooks()
+{
+    static quint64 counter = 0;
+    return ++counter;
+}
+
+} // namespace
+
+namespace {
+
 // Paints each row with the list's renderer; row heights come from the list.
 class RowDelegate : public QStyledItemDelegate
 {
@@ -149,6 +167,7 @@ private:
 ItemList::ItemList(QWidget* parent)
     : QListView(parent)
     , m_model(new ItemListModel(this))
+    , m_looks(nextLooks())
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -208,6 +227,7 @@ void ItemList::setDataProvider(const QJsonArray& items)
     case ItemListModel::Change::Appended:
         if (m_heightWidth >= 0) {
             m_heights.insert(m_heights.size(), last - first + 1, -1);
+            m_naturalWidths.insert(m_naturalWidths.size(), last - first + 1, INT_MAX);
             m_unknownHeights += last - first + 1;
         }
         break;
@@ -220,7 +240,10 @@ void ItemList::setDataProvider(const QJsonArray& items)
                     m_knownHeight -= m_heights.at(i);
             }
             m_heights.resize(first);
+            m_naturalWidths.resize(first);
         }
+        // Rows past the end may come back with other items.
+        m_looks = nextLooks();
         syncInspected();
         break;
     case ItemListModel::Change::Changed:
@@ -298,8 +321,10 @@ IconItemRenderer* ItemList::makeRenderer() const
 
 IconItemRenderer* ItemList::stamp() const
 {
-    if (!m_stamp)
+    if (!m_stamp) {
         m_stamp = makeRenderer();
+        m_stamp->setLayoutDeferred(true);
+    }
     return m_stamp;
 }
 
@@ -361,7 +386,9 @@ int ItemList::layoutWidth() const
 
 void ItemList::invalidateHeights()
 {
+    m_looks = nextLooks();
     m_heights.clear();
+    m_naturalWidths.clear();
     m_heightWidth = -1;
     m_knownHeight = 0;
     m_unknownHeights = 0;
@@ -372,21 +399,42 @@ int ItemList::rowHeight(int index) const
     if (index < 0 || index >= count())
         return 0;
     const int width = layoutWidth();
-    if (m_heightWidth != width) {
-        m_heights.fill(-1, count());
-        m_heightWidth = width;
-        m_knownHeight = 0;
-        m_unknownHeights = count();
-    }
+    if (m_heightWidth != width)
+        rewidth(width);
     int& height = m_heights[index];
     if (height < 0) {
         IconItemRenderer* row = stamp();
         prepare(row, index);
         height = qMax(0, row->heightForWidth(width));
+        m_naturalWidths[index] = row->naturalWidth();
         m_knownHeight += height;
         --m_unknownHeights;
     }
     return height;
+}
+
+void ItemList::rewidth(int width) const
+{
+    // A row whose texts wrap at neither width keeps its height: a scroll
+    // bar coming or going measures no row again.
+    const int n = count();
+    const bool known = m_heightWidth >= 0 && m_heights.size() == n && m_naturalWidths.size() == n;
+    const int narrower = qMin(width, m_heightWidth);
+    if (!known) {
+        m_heights.fill(-1, n);
+        m_naturalWidths.fill(INT_MAX, n);
+        m_knownHeight = 0;
+        m_unknownHeights = n;
+    } else {
+        for (int i = 0; i < n; ++i) {
+            if (m_heights.at(i) >= 0 && m_naturalWidths.at(i) > narrower) {
+                m_knownHeight -= m_heights.at(i);
+                m_heights[i] = -1;
+                ++m_unknownHeights;
+            }
+        }
+    }
+    m_heightWidth = width;
 }
 
 int ItemList::contentHeight() const
@@ -424,15 +472,50 @@ QString ItemList::accessibleTextOf(int index) const
     return row->accessibleName();
 }
 
+
 void ItemList::paintRow(QPainter* painter, const QRect& rect, int index) const
 {
-    if (index < 0 || index >= count())
+    if (index < 0 || index >= count() || rect.isEmpty())
         return;
-    IconItemRenderer* row = stamp();
-    prepare(row, index);
-    if (row->size() != rect.size())
-        row->resize(rect.size());
-    row->render(painter, rect.topLeft(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // A row drawn once is drawn again from the pixmap cache while its item,
+    // size and selection stay: a next page or a scroll draws only the rows
+    // that are new on screen.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("ItemList/%1/%2/%3x%4/%5/%6")
+                            .arg(m_looks)
+                            .arg(index)
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(index == m_selectedIndex ? 1 : 0)
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        IconItemRenderer* row = stamp();
+        prepare(row, index);
+        if (row->size() != rect.size())
+            row->resize(rect.size());
+        row->layoutNow();
+        pixmap = QPixmap(rect.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        row->render(&pixmap, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter->drawPixmap(rect.topLeft(), pixmap);
+}
+
+void ItemList::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        m_looks = nextLooks();
+        break;
+    default:
+        break;
+    }
 }
 
 void ItemList::tapRow(int index)
@@ -505,6 +588,7 @@ void ItemList::syncInspected()
 
 void ItemList::relayout()
 {
+    m_looks = nextLooks();
     scheduleDelayedItemsLayout();
     viewport()->update();
 }
@@ -577,6 +661,40 @@ void ItemList::setPosition(qreal position)
 
 void ItemList::scrollBarMoved(int value)
 {
-    if (!m_inScrollEvent)
-        setPosition(value);
+    const int previous = std::exchange(m_barValue, value);
+    if (m_inScrollEvent)
+        return;
+    setPosition(value);
+    // Moved down onto the end; a range that shrinks under the value moves
+    // it up and is no arrival.
+    if (value > previous && value >= verticalScrollBar()->maximum())
+        reachedEnd();
 }
+
+void ItemList::wheelEvent(QWheelEvent* event)
+{
+    const int before = verticalScrollBar()->value();
+    QListView::wheelEvent(event);
+    // A step down that found the view at its end already.
+    if (event->angleDelta().y() < 0 && before == verticalScrollBar()->value()
+        && before >= verticalScrollBar()->maximum())
+        reachedEnd();
+}
+
+void ItemList::keyPressEvent(QKeyEvent* event)
+{
+    const int before = verticalScrollBar()->value();
+    QListView::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+        if (before == verticalScrollBar()->value() && before >= verticalScrollBar()->maximum())
+            reachedEnd();
+        break;
+    default:
+        break;
+    }
+}
+
+void ItemList::reachedEnd() {}

@@ -108,6 +108,10 @@ Q_SIGNALS:
 protected:
     // Every change of verticalPosition(), from previous to position.
     virtual void verticalPositionChanged(qreal position, qreal previous);
+    // The view came down to its end by the wheel, the keys or the scroll
+    // bar (not by a drag, which the scroller reports through the
+    // position), or was asked to go further down while at its end.
+    virtual void reachedEnd();
     // A renderer was made; subclasses hand it their functions here.
     virtual void rendererCreated(IconItemRenderer* row);
     // Asks every row to compute its texts and height again.
@@ -122,6 +126,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     IconItemRenderer* makeRenderer() const;
@@ -132,11 +139,14 @@ private:
     void syncInspected();
     void relayout();
     void invalidateHeights();
+    void rewidth(int width) const;
     int layoutWidth() const;
     void setPosition(qreal position);
     void scrollBarMoved(int value);
 
     ItemListModel* m_model;
+    // The number the drawn rows are cached under (see paintRow).
+    quint64 m_looks;
     int m_selectedIndex = -1;
     RendererFactory m_factory;
     ItemFunction m_labelFunction;
@@ -145,11 +155,15 @@ private:
     mutable QMap<int, QPointer<IconItemRenderer>> m_inspected;
     // Row heights at m_heightWidth; -1 where not known yet.
     mutable QList<int> m_heights;
+    // Per row: the width from which on its height holds (see
+    // IconItemRenderer::naturalWidth).
+    mutable QList<int> m_naturalWidths;
     mutable int m_heightWidth = -1;
     mutable qint64 m_knownHeight = 0;
     mutable int m_unknownHeights = 0;
     qreal m_position = 0;
     bool m_inScrollEvent = false;
+    int m_barValue = 0;
     QPoint m_pressPos;
     int m_pressRow = -1;
 };
