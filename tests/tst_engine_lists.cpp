@@ -288,6 +288,57 @@ private Q_SLOTS:
         QCOMPARE(names(), (QStringList{"Agrolait, Wavre", "ASUStek, Taipei", "Camptocamp, Lausanne"}));
     }
 
+    // A row's height at a width is its padding, its title's one line and
+    // its message as plain labels of their fonts lay them out, whether the
+    // message fits, wraps or holds characters from other fonts; the list
+    // keeps each row's height when the width changes and nothing wraps.
+    void rowHeights_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short lines") << QStringLiteral("City: Wavre\nCredit: 12.50\n");
+        QTest::newRow("a line that wraps")
+            << QStringLiteral("Address: 3 rue de la Station, Grand-Rosière-Hottomont, Ramillies, Walloon Brabant\n");
+        QTest::newRow("other scripts") << QStringLiteral("City: 東京\nNote: Ελληνικά\n");
+        QTest::newRow("no message") << QString();
+    }
+    void rowHeights()
+    {
+        QFETCH(QString, message);
+        ItemList list;
+        list.resize(420, 300);
+        list.setItemRenderer([message](QWidget* parent) -> IconItemRenderer* {
+            auto* row = new IconItemRenderer(parent);
+            row->setMessageFunction([message](const QJsonValue&) { return message; });
+            return row;
+        });
+        list.setDataProvider(QJsonArray{QStringLiteral("Agrolait")});
+        IconItemRenderer* row = list.rendererAt(0);
+        const auto expected = [&](int width) {
+            QLabel title(QStringLiteral("Agrolait"));
+            title.setFont(row->labelDisplay()->font());
+            int height = title.sizeHint().height();
+            QString shown = message;
+            while (shown.endsWith('\n'))
+                shown.chop(1);
+            if (!shown.isEmpty()) {
+                QLabel text(shown);
+                text.setTextFormat(Qt::PlainText);
+                text.setWordWrap(true);
+                text.setFont(row->messageDisplay()->font());
+                const int textWidth = width - 2 * platform::dpi(10);
+                height += platform::dpi(2) + text.heightForWidth(textWidth);
+            }
+            return height + 2 * platform::dpi(10);
+        };
+        for (int width : {420, 150, 420, 90}) {
+            QCOMPARE(row->heightForWidth(width), expected(width));
+            list.resize(width, 300);
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            QTRY_COMPARE(list.rowHeight(0), expected(list.viewport()->width()));
+        }
+    }
+
     void tapSelectsAndSignalsChange()
     {
         ItemList list;
