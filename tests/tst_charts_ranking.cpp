@@ -360,7 +360,8 @@ private Q_SLOTS:
         QList<double> values;
         const int kept = negative ? groups : std::min(groups, topN + 1);
         for (int i = 0; i < kept; ++i) {
-            labels << sums.at(i).name;
+            // Slice labels take rich text: a name shows as it stands once escaped.
+            labels << sums.at(i).name.toHtmlEscaped();
             values << sums.at(i).value;
         }
         if (!negative && groups >= topN + 2) {

@@ -144,8 +144,18 @@ void LoginView::onCreationComplete()
 
 void LoginView::checkAutoLogin()
 {
-    if (oeConnection() && oeConnection()->storepassword())
-        platform::callLater(this, [this] { login(); });
+    // After the user signed out the screen waits for the user, with the
+    // fields filled, until a sign-in or the settings screen's restart.
+    if (Main* app = Main::instance(); app && app->signedOut())
+        return;
+    if (oeConnection() && oeConnection()->storepassword()) {
+        platform::callLater(this, [this] {
+            // Never an automatic sign-in without a password (none was
+            // loaded): the user types it.
+            if (!m_passwordInput->text().isEmpty())
+                login();
+        });
+    }
 }
 
 void LoginView::showRecord()
@@ -198,8 +208,10 @@ void LoginView::onLoginSuccess()
     stopListening();
     if (!session)
         return;
-    if (Main* app = Main::instance())
+    if (Main* app = Main::instance()) {
         app->setOeAuth(session);
+        app->setSignedOut(false);
+    }
     platform::Navigator* stack = navigator();
     if (stack && stack->activeView() == this)
         stack->pushView(QString::fromLatin1(homeViewClass));
@@ -211,7 +223,12 @@ void LoginView::onLoginFailed()
     stopListening();
     if (!session)
         return;
-    platform::Toast::show(session->status(), platform::Toast::Long);
+    // Out of reach: the transport's sentence says why (no answer in time, an
+    // untrusted certificate...).
+    QString text = session->status();
+    if (!session->faultMessage().isEmpty())
+        text += QLatin1Char('\n') + session->faultMessage();
+    platform::Toast::show(text, platform::Toast::Long);
     if (Main* app = Main::instance())
         app->setOeAuth(session);
 }
