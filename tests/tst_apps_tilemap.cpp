@@ -131,9 +131,15 @@ private Q_SLOTS:
                                          << LatLng{-lat41, 45};
         // Checked on its own below.
         QTest::newRow("wider than the world") << LatLng{10, 20} << 0 << QSizeF(600, 100) << LatLng{} << LatLng{};
-        QTest::newRow("ends at the date line") << LatLng{0, 179} << 3 << QSizeF(256, 256)
-                                               << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, 179 - 22.5}
-                                               << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, 180};
+        QTest::newRow("across the date line") << LatLng{0, 179} << 3 << QSizeF(256, 256)
+                                              << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, 179 - 22.5}
+                                              << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, 179 + 22.5 - 360};
+        QTest::newRow("across the date line westwards") << LatLng{0, -179} << 3 << QSizeF(256, 256)
+                                                        << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, -179 - 22.5 + 360}
+                                                        << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, -179 + 22.5};
+        QTest::newRow("up to the date line") << LatLng{0, 180 - 22.5} << 3 << QSizeF(256, 256)
+                                             << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, 180 - 45}
+                                             << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, 180};
     }
 
     void visibleBounds()
