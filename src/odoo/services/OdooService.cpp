@@ -250,6 +250,7 @@ void OdooService::sendBody(RequestKind kind, const QByteArray& body)
     pending->onReply = std::exchange(m_nextOnReply, {});
     pending->onFault = std::exchange(m_nextOnFault, {});
     pending->shape = std::exchange(m_nextShape, {});
+    m_faultMessage.clear();
 
     setBusy(true);
     if (m_connection) {
@@ -308,6 +309,7 @@ void OdooService::completeFault(quint64 ticket, const QString& message, const Fa
     setBusy(false);
     if (!current())
         return;
+    m_faultMessage = message;
     setStatus(QStringLiteral("Unable to reach network site: ") + m_requestURL);
     if (!current())
         return;
@@ -334,7 +336,12 @@ void OdooService::onReplyFinished(quint64 ticket)
 
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
-        const QString message = reply->error() != QNetworkReply::NoError
+        // The transfer timeout ends a reply as cancelled; the replies this
+        // object drops itself are disconnected first, so they never get here.
+        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
+                              || reply->error() == QNetworkReply::TimeoutError;
+        const QString message = timedOut ? QStringLiteral("The server did not answer in time.")
+                                : reply->error() != QNetworkReply::NoError
                                     ? reply->errorString()
                                     : QStringLiteral("HTTP status %1").arg(httpStatus);
         completeFault(ticket, message, pending->onFault);

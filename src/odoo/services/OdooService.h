@@ -105,6 +105,11 @@ public:
     // The URL of the last request.
     QString requestURL() const { return m_requestURL; }
 
+    // The message of the last request that got no reply (what fault
+    // carried), "" from the next send on; set before the class's own
+    // failure handling runs, so a sign-in's oeLoginFailed can show it.
+    QString faultMessage() const { return m_faultMessage; }
+
     // The server version of the connection: "6.1", "7.0", "8.0"; any other
     // text (or no connection) is Other, which takes the 6.1 request forms.
     ServerVersion serverVersion() const;
@@ -207,6 +212,7 @@ private:
     QString m_endpoint = QStringLiteral("/web/dataset");
     QJsonValue m_lastResultObject = QJsonObject();
     QString m_requestURL;
+    QString m_faultMessage;
 
     std::unique_ptr<Pending> m_pending;
     // Handlers attached for the next send.
