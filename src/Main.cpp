@@ -6,6 +6,7 @@
 #include "platform/CallLater.h"
 #include "platform/CredentialStore.h"
 #include "platform/DeviceInfo.h"
+#include "platform/JsonValue.h"
 #include "platform/Logging.h"
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
@@ -13,6 +14,7 @@
 #include "platform/Units.h"
 #include "platform/PushClient.h"
 #include "platform/Services.h"
+#include "platform/Toast.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -87,11 +89,59 @@ void Main::start()
             return;
         if (!ok)
             qCWarning(lcStore) << "saved password not available:" << message;
+        movePasswordOutOfStore();
         m_ready = true;
         showFirstView();
         Q_EMIT ready();
     });
+    connect(&secrets, &platform::CredentialStore::writeFinished, this,
+            [this](const QString& key, bool ok, const QString& message) {
+                if (key == OdooConnection::passwordKey && !ok)
+                    passwordNotKept(message);
+            });
     secrets.prime(OdooConnection::passwordKey);
+}
+
+void Main::movePasswordOutOfStore()
+{
+    // Older builds kept the password in the store file, in clear.
+    const QJsonValue saved = m_store.getProperty(OdooConnection::storeKey);
+    if (!saved.isObject() || !saved.toObject().contains(QLatin1String("password")))
+        return;
+    QJsonObject record = saved.toObject();
+    const QJsonValue password = record.take(QLatin1String("password"));
+    m_store.setProperty(OdooConnection::storeKey, record);
+    if (!m_store.save())
+        qCWarning(lcStore) << "store not saved without the password:" << m_store.lastError();
+
+    platform::CredentialStore& secrets = platform::credentialStore();
+    const bool keep = jsonv::truthy(record.value(QLatin1String("storepassword")));
+    const QString text = password.isString() ? password.toString() : QString();
+    // A password the credential store holds already is newer than the file's.
+    if (keep && !text.isEmpty() && !secrets.secret(OdooConnection::passwordKey))
+        secrets.setSecret(OdooConnection::passwordKey, text);
+}
+
+void Main::passwordNotKept(const QString& message)
+{
+    // The password stays in memory for this run (the credential store's
+    // unsaved secret); the saved record stops asking for it to be kept, so
+    // the next start does not sign in without one.
+    qCWarning(lcStore) << "password not kept:" << message;
+    platform::Toast::show(message, platform::Toast::Long);
+    const QJsonValue saved = m_store.getProperty(OdooConnection::storeKey);
+    if (!saved.isObject() || !jsonv::truthy(saved.toObject().value(QLatin1String("storepassword"))))
+        return;
+    QJsonObject record = saved.toObject();
+    record.insert(QStringLiteral("storepassword"), false);
+    m_store.setProperty(OdooConnection::storeKey, record);
+    if (!m_store.save())
+        qCWarning(lcStore) << "store not saved:" << m_store.lastError();
+}
+
+void Main::setSignedOut(bool signedOut)
+{
+    m_signedOut = signedOut;
 }
 
 void Main::testPlatform()
@@ -171,6 +221,7 @@ bool Main::showFirstView()
 
 bool Main::popView()
 {
+    setSignedOut(true);
     platform::Navigator* stack = navigator();
     return stack && stack->popView();
 }

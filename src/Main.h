@@ -80,6 +80,13 @@ public:
     // Pops the current screen (signing out); false when there is nothing to pop.
     bool popView();
 
+    // Set when the user signs out (the home screen and the navigation
+    // drawer); the sign-in screens shown after it do not sign in by
+    // themselves. Cleared by a successful sign-in and by the settings
+    // screen's restart; never set at start-up.
+    bool signedOut() const { return m_signedOut; }
+    void setSignedOut(bool signedOut);
+
     // The current session: set by the sign-in screen after every attempt and
     // by the settings screen after a connection test that brought a session
     // id. Main takes ownership of the session object (it stays alive for the
@@ -175,6 +182,8 @@ private:
     void applyToWindow();
     void seedLocale();
     void registerPush();
+    void movePasswordOutOfStore();
+    void passwordNotKept(const QString& message);
 
     platform::KeyValueStore m_store;
     class Private;
@@ -195,4 +204,5 @@ private:
     QString m_localeStyle;
     bool m_started = false;
     bool m_ready = false;
+    bool m_signedOut = false;
 };

@@ -27,11 +27,17 @@ struct Element
 // Reads the element at which reader stands, up to its end. Text between two
 // markup items is collected first and trimmed once, so a comment or an
 // entity reference does not split a piece.
-std::unique_ptr<Element> readElement(QXmlStreamReader& reader)
+// depth counts the element itself (the root is 1). An element deeper than
+// XML2JSON::maxDepth puts the reader in error and is not read further.
+std::unique_ptr<Element> readElement(QXmlStreamReader& reader, int depth)
 {
     auto element = std::make_unique<Element>();
     element->name = reader.qualifiedName().toString();
     element->attributes = reader.attributes();
+    if (depth > XML2JSON::maxDepth) {
+        reader.raiseError(QStringLiteral("elements are nested deeper than %1 levels").arg(XML2JSON::maxDepth));
+        return element;
+    }
 
     QString pending;
     auto flushText = [&] {
@@ -45,7 +51,9 @@ std::unique_ptr<Element> readElement(QXmlStreamReader& reader)
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             flushText();
-            element->content.push_back({readElement(reader), QString()});
+            element->content.push_back({readElement(reader, depth + 1), QString()});
+            if (reader.hasError())
+                return element;
             break;
         case QXmlStreamReader::EndElement:
             flushText();
@@ -127,7 +135,7 @@ QJsonValue XML2JSON::parse(QXmlStreamReader& reader)
 {
     if (reader.hasError() || !reader.isStartElement())
         return QJsonValue(QJsonValue::Undefined);
-    const std::unique_ptr<Element> element = readElement(reader);
+    const std::unique_ptr<Element> element = readElement(reader, 1);
     if (reader.hasError())
         return QJsonValue(QJsonValue::Undefined);
     return convert(*element);
@@ -139,7 +147,7 @@ QJsonValue XML2JSON::parse(const QString& xml, QString* errorMessage)
     std::unique_ptr<Element> root;
     while (!reader.atEnd() && !root) {
         if (reader.readNext() == QXmlStreamReader::StartElement)
-            root = readElement(reader);
+            root = readElement(reader, 1);
     }
     // The rest of the document must be well-formed too.
     while (!reader.atEnd())

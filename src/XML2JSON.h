@@ -25,9 +25,14 @@ class QXmlStreamReader;
 // - an element without content gives "" when it has no attributes, else the
 //   record with empty "children", its "attrs" and "_content" "".
 // The element handed to parse itself gets no "tag".
+//
+// Elements nested deeper than maxDepth (the root element is level 1) are an
+// error, as malformed XML is: the text gives Undefined and a message.
 class XML2JSON
 {
 public:
+    static constexpr int maxDepth = 256;
+
     // Converts the element at which reader stands (a StartElement) and
     // leaves the reader on its EndElement. A reader in error gives Undefined.
     static QJsonValue parse(QXmlStreamReader& reader);

@@ -6,13 +6,18 @@
 #include "FakeTileServer.h"
 #include "platform/Button.h"
 #include "platform/CallLater.h"
+#include "platform/MainWindow.h"
 #include "platform/MapGeometry.h"
 #include "platform/TileMap.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <cmath>
 
 using namespace platform::map;
@@ -126,9 +131,15 @@ private Q_SLOTS:
                                          << LatLng{-lat41, 45};
         // Checked on its own below.
         QTest::newRow("wider than the world") << LatLng{10, 20} << 0 << QSizeF(600, 100) << LatLng{} << LatLng{};
-        QTest::newRow("ends at the date line") << LatLng{0, 179} << 3 << QSizeF(256, 256)
-                                               << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, 179 - 22.5}
-                                               << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, 180};
+        QTest::newRow("across the date line") << LatLng{0, 179} << 3 << QSizeF(256, 256)
+                                              << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, 179 - 22.5}
+                                              << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, 179 + 22.5 - 360};
+        QTest::newRow("across the date line westwards") << LatLng{0, -179} << 3 << QSizeF(256, 256)
+                                                        << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, -179 - 22.5 + 360}
+                                                        << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, -179 + 22.5};
+        QTest::newRow("up to the date line") << LatLng{0, 180 - 22.5} << 3 << QSizeF(256, 256)
+                                             << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, 180 - 45}
+                                             << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, 180};
     }
 
     void visibleBounds()
@@ -409,6 +420,52 @@ private Q_SLOTS:
         map.fitToMarkers();
         QCOMPARE(map.zoom(), TileMap::kMaxZoom);
         QCOMPARE(map.center(), (LatLng{49.6116, 6.1319}));
+    }
+
+    // A pin's tool tip shows the customer's name as it stands: Qt's tool
+    // tip reads text that looks like markup as rich text unless its label
+    // follows the application's plain text rule.
+    void toolTipShowsTheNameAsItStands_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << QStringLiteral("<b><img src=\"file:///etc/hostname\">Agrolait</b>");
+        QTest::newRow("angle brackets") << QStringLiteral("Cable <5m> set");
+        QTest::newRow("entity") << QStringLiteral("A&amp;B");
+        QTest::newRow("plain") << QStringLiteral("Alder & Finch");
+    }
+    void toolTipShowsTheNameAsItStands()
+    {
+        QFETCH(QString, name);
+        platform::MainWindow window; // installs the application's rules
+        TileMap map;
+        map.resize(400, 400);
+        map.setCenter({50, 4}, 8);
+        map.addMarker(markerAt(50, 4, name));
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const QPoint pin = map.pointOf({50, 4}).toPoint() - QPoint(0, 14);
+        QHelpEvent help(QEvent::ToolTip, pin, map.mapToGlobal(pin));
+        QApplication::sendEvent(&map, &help);
+
+        QLabel* tip = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* label = qobject_cast<QLabel*>(top); label && label->isVisible()
+                                                              && label->objectName() == u"qtooltip_label")
+                    tip = label;
+            }
+            return tip != nullptr;
+        }());
+        // What the label paints, read the way QLabel reads its text.
+        QString shown = tip->text();
+        if (tip->textFormat() == Qt::RichText
+            || (tip->textFormat() == Qt::AutoText && Qt::mightBeRichText(tip->text()))) {
+            QTextDocument document;
+            document.setHtml(tip->text());
+            shown = document.toPlainText();
+        }
+        QCOMPARE(shown, name);
+        QToolTip::hideText();
     }
 
     void aTapOnAPinOpensItsInfoWindow()

@@ -516,6 +516,8 @@ private Q_SLOTS:
             if (v61) {
                 params.insert("context", QJsonValue::Null);
                 params.insert("session_id", sid);
+            } else {
+                params.insert("context", shell.erp.session()->context());
             }
             return params;
         };
@@ -673,6 +675,8 @@ private Q_SLOTS:
         if (v61) {
             params.insert("context", QJsonValue::Null);
             params.insert("session_id", shell.erp.session()->session_id());
+        } else {
+            params.insert("context", shell.erp.session()->context());
         }
         QCOMPARE(paramsFor(shell.requests("/web/dataset/search_read"), "account.move.line"),
                  QList<QJsonObject>{params});

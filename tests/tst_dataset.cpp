@@ -1,7 +1,10 @@
 #include "ErpFixture.h"
 #include "Main.h"
 #include "odoo/services/dataset/OdooDataset.h"
+#include "FakeModelStore.h"
+#include "odoo/services/action/OdooActionLoad.h"
 #include "odoo/services/dataset/OdooDatasetGet.h"
+#include "odoo/services/dataset/OdooDatasetNameGet.h"
 #include "odoo/services/dataset/OdooUserInfo.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "odoo/services/view/OdooViewList.h"
@@ -29,6 +32,15 @@ QJsonArray ids(const QJsonArray& records)
     for (const QJsonValue& r : records)
         out.append(r.toObject().value("id"));
     return out;
+}
+
+// The signed-in user's context as the server stores the user: language,
+// time zone and id.
+QJsonObject userContextOf(ErpFixture& erp)
+{
+    const int uid = int(erp.session()->uid());
+    const QJsonObject user = erp.server().store().record("res.users", uid);
+    return QJsonObject{{"lang", user.value("lang")}, {"tz", user.value("tz")}, {"uid", uid}};
 }
 
 bool read(OdooService& service)
@@ -80,8 +92,8 @@ private Q_SLOTS:
         QCOMPARE(sent.id, QJsonValue("r261"));
         QJsonObject expected{{"model", "res.partner"}, {"fields", QJsonArray{"name", "city"}}, {"domain", QJsonArray()},
                              {"limit", 20}, {"offset", 0}, {"sort", ""}};
-        if (version == "6.1")
-            expected.insert("context", QJsonValue::Null);
+        // 6.1 merges the session's context in itself.
+        expected.insert("context", version == "6.1" ? QJsonValue(QJsonValue::Null) : QJsonValue(userContextOf(erp)));
         if (version != "8.0")
             expected.insert("session_id", erp.session()->session_id());
         QCOMPARE(sent.params, expected);
@@ -267,15 +279,81 @@ private Q_SLOTS:
                              QJsonValue("{'lang': 'fr_FR', 'active_test': True}"));
         QVERIFY(read(partners));
         const QJsonValue expected = json(R"({"lang":"fr_FR","active_test":true})");
-        QCOMPARE(erp.lastParams(kSearchRead).value("context"), expected);
+        // Sent under the user's time zone and id (the language is the caller's).
+        QJsonObject sent = userContextOf(erp);
+        sent.insert("lang", "fr_FR");
+        sent.insert("active_test", true);
+        QCOMPARE(erp.lastParams(kSearchRead).value("context"), QJsonValue(sent));
         QCOMPARE(partners.context(), expected);
         partners.readNext();
         QVERIFY(read(partners));
-        QCOMPARE(erp.lastParams(kSearchRead).value("context"), expected);
+        QCOMPARE(erp.lastParams(kSearchRead).value("context"), QJsonValue(sent));
         // A later read without a context keeps it.
         partners.search_read("res.partner", QJsonArray{"name"}, QJsonArray());
         QVERIFY(read(partners));
-        QCOMPARE(erp.lastParams(kSearchRead).value("context"), expected);
+        QCOMPARE(erp.lastParams(kSearchRead).value("context"), QJsonValue(sent));
+    }
+
+    // The context of each kind of read. 6.1 merges the session's context in
+    // itself; 7.0 reads with the context sent alone and 8.0 puts a sent one
+    // in the place of the session's, so there the user's language, time zone
+    // and id go along, under the caller's own keys.
+    void readsCarryTheUserContext_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("kind");
+        for (const char* v : {"6.1", "7.0", "8.0"}) {
+            for (const char* kind : {"search_read", "get", "name_get", "action"})
+                QTest::addRow("%s %s", v, kind) << QString::fromLatin1(v) << QString::fromLatin1(kind);
+        }
+    }
+    void readsCarryTheUserContext()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, kind);
+        ErpFixture erp(version);
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        const QJsonObject userContext = userContextOf(erp);
+        const bool v61 = version == "6.1";
+
+        QJsonValue sent;
+        QJsonValue expected = v61 ? QJsonValue(QJsonValue::Undefined) : QJsonValue(userContext);
+        if (kind == "search_read") {
+            // The caller's language wins over the user's.
+            const QJsonObject caller{{"lang", "de_DE"}, {"active_test", false}};
+            OdooDataset partners;
+            partners.search_read("res.partner", QJsonArray{"name"}, QJsonArray(), 5, 0, "", "", caller);
+            QVERIFY(read(partners));
+            sent = erp.lastParams(kSearchRead).value("context");
+            QJsonObject merged = userContext;
+            merged.insert("lang", "de_DE");
+            merged.insert("active_test", false);
+            expected = v61 ? QJsonValue(caller) : QJsonValue(merged);
+        } else if (kind == "get") {
+            OdooDatasetGet get;
+            get.get("res.partner", QJsonArray{"name"}, 3);
+            QVERIFY(read(get));
+            QCOMPARE(get.resultObject().value("id"), QJsonValue(3));
+            sent = erp.lastParams(v61 ? "/web/dataset/get" : kSearchRead).value("context");
+        } else if (kind == "name_get") {
+            // The context is the method's second argument; 6.1 merges the
+            // session's into the one at context_id.
+            OdooDatasetNameGet names;
+            names.name_get("res.partner", 3, 1);
+            QVERIFY(read(names));
+            const QJsonObject params = erp.lastParams("/web/dataset/call");
+            QCOMPARE(params.value("args").toArray().at(0), QJsonValue(QJsonArray{3}));
+            sent = params.value("args").toArray().at(1);
+            if (v61)
+                expected = QJsonObject();
+        } else {
+            OdooActionLoad load;
+            load.load(10);
+            QVERIFY(read(load));
+            QCOMPARE(jsonv::get(load.action(), "res_model"), QJsonValue("res.partner"));
+            sent = erp.lastParams("/web/action/load").value("context");
+        }
+        QCOMPARE(sent, expected);
     }
 
     void theClassHandlerRunsBeforeCompletion()
@@ -328,7 +406,10 @@ private Q_SLOTS:
         }
         if (version != "8.0")
             expected.insert("session_id", erp.session()->session_id());
-        QCOMPARE(erp.lastParams(route), expected);
+        // The context is readsCarryTheUserContext's.
+        QJsonObject params = erp.lastParams(route);
+        params.remove("context");
+        QCOMPARE(params, expected);
         QCOMPARE(erp.lastRequest(route).id, QJsonValue("r261"));
 
         // No such record: the last one stays.

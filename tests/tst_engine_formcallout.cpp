@@ -236,8 +236,8 @@ private Q_SLOTS:
         QCOMPARE(jsonv::get(action, "res_model"), QJsonValue("account.invoice"));
         QCOMPARE(erp.requests(kCallButton).size(), 1);
 
-        // Through the opener's call service the opener opens the action
-        // itself: the dialog stays open.
+        // Through the opener's call service too: the dialog is done and
+        // hands the action on when it closes; the opener hears the reply.
         OdooFormCallout* second = openDialog(app);
         QSignalSpy secondClosed(second, &platform::Popup::closed);
         OdooDatasetCallButton opener;
@@ -247,9 +247,11 @@ private Q_SLOTS:
         QVERIFY(waitForForm(second, "advance_payment_method"));
         QSignalSpy openerResult(&opener, &OdooService::oeResult);
         tapIn(app, second, formButton(second, "Create and View Invoice"));
-        QTRY_COMPARE_WITH_TIMEOUT(openerResult.size(), 1, 10000);
-        runFrames(2);
-        QVERIFY(secondClosed.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(secondClosed.size(), 1, 10000);
+        QCOMPARE(openerResult.size(), 1);
+        QCOMPARE(secondClosed.first().at(0).toBool(), true);
+        const QJsonValue handed = jsonv::get(secondClosed.first().at(1).toJsonObject().value("result"), "result");
+        QCOMPARE(jsonv::get(handed, "res_model"), QJsonValue("account.invoice"));
         QCOMPARE(jsonv::get(jsonv::get(jsonv::get(opener.lastResultObject(), "result"), "result"), "res_model"),
                  QJsonValue("account.invoice"));
         delete second;

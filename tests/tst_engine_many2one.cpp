@@ -9,6 +9,7 @@
 
 #include "components/HSwipeRefresh.h"
 #include "components/MobileM2OInput.h"
+#include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "components/MobileSimpleM2OInput.h"
 #include "components/OdooList.h"
 #include "components/SearchInput.h"
@@ -234,7 +235,9 @@ private Q_SLOTS:
         const QJsonObject params = calls.first().params;
         QCOMPARE(params.value("model"), QJsonValue("res.partner"));
         QCOMPARE(params.value("method"), QJsonValue("name_get"));
-        QCOMPARE(params.value("args"), QJsonValue(QJsonArray{QJsonArray{7}, QJsonObject()}));
+        // 8.0 hands the method the context argument alone: the user's goes there.
+        const QJsonValue nameContext = version == "6.1" ? QJsonValue(QJsonObject()) : erp.session()->context();
+        QCOMPARE(params.value("args"), QJsonValue(QJsonArray{QJsonArray{7}, nameContext}));
         QCOMPARE(params.value("context_id"), QJsonValue(1));
         QCOMPARE(params.value("domain_id"), QJsonValue(0));
         QCOMPARE(widget.data(), QJsonValue(QJsonArray{7, "Tuinwereld Rotterdam"}));
@@ -572,8 +575,9 @@ private Q_SLOTS:
         runFrames(2);
         QCOMPARE(change.count(), 1);
         QCOMPARE(erp.requests(kCall).size(), 1);
+        const QJsonValue nameContext = version == "6.1" ? QJsonValue(QJsonObject()) : erp.session()->context();
         QCOMPARE(erp.requests(kCall).first().params.value("args"),
-                 QJsonValue(QJsonArray{QJsonArray{int(id)}, QJsonObject()}));
+                 QJsonValue(QJsonArray{QJsonArray{int(id)}, nameContext}));
         QVERIFY(!widget.callout());
     }
 

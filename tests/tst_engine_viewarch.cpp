@@ -172,6 +172,28 @@ private Q_SLOTS:
         QCOMPARE(field->field(), nullptr);
     }
 
+    // A tree handed over directly (not through a loader, which refuses it)
+    // is built no deeper than the limit.
+    void deepTreeIsCutAtTheLimit()
+    {
+        QJsonObject node{{"tag", "field"}, {"attrs", QJsonObject{{"name", "name"}}}, {"children", QJsonArray()}};
+        for (int i = 0; i < 399; ++i)
+            node = QJsonObject{{"tag", "group"}, {"attrs", QJsonObject()}, {"children", QJsonArray{node, "text"}}};
+        QCOMPARE(OdooViewArch::treeDepth(node), 257); // counted no further than one past the limit
+        QCOMPARE(OdooViewArch::treeDepth(node, 1000), 400);
+        QCOMPARE(OdooViewArch::treeDepth(QJsonValue("text")), 0);
+
+        OdooViewArch root(node, nullptr);
+        int levels = 1;
+        const OdooViewArch* deepest = &root;
+        while (!deepest->children().isEmpty()) {
+            deepest = deepest->children().first();
+            ++levels;
+        }
+        QCOMPARE(levels, 256);
+        QCOMPARE(deepest->tag(), QStringLiteral("group"));
+    }
+
     // The loader of an enclosing form reaches every node of a dialog's tree.
     void parentLoaderOnEveryNode()
     {

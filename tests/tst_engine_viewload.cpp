@@ -57,6 +57,30 @@ FakeHttpReply brokenArchReply(const FakeHttpRequest&)
     return FakeHttpReply::json(QJsonObject{{"jsonrpc", "2.0"}, {"id", "r107"}, {"result", view}});
 }
 
+// A form view of res.partner whose one field sits below `levels` nested
+// groups, as the version's server would send it if it sent such a view:
+// XML text on 7.0/8.0, the node tree on 6.1.
+FakeOdooServer::RouteHandler deepViewReply(const QString& version, int levels)
+{
+    return [version, levels](const FakeHttpRequest&) {
+        QJsonValue arch;
+        if (version == QLatin1String("6.1")) {
+            QJsonObject node{{"tag", "field"}, {"attrs", QJsonObject{{"name", "name"}}}, {"children", QJsonArray()}};
+            for (int i = 0; i < levels; ++i)
+                node = QJsonObject{{"tag", "group"}, {"attrs", QJsonObject()}, {"children", QJsonArray{node}}};
+            arch = QJsonObject{{"tag", "form"}, {"attrs", QJsonObject()}, {"children", QJsonArray{node}}};
+        } else {
+            arch = QStringLiteral("<form>") + QStringLiteral("<group>").repeated(levels)
+                   + QStringLiteral("<field name=\"name\"/>") + QStringLiteral("</group>").repeated(levels)
+                   + QStringLiteral("</form>");
+        }
+        const QJsonObject view{{"arch", arch},
+                               {"fields", QJsonObject{{"name", QJsonObject{{"type", "char"}, {"string", "Name"}}}}},
+                               {"model", "res.partner"}};
+        return FakeHttpReply::json(QJsonObject{{"jsonrpc", "2.0"}, {"id", "r107"}, {"result", view}});
+    };
+}
+
 // Loads and waits for the outcome; false on timeout.
 bool loadAndWait(OdooViewLoad& loader, const QString& model, quint32 viewId = 0, const QString& type = "form",
                  bool toolbar = true, bool useCache = true, const QJsonValue& context = QJsonValue::Undefined)
@@ -321,6 +345,56 @@ private Q_SLOTS:
         QVERIFY(erp.app().cache().isEmpty());
     }
 
+    // A view nested deeper than the loader walks ends in a status that says
+    // so, with no tree and no cache entry; one within the limit loads whole.
+    void deeplyNestedView_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<bool>("loaded");
+        for (const char* v : {"6.1", "8.0"}) {
+            const QString version = QString::fromLatin1(v);
+            // form, groups and the field: 256 levels
+            QTest::newRow(qPrintable(version + " 254 groups")) << version << 254 << true;
+            QTest::newRow(qPrintable(version + " 255 groups")) << version << 255 << false;
+            // (Still within the nesting that Qt's JSON reader takes.)
+            QTest::newRow(qPrintable(version + " 400 groups")) << version << 400 << false;
+        }
+        QTest::newRow("8.0 20000 groups") << QStringLiteral("8.0") << 20000 << false;
+    }
+    void deeplyNestedView()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, groups);
+        QFETCH(bool, loaded);
+        DemoErpFixture erp(version);
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        const QString route = version == QLatin1String("6.1") ? QStringLiteral("/web/view/load")
+                                                               : QStringLiteral("/web/dataset/call_kw*");
+        erp.server().setRouteHandler(route, deepViewReply(version, groups));
+        OdooViewLoad loader;
+        QSignalSpy results(&loader, &OdooService::oeResult);
+        QVERIFY(loadAndWait(loader, "res.partner", 0, "form", true, false));
+        QCOMPARE(results.count(), 1);
+        if (loaded) {
+            QVERIFY(loader.arch());
+            QCOMPARE(loader.visibleFields(), QStringList{"name"});
+            QVERIFY2(loader.status().isEmpty(), qPrintable(loader.status()));
+            QCOMPARE(erp.app().cache().size(), 1);
+            const OdooViewArch* node = loader.arch();
+            int levels = 1;
+            for (; !node->children().isEmpty(); ++levels)
+                node = node->children().first();
+            QCOMPARE(levels, groups + 2);
+            QVERIFY(node->field());
+        } else {
+            QCOMPARE(loader.arch(), nullptr);
+            QVERIFY(loader.visibleFields().isEmpty());
+            QVERIFY2(loader.status().contains("nested deeper than 256 levels"), qPrintable(loader.status()));
+            QVERIFY(erp.app().cache().isEmpty());
+        }
+    }
+
     // One view served as a 6.1 tree and as 8.0 XML gives the same nodes.
     void sameTreeOnEveryVersion()
     {
@@ -427,6 +501,56 @@ private Q_SLOTS:
         QVERIFY(search.fieldNames().isEmpty());
         QCOMPARE(search.fields()->count(), 0);
         QCOMPARE(search.arch(), tree);
+    }
+
+    // A search view nested deeper than the walk goes gives no tree (not the
+    // last one either) and a status that says so.
+    void deeplyNestedSearchView_data()
+    {
+        QTest::addColumn<int>("groups"); // between <search> and its field
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("254 groups: 256 levels") << 254 << true;
+        QTest::newRow("255 groups") << 255 << false;
+        QTest::newRow("400 groups") << 400 << false;
+    }
+    void deeplyNestedSearchView()
+    {
+        QFETCH(int, groups);
+        QFETCH(bool, loaded);
+        DemoErpFixture erp("6.1");
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        OdooSearchView search;
+        QSignalSpy results(&search, &OdooService::oeResult);
+        search.load("sale.order");
+        QVERIFY(results.wait(10000));
+        QVERIFY(search.arch());
+
+        erp.server().setRouteHandler("/web/searchview/load", [groups](const FakeHttpRequest&) {
+            QJsonObject node{{"tag", "field"}, {"attrs", QJsonObject{{"name", "name"}}}, {"children", QJsonArray()}};
+            for (int i = 0; i < groups; ++i)
+                node = QJsonObject{{"tag", "group"}, {"attrs", QJsonObject()}, {"children", QJsonArray{node}}};
+            const QJsonObject arch{{"tag", "search"}, {"attrs", QJsonObject()}, {"children", QJsonArray{node}}};
+            const QJsonObject view{{"arch", arch},
+                                   {"fields", QJsonObject{{"name", QJsonObject{{"type", "char"}, {"string", "Name"}}}}}};
+            return FakeHttpReply::json(
+                QJsonObject{{"jsonrpc", "2.0"}, {"id", "r727"}, {"result", QJsonObject{{"fields_view", view}}}});
+        });
+        search.load("sale.order");
+        QVERIFY(results.wait(10000));
+        if (!loaded) {
+            QCOMPARE(search.arch(), nullptr);
+            QVERIFY2(search.status().contains("nested deeper than 256 levels"), qPrintable(search.status()));
+            return;
+        }
+        QVERIFY2(search.status().isEmpty(), qPrintable(search.status()));
+        const OdooSearchViewArch* node = search.arch();
+        QVERIFY(node);
+        int levels = 1;
+        for (; !node->children().isEmpty(); ++levels)
+            node = node->children().first();
+        QCOMPARE(levels, groups + 2);
+        QCOMPARE(node->tag(), OdooSearchViewArch::FIELD);
+        QVERIFY(node->field());
     }
 
     void evalDomainAndContext()

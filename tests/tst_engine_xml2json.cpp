@@ -20,6 +20,26 @@ QByteArray text(const QJsonValue& value)
     return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
 }
 
+// levels nested <group>s, the innermost one holding a field node.
+QString nestedGroups(int levels)
+{
+    return QStringLiteral("<group>").repeated(levels - 1) + QStringLiteral("<group><field name=\"x\"/></group>")
+           + QStringLiteral("</group>").repeated(levels - 1);
+}
+
+// The levels of records nested through "children", counted without recursion.
+int recordLevels(const QJsonValue& tree)
+{
+    int levels = 0;
+    QJsonValue node = tree;
+    while (node.isObject()) {
+        ++levels;
+        const QJsonArray children = node.toObject().value("children").toArray();
+        node = children.isEmpty() ? QJsonValue() : children.first();
+    }
+    return levels;
+}
+
 } // namespace
 
 class TestEngineXml2Json : public QObject
@@ -106,6 +126,42 @@ private Q_SLOTS:
         const QJsonValue tree = XML2JSON::parse(xml, &error);
         QVERIFY(tree.isUndefined());
         QVERIFY(!error.isEmpty());
+    }
+
+    // Nesting deeper than the limit is an error with a message, never a
+    // stack overflow (a release build overflowed at 8,000 levels).
+    void depthLimit_data()
+    {
+        QTest::addColumn<int>("levels"); // nested elements, the field included
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("256") << 256 << true;
+        QTest::newRow("257") << 257 << false;
+        QTest::newRow("8000") << 8000 << false;
+        QTest::newRow("200000") << 200000 << false;
+    }
+    void depthLimit()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, accepted);
+        const QString xml = nestedGroups(levels - 1);
+        QString error;
+        const QJsonValue tree = XML2JSON::parse(xml, &error);
+        if (accepted) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            // The root record and every group below it; the field node is a record too.
+            QCOMPARE(recordLevels(tree), levels);
+        } else {
+            QVERIFY(tree.isUndefined());
+            QVERIFY2(error.contains("nested deeper than 256 levels"), qPrintable(error));
+        }
+
+        // The reader form, on an element below the document's root.
+        QXmlStreamReader reader(QStringLiteral("<data>") + xml + QStringLiteral("</data>"));
+        QVERIFY(reader.readNextStartElement());
+        QVERIFY(reader.readNextStartElement());
+        const QJsonValue read = XML2JSON::parse(reader);
+        QCOMPARE(read.isUndefined(), !accepted);
+        QCOMPARE(reader.hasError(), !accepted);
     }
 
     // The reader form converts the element the reader stands on, not the

@@ -16,6 +16,7 @@
 #include "views/HomeView.h"
 #include "views/ScreenNames.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,27 +47,42 @@ QJsonObject invoiceAction(const QJsonArray& ids)
                        {"target", "current"}};
 }
 
-// The context a button's method runs under: the call's, and the context
-// that goes as the method's second argument (what 8.0 hands the method).
-QJsonObject methodContext(const FakeCall& c)
-{
-    QJsonObject context = c.context;
-    const QJsonObject positional = c.args.size() > 1 ? c.args.at(1).toObject() : QJsonObject();
-    for (auto it = positional.begin(); it != positional.end(); ++it)
-        context.insert(it.key(), it.value());
-    return context;
-}
-
 // The window action the create_invoices method returns, recording the
 // context it ran under.
 void installInvoiceWizard(FakeOdooServer& server, QJsonObject* context)
 {
     server.registerMethod("sale.advance.payment.inv", "create_invoices", [context](FakeCall& c) -> QJsonValue {
-        *context = methodContext(c);
+        *context = c.context;
         const int invoice = c.store.create("account.invoice", QJsonObject{{"name", "SO056"}, {"type", "out_invoice"},
                                                                            {"state", "draft"}, {"partner_id", 20}});
         return invoiceAction(QJsonArray{invoice});
     });
+}
+
+void addAllVersions()
+{
+    QTest::addColumn<QString>("version");
+    for (const char* v : {"6.1", "7.0", "8.0"})
+        QTest::newRow(v) << QString::fromLatin1(v);
+}
+
+// The e-mail wizard of a draft order (an object button's window action),
+// open in the form dialog.
+OdooFormCallout* openMailWizard(FormApp& a)
+{
+    BaseButton* send = a.button("Send by Email");
+    if (!send)
+        return nullptr;
+    send->click();
+    if (!a.rest() || !a.form || !a.form->formDialog())
+        return nullptr;
+    return a.form->formDialog();
+}
+
+// The ids of the invoices whose origin is an order's name.
+QList<int> invoicesOf(FormApp& a, const QString& orderName)
+{
+    return a.server().store().search("account.invoice", QJsonArray{QJsonArray{"origin", "=", orderName}});
 }
 
 } // namespace
@@ -76,6 +92,7 @@ class TestFormButtons : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { platform::Toast::hide(); }
     void workflowButton_data() { addVersions(); }
     void workflowButton();
     void objectButtonWithoutWindowAction_data() { addVersions(); }
@@ -86,7 +103,13 @@ private Q_SLOTS:
     void buttonErrors();
     void actionButtonOpensWizard_data() { addVersions(); }
     void actionButtonOpensWizard();
-    void wizardWindowActionListedByHome_data() { addVersions(); }
+    void objectButtonWizardRunsOnTheRecord_data();
+    void objectButtonWizardRunsOnTheRecord();
+    void invoicingWizardThroughTheScreens_data() { addAllVersions(); }
+    void invoicingWizardThroughTheScreens();
+    void wizardErrorShowsTheMessage_data();
+    void wizardErrorShowsTheMessage();
+    void wizardWindowActionListedByHome_data();
     void wizardWindowActionListedByHome();
     void wizardClosingTheWindow_data() { addVersions(); }
     void wizardClosingTheWindow();
@@ -170,9 +193,40 @@ void TestFormButtons::objectButtonWindowAction()
     QCOMPARE(dialog->loader(), form->oeActionViewLoad());
     QVERIFY(!dialog->buttonsContainer()->isVisible());
     QVERIFY(!dialog->fieldNames().isEmpty());
-    // No action button ran: the dialog has no action context.
+    // No action button ran: the form prepared no action context.
     QVERIFY(form->calloutContext().isUndefined());
-    QVERIFY(dialog->context().isUndefined());
+
+    // The action names no record: a new message from the defaults its
+    // context gives, for the order pressed.
+    const QJsonObject actionContext = form->oeCallButton()->lastResultObject()["result"]["result"]["context"].toObject();
+    QVERIFY(actionContext.value("mark_so_as_sent").toBool());
+    const QJsonObject context = dialog->context().toObject();
+    for (auto it = actionContext.begin(); it != actionContext.end(); ++it)
+        QCOMPARE(context.value(it.key()), it.value());
+    QCOMPARE(context.value("active_id"), QJsonValue(59));
+    MobileInputBase* subject = nullptr;
+    for (MobileInputBase* w : dialog->loader()->visibleFieldsUI()) {
+        if (w->oeName() == QLatin1String("subject"))
+            subject = w;
+    }
+    QVERIFY(subject);
+    QCOMPARE(subject->data(), actionContext.value("default_subject"));
+
+    // Sent: the message the server made holds what the defaults gave.
+    const QList<int> before = a.server().store().search("mail.compose.message", QJsonArray());
+    BaseButton* send = FormApp::button(dialog->loader(), "Send");
+    QVERIFY(send);
+    send->click();
+    QVERIFY(a.rest());
+    QVERIFY2(platform::Toast::currentText().isEmpty(), qPrintable(platform::Toast::currentText()));
+    QVERIFY(!form->formDialog() || !form->formDialog()->isOpen());
+    QList<int> made = a.server().store().search("mail.compose.message", QJsonArray());
+    for (int id : before)
+        made.removeAll(id);
+    QCOMPARE(made.size(), 1);
+    const QJsonObject message = a.stored("mail.compose.message", made.first());
+    QCOMPARE(message.value("model"), actionContext.value("default_model"));
+    QCOMPARE(message.value("subject"), actionContext.value("default_subject"));
 }
 
 void TestFormButtons::buttonErrors_data()
@@ -256,39 +310,216 @@ void TestFormButtons::actionButtonOpensWizard()
     QVERIFY(FormApp::button(dialog->loader(), "Create and View Invoice"));
 }
 
+void TestFormButtons::objectButtonWizardRunsOnTheRecord_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QJsonObject>("listContext");
+    const QJsonObject otherOrder{{"active_id", 57}, {"active_ids", QJsonArray{57}}, {"active_model", "sale.order"},
+                                 {"show_address", 1}};
+    for (const char* v : {"6.1", "8.0"}) {
+        QTest::addRow("%s, the list names another order", v) << QString::fromLatin1(v) << otherOrder;
+        QTest::addRow("%s, the list names no record", v) << QString::fromLatin1(v) << QJsonObject{{"show_address", 1}};
+    }
+}
+
+void TestFormButtons::objectButtonWizardRunsOnTheRecord()
+{
+    QFETCH(QString, version);
+    QFETCH(QJsonObject, listContext);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    // The context the wizard's method runs with, as the server hands it.
+    QJsonObject sendContext;
+    a.server().registerMethod("mail.compose.message", "send_mail", [&sendContext](FakeCall& c) -> QJsonValue {
+        sendContext = c.context;
+        return QJsonObject{{"type", "ir.actions.act_window_close"}};
+    });
+    FormView* form = a.open(orderData(59, "SO059", listContext));
+    QVERIFY(form);
+    OdooFormCallout* dialog = openMailWizard(a);
+    QVERIFY(dialog && dialog->isOpen());
+    // The dialog's title is the name of the action the button returned.
+    const QJsonValue action = form->oeCallButton()->lastResultObject()["result"]["result"];
+    QVERIFY(!action["name"].toString().isEmpty());
+    QCOMPARE(dialog->promptLabel()->text(), action["name"].toString());
+
+    BaseButton* send = FormApp::button(dialog->loader(), "Send");
+    QVERIFY(send);
+    send->click();
+    QVERIFY(a.rest());
+    QCOMPARE(sendContext.value("active_id"), QJsonValue(59));
+    QCOMPARE(sendContext.value("active_ids"), QJsonValue(QJsonArray{59}));
+    QCOMPARE(sendContext.value("active_model"), QJsonValue("sale.order"));
+    QVERIFY(!form->formDialog() || !form->formDialog()->isOpen());
+    QCOMPARE(a.navigator()->activeView(), form);
+}
+
+void TestFormButtons::invoicingWizardThroughTheScreens()
+{
+    // The demo server's own wizard: it invoices the orders its context names.
+    QFETCH(QString, version);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    const QJsonObject order = a.stored("sale.order", 56);
+    const QString orderName = order.value("name").toString();
+    QCOMPARE(order.value("state"), QJsonValue("manual"));
+    QVERIFY(invoicesOf(a, orderName).isEmpty());
+    const QList<int> lines = a.server().store().search("sale.order.line", QJsonArray{QJsonArray{"order_id", "=", 56}});
+    QVERIFY(!lines.isEmpty());
+
+    FormView* form = a.open(orderData(56, orderName, QJsonObject{{"show_address", 1}}));
+    QVERIFY(form);
+    a.button("Create Invoice")->click();
+    QVERIFY(a.rest());
+    OdooFormCallout* dialog = form->formDialog();
+    QVERIFY(dialog && dialog->isOpen());
+    // Titled by the action, with the help the 7.0/8.0 view writes at its top.
+    QCOMPARE(dialog->promptLabel()->text(), a.server().store().action(50).value("name").toString());
+    if (version == "6.1") {
+        QVERIFY(dialog->hintLabel()->isHidden());
+    } else {
+        QCOMPARE(dialog->hintLabel()->text(),
+                 QStringLiteral("Select how you want to invoice this order. This will create a draft invoice that can "
+                                "be modified before validation."));
+        QVERIFY(!dialog->hintLabel()->isHidden());
+    }
+
+    FormApp::button(dialog->loader(), "Create Invoice")->click();
+    QVERIFY(a.rest());
+    QVERIFY2(platform::Toast::currentText().isEmpty(), qPrintable(platform::Toast::currentText()));
+    QVERIFY(!form->formDialog() || !form->formDialog()->isOpen());
+    QCOMPARE(a.navigator()->activeView(), form);
+    // One draft invoice of the order's lines, and the order in progress.
+    const QList<int> invoices = invoicesOf(a, orderName);
+    QCOMPARE(invoices.size(), 1);
+    const QJsonObject invoice = a.stored("account.invoice", invoices.first());
+    QCOMPARE(invoice.value("state"), QJsonValue("draft"));
+    QCOMPARE(a.server().store().search("account.invoice.line", QJsonArray{QJsonArray{"invoice_id", "=", invoices.first()}}).size(),
+             lines.size());
+    QCOMPARE(invoice.value("amount_untaxed").toDouble(), order.value("amount_untaxed").toDouble());
+    QCOMPARE(a.stored("sale.order", 56).value("state"), QJsonValue("progress"));
+    QCOMPARE(a.widget("state")->data(), QJsonValue("progress"));
+}
+
+void TestFormButtons::wizardErrorShowsTheMessage_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("objectButton"); // the wizard came from an object button
+    QTest::addColumn<int>("kind");          // 0 except_osv, 1 Warning, 2 another exception
+    QTest::addColumn<QString>("shown");
+    for (const char* v : {"6.1", "7.0", "8.0"}) {
+        const QString version = QString::fromLatin1(v);
+        QTest::addRow("%s user error", v) << version << false << 0 << "There is no sales order to invoice.";
+        QTest::addRow("%s warning", v) << version << false << 1 << "Check the quantity";
+        QTest::addRow("%s other error", v) << version << false << 2 << "bad value";
+    }
+    QTest::newRow("6.1 user error, object button") << "6.1" << true << 0 << "There is no sales order to invoice.";
+    QTest::newRow("8.0 user error, object button") << "8.0" << true << 0 << "There is no sales order to invoice.";
+}
+
+void TestFormButtons::wizardErrorShowsTheMessage()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, objectButton);
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    auto refuse = [kind](FakeCall&) -> QJsonValue {
+        if (kind == 0)
+            throw FakeFault::exceptOsv("Error!", "There is no sales order to invoice.");
+        if (kind == 1)
+            throw FakeFault::warning("Check the quantity");
+        throw FakeFault::exception("ValueError", "bad value");
+    };
+    OdooFormCallout* dialog = nullptr;
+    if (objectButton) {
+        a.server().registerMethod("mail.compose.message", "send_mail", refuse);
+        QVERIFY(a.open(orderData(59, "SO059")));
+        dialog = openMailWizard(a);
+        QVERIFY(dialog);
+        FormApp::button(dialog->loader(), "Send")->click();
+    } else {
+        a.server().registerMethod("sale.advance.payment.inv", "create_invoices", refuse);
+        QVERIFY(a.open(orderData(56, "SO056")));
+        a.button("Create Invoice")->click();
+        QVERIFY(a.rest());
+        dialog = a.form->formDialog();
+        QVERIFY(dialog);
+        FormApp::button(dialog->loader(), "Create Invoice")->click();
+    }
+    QVERIFY(a.rest());
+    QCOMPARE(platform::Toast::currentText(), shown);
+    // The wizard stays open for another try.
+    QCOMPARE(a.form->formDialog(), dialog);
+    QVERIFY(dialog->isOpen());
+    QCOMPARE(a.navigator()->activeView(), a.form.data());
+}
+
+void TestFormButtons::wizardWindowActionListedByHome_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("objectButton"); // the wizard came from an object button
+    for (const char* v : {"6.1", "8.0"}) {
+        QTest::addRow("%s, action button", v) << QString::fromLatin1(v) << false;
+        QTest::addRow("%s, object button", v) << QString::fromLatin1(v) << true;
+    }
+}
+
 void TestFormButtons::wizardWindowActionListedByHome()
 {
     QFETCH(QString, version);
+    QFETCH(bool, objectButton);
     FormApp a(version);
     REQUIRE_APP(a);
     QJsonObject wizardContext;
     installInvoiceWizard(a.server(), &wizardContext);
+    // The e-mail wizard answers in the same way.
+    a.server().registerMethod("mail.compose.message", "send_mail", [&wizardContext](FakeCall& c) -> QJsonValue {
+        wizardContext = c.context;
+        const int invoice = c.store.create("account.invoice", QJsonObject{{"name", "SO059"}, {"type", "out_invoice"},
+                                                                           {"state", "draft"}, {"partner_id", 20}});
+        return invoiceAction(QJsonArray{invoice});
+    });
     QVERIFY(a.navigator()->pushView(QString::fromLatin1(screens::HomeView)));
     a.navigator()->finishTransition();
     auto* home = qobject_cast<HomeView*>(a.navigator()->activeView());
     QVERIFY(home);
     QVERIFY(rest([home] { return QList<QObject*>{home->oeMenu(), home->oeModules(), home->oeMenuIcons()}; }));
 
-    FormView* form = a.open(orderData(56, "SO056"));
+    const int orderId = objectButton ? 59 : 56;
+    FormView* form = a.open(orderData(orderId, objectButton ? "SO059" : "SO056"));
     QVERIFY(form);
-    a.button("Create Invoice")->click();
-    QVERIFY(a.rest());
-    OdooFormCallout* dialog = form->formDialog();
-    QVERIFY(dialog);
-    BaseButton* createAndView = FormApp::button(dialog->loader(), "Create and View Invoice");
-    QVERIFY(createAndView);
+    QSignalSpy dialogViews(form->oeActionViewLoad(), &OdooService::oeResult);
+    OdooFormCallout* dialog = nullptr;
+    BaseButton* finish = nullptr;
+    if (objectButton) {
+        dialog = openMailWizard(a);
+        QVERIFY(dialog);
+        finish = FormApp::button(dialog->loader(), "Send");
+    } else {
+        a.button("Create Invoice")->click();
+        QVERIFY(a.rest());
+        dialog = form->formDialog();
+        QVERIFY(dialog);
+        finish = FormApp::button(dialog->loader(), "Create and View Invoice");
+    }
+    QVERIFY(finish);
+    QCOMPARE(dialogViews.size(), 1);
     a.app().setIsDataDirty(false);
     QSignalSpy closed(dialog, &platform::Popup::closed);
-    createAndView->click();
+    finish->click();
     QVERIFY(a.rest());
 
     // The wizard record was made, then its method ran for the order.
     QCOMPARE(a.calls("/web/dataset/create", "create").size(), 1);
-    QCOMPARE(wizardContext.value("active_id"), QJsonValue(56));
-    QCOMPARE(wizardContext.value("active_ids"), QJsonValue(QJsonArray{56}));
+    QCOMPARE(wizardContext.value("active_id"), QJsonValue(orderId));
+    QCOMPARE(wizardContext.value("active_ids"), QJsonValue(QJsonArray{orderId}));
     QCOMPARE(wizardContext.value("active_model"), QJsonValue("sale.order"));
     QCOMPARE(closed.size(), 1);
     QVERIFY(closed.first().at(0).toBool());
+    // No second dialog for the returned action.
+    QCOMPARE(dialogViews.size(), 1);
 
     // The form is gone; the home screen lists the action under its name.
     a.navigator()->finishTransition();
@@ -310,7 +541,7 @@ void TestFormButtons::wizardClosingTheWindow()
     // The wizard invoices the order it is run for and closes its window.
     QJsonObject wizardContext;
     a.server().registerMethod("sale.advance.payment.inv", "create_invoices", [&wizardContext](FakeCall& c) -> QJsonValue {
-        wizardContext = methodContext(c);
+        wizardContext = c.context;
         const int order = wizardContext.value("active_id").toInt();
         if (order > 0)
             c.store.write("sale.order", {order}, QJsonObject{{"state", "progress"}});

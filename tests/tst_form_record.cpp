@@ -43,6 +43,24 @@ bool typeInto(MobileInputBase* input, const QString& text)
     return true;
 }
 
+// Taps a text widget as a user does and, when its editor opens, types text
+// and confirms. False when the tap opened no editor.
+bool tapAndType(MobileInputBase* input, const QString& text)
+{
+    auto* widget = qobject_cast<MobileTextInput*>(input);
+    if (!widget)
+        return false;
+    QTest::mouseClick(widget, Qt::LeftButton);
+    testsupport::runFrames();
+    if (!widget->callout() || !widget->callout()->isOpen())
+        return false;
+    widget->callout()->textInput()->clear();
+    QTest::keyClicks(widget->callout()->textInput(), text);
+    QTest::mouseClick(widget->callout()->okBtn(), Qt::LeftButton);
+    testsupport::runFrames(2);
+    return true;
+}
+
 QJsonObject order(int id, const QString& name)
 {
     return QJsonObject{{"id", id}, {"name", name}};
@@ -69,6 +87,8 @@ private Q_SLOTS:
     void openReadsAndFills();
     void editAndSave_data() { addVersions(); }
     void editAndSave();
+    void editWhileSaving_data() { addVersions(); }
+    void editWhileSaving();
     void saveWithoutEdits_data() { addVersions(); }
     void saveWithoutEdits();
     void saveAnsweredFalse_data() { addVersions(); }
@@ -167,6 +187,42 @@ void TestFormRecord::editAndSave()
     QCOMPARE(a.widget(QStringLiteral("client_order_ref"))->data(), QJsonValue("PO-4711"));
     QVERIFY(a.app().isDataDirty());
     QCOMPARE(form->oeDatasetSave()->status(), QStringLiteral("Saved"));
+}
+
+// What is typed while a save is out is not lost to the read that follows:
+// the form takes no edit until the record is read back.
+void TestFormRecord::editWhileSaving()
+{
+    QFETCH(QString, version);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    FormView* form = a.open(QJsonArray{"sale.order", order(59, "SO059")});
+    QVERIFY(form);
+    MobileInputBase* ref = a.widget(QStringLiteral("client_order_ref"));
+    QVERIFY(ref);
+    QVERIFY(tapAndType(ref, QStringLiteral("FIRST")));
+    const QString writeRoute = version == QLatin1String("6.1") ? QStringLiteral("/web/dataset/save")
+                                                               : QStringLiteral("/web/dataset/call_kw*");
+    a.server().setReplyDelay(writeRoute, 700);
+
+    form->saveBtn()->click();
+    QTRY_VERIFY(form->oeDatasetSave()->busy());
+    QVERIFY2(!tapAndType(ref, QStringLiteral("SECOND")), "an editor opened while the save was out");
+    QVERIFY(form->oeDatasetSave()->busy());
+    QVERIFY(a.rest());
+    a.server().setReplyDelay(writeRoute, 0);
+
+    QCOMPARE(a.stored("sale.order", 59).value("client_order_ref"), QJsonValue("FIRST"));
+    QCOMPARE(ref->data(), QJsonValue("FIRST"));
+    QVERIFY(!ref->isModified());
+    QVERIFY(!form->oeViewLoad()->isDataModified());
+
+    // Once the form rests it takes edits again, and the next save sends them.
+    QVERIFY(tapAndType(ref, QStringLiteral("THIRD")));
+    form->saveBtn()->click();
+    QVERIFY(a.rest());
+    QCOMPARE(a.stored("sale.order", 59).value("client_order_ref"), QJsonValue("THIRD"));
+    QCOMPARE(ref->data(), QJsonValue("THIRD"));
 }
 
 void TestFormRecord::saveWithoutEdits()

@@ -8,7 +8,11 @@
 #include "LoginShellFixture.h"
 
 #include "Main.h"
+#include "FakeModelStore.h"
 #include "components/MobileInputBase.h"
+#include "components/MobileM2OInput.h"
+#include "components/callouts/MobileM2OInputCallout.h"
+#include "components/SearchInput.h"
 #include "components/MobileNumberInput.h"
 #include "components/MobileO2MInput.h"
 #include "components/NavigationDrawer.h"
@@ -41,6 +45,7 @@
 #include "views/PrintView.h"
 #include "views/ShellHomeClasses.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -171,6 +176,99 @@ QList<QJsonObject> orderWrites(FakeOdooServer& server, const QString& version)
     return found;
 }
 
+// Every service of the windows shown: the screens' and their pop-ups'.
+QList<QObject*> allServices()
+{
+    QList<QObject*> found;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (OdooService* s : top->findChildren<OdooService*>())
+            found << s;
+    }
+    return found;
+}
+
+// Signs in on the sign-in screen as the demo user.
+void signIn(LoginShell& shell)
+{
+    auto* login = shell.active<LoginView>();
+    QVERIFY(login);
+    testsupport::runFrames();
+    QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
+    login->passwordInput()->setFocus();
+    QTest::keyClicks(login->passwordInput(), QStringLiteral("demo"));
+    login->loginBtn()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeView*>(shell.activeView()), 10000);
+    shell.navigator().finishTransition();
+    auto* home = qobject_cast<HomeView*>(shell.activeView());
+    QVERIFY(home);
+    QTRY_VERIFY_WITH_TIMEOUT(home->navBtn()->isEnabled(), 10000);
+    QVERIFY(rest([home] { return homeServices(home); }));
+}
+
+// Opens the quotations list through the menu drawer of the home screen.
+void openQuotations(HomeView* home)
+{
+    home->navBtn()->click();
+    QVERIFY(rest([home] { return homeServices(home); }));
+    NavigationDrawer* menu = home->drawer();
+    QVERIFY(menu->isOpen());
+    for (const QString& name : {QStringLiteral("Sales"), QStringLiteral("Sales"), QStringLiteral("Quotations")}) {
+        const QJsonArray items = menu->menuList()->dataProvider();
+        int row = -1;
+        for (int i = 0; i < items.size() && row < 0; ++i) {
+            if (jsonv::toText(jsonv::get(items.at(i), QStringLiteral("name"))) == name)
+                row = i;
+        }
+        QVERIFY2(row >= 0, qPrintable(name));
+        menu->menuList()->rendererAt(row)->click();
+        QVERIFY(rest([home] { return homeServices(home); }));
+    }
+    // The drawer resolves the menu's action, then the list loads.
+    QTRY_COMPARE_WITH_TIMEOUT(home->currentState(), QStringLiteral("tree"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(home->oeDataset()->model(), QStringLiteral("sale.order"), 10000);
+    QVERIFY(rest([home] { return homeServices(home); }));
+}
+
+// Chooses the record named name in a many2one widget as a user does: the
+// lookup button, the name typed into the picker's search, a tap on its row.
+void pickNamed(MobileM2OInput* widget, const QString& name)
+{
+    QVERIFY(widget && widget->lookupBtn()->isEnabled());
+    widget->lookupBtn()->click();
+    QVERIFY(rest(allServices));
+    MobileM2OInputCallout* picker = widget->callout();
+    QVERIFY(picker && picker->isOpen());
+    QTest::keyClicks(picker->searchInput(), name);
+    QTest::keyClick(picker->searchInput(), Qt::Key_Return);
+    QVERIFY(rest(allServices));
+    int row = -1;
+    for (int i = 0; i < picker->list()->count() && row < 0; ++i) {
+        if (picker->list()->itemAt(i).toObject().value("name").toString() == name)
+            row = i;
+    }
+    QVERIFY2(row >= 0, qPrintable(name));
+    picker->list()->rendererAt(row)->click();
+    QVERIFY(rest(allServices));
+    QVERIFY(!widget->callout() || !widget->callout()->isOpen());
+}
+
+// The id a many2one value names: the store keeps ids, reads give pairs.
+int m2oId(const QJsonValue& value)
+{
+    return value.isArray() ? value.toArray().at(0).toInt() : value.toInt();
+}
+
+// The first record of model, by id, whose fields hold the given values.
+QJsonObject firstWhere(FakeModelStore& store, const QString& model, const QJsonObject& values)
+{
+    QJsonArray domain;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        domain.append(QJsonArray{it.key(), "=", it.value()});
+    QList<int> ids = store.search(model, domain);
+    std::sort(ids.begin(), ids.end());
+    return ids.isEmpty() ? QJsonObject() : store.record(model, ids.first());
+}
+
 } // namespace
 
 class TestFormRoad : public QObject
@@ -181,6 +279,8 @@ private Q_SLOTS:
     void cleanup() { testsupport::flushDeletes(); }
     void signInToPrintout_data();
     void signInToPrintout();
+    void newQuotationToInvoice_data();
+    void newQuotationToInvoice();
 };
 
 void TestFormRoad::signInToPrintout_data()
@@ -221,40 +321,15 @@ void TestFormRoad::signInToPrintout()
     FakeOdooServer& server = shell.server();
 
     // 1. Sign in.
-    auto* login = shell.active<LoginView>();
-    QVERIFY(login);
-    testsupport::runFrames();
-    QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
-    login->passwordInput()->setFocus();
-    QTest::keyClicks(login->passwordInput(), QStringLiteral("demo"));
-    login->loginBtn()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeView*>(shell.activeView()), 10000);
-    shell.navigator().finishTransition();
+    signIn(shell);
+    if (QTest::currentTestFailed())
+        return;
     auto* home = qobject_cast<HomeView*>(shell.activeView());
-    QVERIFY(home);
-    QTRY_VERIFY_WITH_TIMEOUT(home->navBtn()->isEnabled(), 10000);
-    QVERIFY(rest([home] { return homeServices(home); }));
 
     // 2. The quotations, through the menu drawer.
-    home->navBtn()->click();
-    QVERIFY(rest([home] { return homeServices(home); }));
-    NavigationDrawer* menu = home->drawer();
-    QVERIFY(menu->isOpen());
-    for (const QString& name : {QStringLiteral("Sales"), QStringLiteral("Sales"), QStringLiteral("Quotations")}) {
-        const QJsonArray items = menu->menuList()->dataProvider();
-        int row = -1;
-        for (int i = 0; i < items.size() && row < 0; ++i) {
-            if (jsonv::toText(jsonv::get(items.at(i), QStringLiteral("name"))) == name)
-                row = i;
-        }
-        QVERIFY2(row >= 0, qPrintable(name));
-        menu->menuList()->rendererAt(row)->click();
-        QVERIFY(rest([home] { return homeServices(home); }));
-    }
-    // The drawer resolves the menu's action, then the list loads.
-    QTRY_COMPARE_WITH_TIMEOUT(home->currentState(), QStringLiteral("tree"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(home->oeDataset()->model(), QStringLiteral("sale.order"), 10000);
-    QVERIFY(rest([home] { return homeServices(home); }));
+    openQuotations(home);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(home->list()->count() > 0);
 
     // 3. A draft order with lines, tapped in the list.
@@ -367,6 +442,142 @@ void TestFormRoad::signInToPrintout()
     shell.navigator().popView();
     shell.navigator().finishTransition();
     QCOMPARE(shell.activeView(), form.data());
+}
+
+void TestFormRoad::newQuotationToInvoice_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("confirmLabel");
+    QTest::newRow("6.1") << "6.1" << "Confirm Order";
+    QTest::newRow("7.0") << "7.0" << "Confirm Sale";
+    QTest::newRow("8.0") << "8.0" << "Confirm Sale";
+}
+
+// A new quotation from the list to its invoice: New, a customer, one line,
+// saved, confirmed, and invoiced through the invoicing wizard.
+void TestFormRoad::newQuotationToInvoice()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, confirmLabel);
+    LoginShell shell(version);
+    registerShellHomeClasses();
+    shell.saveRecord(shell.serverRecord());
+    QVERIFY2(shell.start(), qPrintable(shell.error()));
+    FakeOdooServer& server = shell.server();
+    FakeModelStore& store = server.store();
+    signIn(shell);
+    if (QTest::currentTestFailed())
+        return;
+    auto* home = qobject_cast<HomeView*>(shell.activeView());
+    openQuotations(home);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The customer and the product, as the server holds them.
+    const QJsonObject customer = firstWhere(store, "res.partner", {{"customer", true}, {"is_company", true}});
+    const QJsonObject product = firstWhere(store, "product.product", {{"sale_ok", true}, {"type", "service"}});
+    QVERIFY(!customer.isEmpty() && !product.isEmpty());
+    const int customerId = customer.value("id").toInt();
+    const int productId = product.value("id").toInt();
+    const double quantity = 3;
+    const QList<int> ordersBefore = store.search("sale.order", QJsonArray());
+
+    // 1. New, from the list.
+    QVERIFY(!home->newBtn()->isHidden());
+    home->newBtn()->click();
+    for (int i = 0; i < 5; ++i) {
+        testsupport::runFrames();
+        shell.navigator().finishTransition();
+    }
+    QPointer<FormView> form = qobject_cast<FormView*>(shell.activeView());
+    QVERIFY(form);
+    QVERIFY(rest(allServices));
+    QCOMPARE(form->loadedRecordId(), 0u);
+
+    // 2. The customer: its on_change fills the addresses.
+    auto* partner = qobject_cast<MobileM2OInput*>(field(form->oeViewLoad(), "partner_id"));
+    pickNamed(partner, customer.value("name").toString());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(partner->selectedID(), quint32(customerId));
+    for (const char* address : {"partner_invoice_id", "partner_shipping_id"}) {
+        auto* widget = qobject_cast<MobileM2OInput*>(field(form->oeViewLoad(), address));
+        QVERIFY2(widget && widget->selectedID() > 0, address);
+    }
+
+    // 3. One line, in the line dialog.
+    auto* lines = qobject_cast<MobileO2MInput*>(field(form->oeViewLoad(), "order_line"));
+    QVERIFY(lines && lines->addBtn()->isEnabled());
+    lines->addBtn()->click();
+    QVERIFY(rest(allServices));
+    OdooFormCallout* lineDialog = lines->callout();
+    QVERIFY(lineDialog && lineDialog->isOpen());
+    pickNamed(qobject_cast<MobileM2OInput*>(field(lineDialog->loader(), "product_id")), product.value("name").toString());
+    if (QTest::currentTestFailed())
+        return;
+    auto* qty = qobject_cast<MobileNumberInput*>(field(lineDialog->loader(), "product_uom_qty"));
+    QVERIFY(qty);
+    qty->setData(quantity);
+    qty->setIsModified(true);
+    lineDialog->scrollArea()->ensureWidgetVisible(lineDialog->okBtn());
+    lineDialog->okBtn()->click();
+    QVERIFY(rest(allServices));
+    QCOMPARE(lines->list()->count(), 1);
+
+    // 4. Saved: a new order of the customer, with the line.
+    platform::Toast::hide();
+    form->saveBtn()->click();
+    QVERIFY(rest(allServices));
+    QVERIFY2(platform::Toast::currentText().isEmpty(), qPrintable(platform::Toast::currentText()));
+    QList<int> created = store.search("sale.order", QJsonArray());
+    for (int id : ordersBefore)
+        created.removeAll(id);
+    QCOMPARE(created.size(), 1);
+    const int orderId = created.first();
+    QCOMPARE(form->loadedRecordId(), quint32(orderId));
+    QJsonObject order = store.record("sale.order", orderId);
+    QCOMPARE(m2oId(order.value("partner_id")), customerId);
+    QCOMPARE(order.value("state"), QJsonValue("draft"));
+    const QList<int> lineIds = store.search("sale.order.line", QJsonArray{QJsonArray{"order_id", "=", orderId}});
+    QCOMPARE(lineIds.size(), 1);
+    const QJsonObject line = store.record("sale.order.line", lineIds.first());
+    QCOMPARE(m2oId(line.value("product_id")), productId);
+    QCOMPARE(line.value("product_uom_qty").toDouble(), quantity);
+    QCOMPARE(line.value("price_unit").toDouble(), product.value("list_price").toDouble());
+
+    // 5. Confirmed with the form's button.
+    BaseButton* confirm = formButton(form->oeViewLoad(), confirmLabel);
+    QVERIFY(confirm && confirm->isVisibleTo(form) && confirm->isEnabled());
+    confirm->click();
+    QVERIFY(rest(allServices));
+    order = store.record("sale.order", orderId);
+    QCOMPARE(order.value("state"), QJsonValue("manual")); // the order's policy: invoices on demand
+    QCOMPARE(field(form->oeViewLoad(), "state")->data(), QJsonValue("manual"));
+
+    // 6. Invoiced through the wizard its button opens.
+    BaseButton* invoiceButton = formButton(form->oeViewLoad(), QStringLiteral("Create Invoice"));
+    QVERIFY(invoiceButton && invoiceButton->isVisibleTo(form));
+    invoiceButton->click();
+    QVERIFY(rest(allServices));
+    OdooFormCallout* wizard = form->formDialog();
+    QVERIFY(wizard && wizard->isOpen());
+    BaseButton* create = formButton(wizard->loader(), QStringLiteral("Create Invoice"));
+    QVERIFY(create);
+    create->click();
+    QVERIFY(rest(allServices));
+    QVERIFY2(platform::Toast::currentText().isEmpty(), qPrintable(platform::Toast::currentText()));
+    QVERIFY(!form->formDialog() || !form->formDialog()->isOpen());
+    QCOMPARE(shell.activeView(), form.data());
+
+    const QString orderName = order.value("name").toString();
+    const QList<int> invoices = store.search("account.invoice", QJsonArray{QJsonArray{"origin", "=", orderName}});
+    QCOMPARE(invoices.size(), 1);
+    const QJsonObject invoice = store.record("account.invoice", invoices.first());
+    QCOMPARE(invoice.value("state"), QJsonValue("draft"));
+    QCOMPARE(m2oId(invoice.value("partner_id")), m2oId(order.value("partner_invoice_id")));
+    QCOMPARE(invoice.value("amount_untaxed").toDouble(), quantity * product.value("list_price").toDouble());
+    QCOMPARE(store.record("sale.order", orderId).value("state"), QJsonValue("progress"));
+    QCOMPARE(field(form->oeViewLoad(), "state")->data(), QJsonValue("progress"));
 }
 
 QTEST_MAIN(TestFormRoad)

@@ -273,6 +273,9 @@ private Q_SLOTS:
         QJsonObject expected{{"action_id", 10}};
         if (version != "8.0")
             expected.insert("session_id", erp.session()->session_id());
+        // 7.0 and 8.0 read the action with the context sent: the user's.
+        if (version != "6.1")
+            expected.insert("context", erp.session()->context());
         QCOMPARE(sent.params, expected);
 
         // As the server returns it: 6.1 wraps the action in "result".

@@ -1,10 +1,12 @@
 #include "ErpFixture.h"
+#include "RawHttpServer.h"
 #include "Main.h"
 #include "odoo/OdooConnection.h"
 #include "odoo/services/report/OdooReport.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,7 +76,13 @@ private Q_SLOTS:
         Main::setDocumentsFolder(m_documents.filePath("Odoo Mobile"));
     }
     void cleanupTestCase() { Main::setDocumentsFolder(QString()); }
-    void cleanup() { OdooService::setTransferTimeoutMs(0); }
+    void cleanup()
+    {
+        OdooService::setTransferTimeoutMs(0);
+        OdooService::setRequestDeadlineMs(0);
+        OdooService::setReportDeadlineMs(0);
+        OdooService::setMaxReplyBytes(0);
+    }
 
     void pdfReport_data() { testsupport::addVersionRows(); }
     void pdfReport()
@@ -164,11 +172,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("text");
-        QTest::newRow("HTTP 500") << "6.1" << 500 << QByteArray("<html>Internal Server Error</html>") << false;
-        QTest::newRow("HTML page for a PDF") << "7.0" << 200 << QByteArray("<html>login</html>") << false;
-        QTest::newRow("empty PDF") << "8.0" << 200 << QByteArray() << false;
-        QTest::newRow("empty text") << "8.0" << 200 << QByteArray() << true;
-        QTest::newRow("redirect to the login") << "8.0" << 302 << QByteArray() << false;
+        QTest::addColumn<QString>("message"); // "": any text
+        QTest::addColumn<qint64>("cap");      // the reply size cap; 0: the default
+        QTest::newRow("HTTP 500") << "6.1" << 500 << QByteArray("<html>Internal Server Error</html>") << false
+                                  << "The server answered with an error page (HTTP 500)." << qint64(0);
+        QTest::newRow("HTTP 502") << "7.0" << 502 << QByteArray("<html>Bad Gateway</html>") << false
+                                  << "The server answered with an error page (HTTP 502)." << qint64(0);
+        QTest::newRow("HTML page for a PDF") << "7.0" << 200 << QByteArray("<html>login</html>") << false << ""
+                                             << qint64(0);
+        QTest::newRow("empty PDF") << "8.0" << 200 << QByteArray() << false << "" << qint64(0);
+        QTest::newRow("empty text") << "8.0" << 200 << QByteArray() << true << "" << qint64(0);
+        QTest::newRow("redirect to the login") << "8.0" << 302 << QByteArray() << false << "" << qint64(0);
+        QTest::newRow("PDF over the size cap") << "6.1" << 200 << "%PDF-1.4 " + QByteArray(4096, 'x') << false
+                                               << "The server's reply is larger than 1024 bytes." << qint64(1024);
     }
     void failures()
     {
@@ -176,6 +192,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, text);
+        QFETCH(QString, message);
+        QFETCH(qint64, cap);
         ErpFixture erp(version);
         QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
         OdooReport report;
@@ -187,6 +205,7 @@ private Q_SLOTS:
         const QByteArray txt = fileBytes(txtPath);
         const QString url = report.resultURL();
 
+        OdooService::setMaxReplyBytes(cap);
         erp.server().setRouteHandler(kReport, [&](const FakeHttpRequest&) {
             FakeHttpReply reply = rawReply(status, text ? "text/plain" : "text/html", body);
             if (status == 302)
@@ -198,6 +217,8 @@ private Q_SLOTS:
         report.loadReport("sale.order", 30, 5, text ? textAction() : pdfAction());
         QVERIFY(failed.wait(10000));
         QVERIFY(!failed.first().first().toString().isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(failed.first().first().toString(), message);
         QCOMPARE(done.count(), 0);
         QVERIFY(!report.busy());
         QCOMPARE(report.resultURL(), url);
@@ -212,7 +233,8 @@ private Q_SLOTS:
         ErpFixture erp("6.1");
         QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
         OdooReport report;
-        OdooService::setTransferTimeoutMs(300);
+        // A download may stay silent up to its own deadline.
+        OdooService::setReportDeadlineMs(300);
         erp.server().setFailure(kReport, FakeOdooServer::Failure::NeverAnswer, 1);
         QSignalSpy failed(&report, &OdooReport::fault);
         report.loadReport("sale.order", 30, 2, pdfAction());
@@ -222,6 +244,63 @@ private Q_SLOTS:
         report.loadReport("sale.order", 30, 2, pdfAction());
         QVERIFY(failed.wait(5000));
         QCOMPARE(failed.count(), 2);
+    }
+
+    // A server that trickles the report: the download has a deadline of its
+    // own, longer than that of other requests.
+    void aTrickledReportMeetsItsDeadline_data()
+    {
+        QTest::addColumn<int>("silenceMs");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("inTime");
+        // One byte every 40 ms, a deadline of 2 s; other requests have 300 ms
+        // and may stay silent for 200 ms.
+        QTest::newRow("done in a second") << 0 << 24 << true;
+        QTest::newRow("a slow start") << 700 << 12 << true;
+        QTest::newRow("still trickling at the deadline") << 0 << 400 << false;
+    }
+    void aTrickledReportMeetsItsDeadline()
+    {
+        QFETCH(int, silenceMs);
+        QFETCH(int, bytes);
+        QFETCH(bool, inTime);
+        ErpFixture erp("8.0");
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        testsupport::RawHttpServer raw;
+        QVERIFY(raw.listen());
+        const QByteArray pdf = QByteArray("%PDF-1.4\n").leftJustified(bytes, 'x');
+        testsupport::RawHttpServer::Plan plan;
+        plan.action = testsupport::RawHttpServer::Plan::Action::Trickle;
+        plan.head = "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: " +
+                    QByteArray::number(pdf.size()) + "\r\n\r\n";
+        plan.body = pdf;
+        plan.intervalMs = 40;
+        plan.delayMs = silenceMs;
+        raw.setPlan(plan);
+        OdooConnection connection;
+        connection.setServeraddress("127.0.0.1");
+        connection.setServerport(raw.port());
+        connection.setVersion("8.0");
+        OdooService::setTransferTimeoutMs(200);
+        OdooService::setRequestDeadlineMs(300);
+        OdooService::setReportDeadlineMs(2000);
+        OdooReport report;
+        report.setConnection(&connection);
+        QSignalSpy done(&report, &OdooReport::oeResult);
+        QSignalSpy failed(&report, &OdooReport::fault);
+        QElapsedTimer clock;
+        clock.start();
+        report.loadReport("sale.order", 30, 2, pdfAction());
+        QVERIFY(QTest::qWaitFor([&] { return !report.busy(); }, 15000));
+        if (inTime) {
+            QCOMPARE(done.count(), 1);
+            QCOMPARE(report.resultByte(), pdf);
+            return;
+        }
+        QVERIFY2(clock.elapsed() >= 1900 && clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), QString("The server did not answer in time."));
     }
 
     void noConnectionDoesNothing()

@@ -173,6 +173,21 @@ struct Home
 
 const QStringList salesOrders{"Sales", "Sales", "Sales Orders"};
 
+// The context a list read sends for a caller's context: 6.1 merges the
+// user's context in itself; 7.0 and 8.0 get the signed-in user's language,
+// time zone and id (as the server stores the user) under the caller's keys.
+QJsonObject readContext(ShellApp& shell, const QString& version, const QJsonObject& caller)
+{
+    if (version == u"6.1")
+        return caller;
+    const int uid = int(shell.app().oeAuth()->uid());
+    const QJsonObject user = shell.server().store().record("res.users", uid);
+    QJsonObject context{{"lang", user.value("lang")}, {"tz", user.value("tz")}, {"uid", uid}};
+    for (auto it = caller.begin(); it != caller.end(); ++it)
+        context.insert(it.key(), it.value());
+    return context;
+}
+
 QJsonObject queued(const QJsonObject& action)
 {
     return QJsonObject{{"jsonrpc", "2.0"}, {"id", "r1335"}, {"result", QJsonObject{{"result", action}}}};
@@ -206,6 +221,8 @@ private Q_SLOTS:
     void headerPanelGuards();
     void leafListing_data() { testsupport::addVersionRows(); }
     void leafListing();
+    void newButtonWhereTheActionCreates_data();
+    void newButtonWhereTheActionCreates();
     void contextsAndDomains();
     void keywordSearch();
     void countToast_data();
@@ -389,8 +406,8 @@ void TestShellHome::leafListing()
     QVERIFY(!home->searchBtn()->isHidden());
     QCOMPARE(home->titleLabel()->text(), QStringLiteral("Sales Orders"));
     QVERIFY(!home->titleLabel()->isHidden());
-    // The new button comes with 6.1 menus only.
-    QCOMPARE(home->newBtn()->isHidden(), !v61);
+    // The orders' action has a form: every version offers new orders.
+    QVERIFY(!home->newBtn()->isHidden());
 
     // The list view of the action's model, in the request of the version.
     const QJsonObject context{{"show_address", 1}};
@@ -426,7 +443,7 @@ void TestShellHome::leafListing()
     const QJsonObject params = reads.first().params;
     const QJsonArray actionDomain{QJsonArray{"state", "not in", QJsonArray{"draft", "sent", "cancel"}}};
     QCOMPARE(params.value("domain").toArray(), actionDomain);
-    QCOMPARE(params.value("context").toObject(), context);
+    QCOMPARE(params.value("context").toObject(), readContext(h.shell, version, context));
     QCOMPARE(params.value("limit").toInt(), 20);
     QCOMPARE(params.value("offset").toInt(), 0);
     QJsonArray fields;
@@ -478,7 +495,7 @@ void TestShellHome::contextsAndDomains()
                               {"domain", QJsonArray{QJsonArray{"customer", "=", true}}}}));
     auto reads = readsOf(h.shell, QStringLiteral("res.partner"));
     QCOMPARE(reads.size(), 1);
-    QCOMPARE(reads.last().params.value("context").toObject(), QJsonObject());
+    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, "8.0", QJsonObject()));
     QCOMPARE(h.view->default_context(), QJsonValue(QJsonObject()));
     QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"customer", "=", true}}));
     QVERIFY(h.view->list()->count() > 0);
@@ -487,7 +504,7 @@ void TestShellHome::contextsAndDomains()
                               {"domain", "[('customer','=',True)]"}}));
     reads = readsOf(h.shell, QStringLiteral("res.partner"));
     QCOMPARE(reads.size(), 2);
-    QCOMPARE(reads.last().params.value("context").toObject(), QJsonObject());
+    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, "8.0", QJsonObject()));
     QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"customer", "=", true}}));
 
     // A domain text that names a value the client cannot know is not applied.
@@ -501,7 +518,7 @@ void TestShellHome::contextsAndDomains()
                               {"context", "{'search_default_customer': 1, 'lang': 'en_US'}"}}));
     reads = readsOf(h.shell, QStringLiteral("res.partner"));
     const QJsonObject parsed{{"search_default_customer", 1}, {"lang", "en_US"}};
-    QCOMPARE(reads.last().params.value("context").toObject(), parsed);
+    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, "8.0", parsed));
     QCOMPARE(h.view->default_context(), QJsonValue(parsed));
     QCOMPARE(jsonv::get(h.drawer()->currentAction(), "context"), QJsonValue(parsed));
 }
@@ -628,6 +645,40 @@ void TestShellHome::countToastAfterData()
     QVERIFY(!platform::Toast::isShowing());
 }
 
+void TestShellHome::newButtonWhereTheActionCreates_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("menu");
+    QTest::addColumn<bool>("shown");
+    const QStringList quotations{"Sales", "Sales", "Quotations"};
+    const QStringList analysis{"Sales", "Reporting", "Sales Analysis"};
+    for (const char* v : {"6.1", "7.0", "8.0"}) {
+        const QString version = QString::fromLatin1(v);
+        QTest::addRow("%s orders", v) << version << salesOrders << true;
+        QTest::addRow("%s quotations", v) << version << quotations << true;
+        // An action with a list and no form.
+        QTest::addRow("%s analysis", v) << version << analysis << false;
+    }
+}
+
+void TestShellHome::newButtonWhereTheActionCreates()
+{
+    QFETCH(QString, version);
+    QFETCH(QStringList, menu);
+    QFETCH(bool, shown);
+    Home h(version);
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(menu));
+    QCOMPARE(h.view->currentState(), QStringLiteral("tree"));
+    QCOMPARE(h.view->titleLabel()->text(), menu.last());
+    // What the server's action says, read from the store.
+    const QString mode = h.shell.server().store().action(h.view->drawer()->currentAction()["id"].toInt())
+                             .value("view_mode").toString();
+    QCOMPARE(mode.split(',').contains("form"), shown);
+    QCOMPARE(!h.view->newBtn()->isHidden(), shown);
+    QCOMPARE(h.view->actionContent().contains(h.view->newBtn()), shown);
+}
+
 void TestShellHome::openRecord()
 {
     Home h(QStringLiteral("8.0"));
@@ -731,7 +782,7 @@ void TestShellHome::pendingActions()
     QCOMPARE(loads.last().params.value("context").toObject(), (QJsonObject{{"queued", 1}}));
     auto reads = readsOf(h.shell, QStringLiteral("sale.order"));
     QCOMPARE(reads.size(), 1);
-    QCOMPARE(reads.last().params.value("context").toObject(), (QJsonObject{{"queued", 1}}));
+    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, version, QJsonObject{{"queued", 1}}));
     QCOMPARE(h.view->oeDataset()->length(), 62u);
 
     coverAndReturn(h);
@@ -743,7 +794,7 @@ void TestShellHome::pendingActions()
     QCOMPARE(reads.size(), 1);
     QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"customer", "=", true}}));
     // The action had no context: the orders' context stays with the orders.
-    QCOMPARE(reads.last().params.value("context").toObject(), QJsonObject());
+    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, version, QJsonObject()));
 
     // Entries that hold no window action are taken off and change nothing.
     h.shell.app().pushPendingMenuAction(QJsonObject{{"result", false}});

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,7 +184,7 @@ private Q_SLOTS:
         // The status, then the transport's reason.
         QTest::newRow("unreachable") << "unreachable"
                                      << "Unable to reach network site: http://127.0.0.1:%1/web/session/authenticate\n"
-                                        "Connection refused";
+                                        "The server refused the connection.";
     }
     void failedSignInShowsTheStatus()
     {
@@ -398,14 +399,111 @@ private Q_SLOTS:
         shell.app().setViewToCache(QStringLiteral("res.partner"), 0, QStringLiteral("form"), QJsonObject{{"result", 1}});
         shell.app().pushPendingMenuAction(QJsonObject{{"type", "ir.actions.act_window"}});
 
-        // Signing out brings a new sign-in screen, which signs in again at once.
+        // Signing out brings a new sign-in screen, filled and waiting for
+        // the user: it does not sign in by itself.
         QVERIFY(shell.app().popView());
-        auto* again = shell.active<LoginView>();
+        QPointer<LoginView> again = shell.active<LoginView>();
         QVERIFY(again);
         QVERIFY(shell.app().cache().isEmpty());
         QVERIFY(shell.app().pendingMenuActions().isEmpty());
+        runFrames(4);
+        QTest::qWait(50);
+        QVERIFY2(again, "the sign-in screen was left");
+        QCOMPARE(shell.active<LoginView>(), again.data());
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+        QCOMPARE(again->usernameInput()->text(), QStringLiteral("demo"));
+        QCOMPARE(again->passwordInput()->text(), QStringLiteral("demo"));
+
+        // The user's tap signs in; the sign-in screen after the next start
+        // signs in by itself again.
+        QTest::mouseClick(again->loginBtn(), Qt::LeftButton);
         QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
         QCOMPARE(shell.server().requests(authenticate).size(), 2);
+        QVERIFY(!shell.app().signedOut());
+    }
+
+    // A store file of an older build holds the password in clear: the first
+    // start moves it into the credential store (or, when that store refuses
+    // it, says so and keeps it for this run only) and the file never holds
+    // it again.
+    void passwordOfAnOlderBuildLeavesTheStoreFile_data()
+    {
+        QTest::addColumn<bool>("storepassword");
+        QTest::addColumn<bool>("serviceWorks");
+        QTest::newRow("moved") << true << true;
+        QTest::newRow("no secret service") << true << false;
+        QTest::newRow("not to be kept") << false << true;
+    }
+    void passwordOfAnOlderBuildLeavesTheStoreFile()
+    {
+        QFETCH(bool, storepassword);
+        QFETCH(bool, serviceWorks);
+        const QByteArray secret = "older-build-pw-81";
+        LoginShell shell;
+        QVERIFY2(shell.error().isEmpty(), qPrintable(shell.error()));
+        shell.server().addUser(77, QStringLiteral("olduser"), QString::fromLatin1(secret));
+        shell.credentials().setFailWrites(!serviceWorks);
+        shell.saveRecord(shell.serverRecord({{"username", "olduser"},
+                                             {"password", QString::fromLatin1(secret)},
+                                             {"storepassword", storepassword}}));
+        QVERIFY2(shell.start(), qPrintable(shell.error()));
+        auto* login = shell.active<LoginView>();
+        QVERIFY(login);
+        runFrames(3);
+
+        // Rewritten at once, without the password, whatever the credential store says.
+        QVERIFY(!shell.storeFiles().readFile().contains(secret));
+        QVERIFY(!shell.storedRecord().toObject().contains("password"));
+        QCOMPARE(shell.storedRecord().toObject().value("username").toString(), QStringLiteral("olduser"));
+
+        if (!storepassword) {
+            QCOMPARE(shell.storedPassword(), std::nullopt);
+            QCOMPARE(login->passwordInput()->text(), QString());
+            QVERIFY(shell.server().requests(authenticate).isEmpty());
+            return;
+        }
+        // This run signs in with it either way: by itself, or (when the
+        // refusal came before the screen loaded the record, which then has
+        // storepassword off) with the password filled in from memory.
+        if (!serviceWorks && shell.active<LoginView>() == login && shell.server().requests(authenticate).isEmpty()) {
+            QCOMPARE(login->passwordInput()->text(), QString::fromLatin1(secret));
+            QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        }
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        QCOMPARE(shell.server().requests(authenticate).first().params.value("password").toString(),
+                 QString::fromLatin1(secret));
+        if (serviceWorks) {
+            QCOMPARE(shell.storedPassword(), std::optional<QString>(QString::fromLatin1(secret)));
+            QCOMPARE(shell.storedRecord().toObject().value("storepassword").toBool(), true);
+        } else {
+            QCOMPARE(shell.storedPassword(), std::nullopt);
+            QVERIFY2(platform::Toast::currentText().contains("could not be saved"),
+                     qPrintable(platform::Toast::currentText()));
+            // The next start does not try to sign in without it.
+            QCOMPARE(shell.storedRecord().toObject().value("storepassword").toBool(), false);
+        }
+        QVERIFY(!shell.storeFiles().readFile().contains(secret));
+    }
+
+    // Without a password to send the automatic sign-in waits for the user.
+    void automaticSignInNeedsAPassword()
+    {
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord({{"storepassword", true}}));
+        QVERIFY(login);
+        QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
+        QCOMPARE(login->passwordInput()->text(), QString());
+        runFrames(3);
+        QTest::qWait(50);
+        QVERIFY(shell.server().requests(authenticate).isEmpty());
+        QCOMPARE(shell.active<LoginView>(), login);
+
+        type(login->passwordInput(), QStringLiteral("demo"));
+        QTest::keyClick(login->passwordInput(), Qt::Key_Return);
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        const QList<FakeRequestLogEntry> sent = shell.server().requests(authenticate);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().params.value("password").toString(), QStringLiteral("demo"));
     }
 
     void buttonsOpenTheirScreens_data()

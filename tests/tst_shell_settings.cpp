@@ -14,9 +14,11 @@
 #include "components/MobileSwitchHTTPInput.h"
 #include "components/MobileSwitchInput.h"
 #include "components/MobileTextInput.h"
+#include "components/NavigationDrawer.h"
 #include "components/NetworkPrinter.h"
 #include "components/ToggleSwitch.h"
 #include "components/buttons/BaseButton.h"
+#include "components/buttons/MenuButton.h"
 #include "components/buttons/NavBackButton.h"
 #include "components/callouts/MobileConfirmationCallout.h"
 #include "components/callouts/MobileSelectionInputCallout.h"
@@ -41,6 +43,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -566,11 +569,124 @@ private Q_SLOTS:
             QVERIFY(menusLoaded);
         }
 
-        // Signing out leads to a new sign-in screen, which signs in again.
+        // Signing out leads to a new sign-in screen that stays, filled, until
+        // the user signs in again.
         QTest::mouseClick(home->logoutBtn(), Qt::LeftButton);
-        QTRY_VERIFY(shell.active<LoginView>() || shell.active<HomeView>());
+        QTRY_VERIFY(shell.active<LoginView>());
+        QPointer<LoginView> login = shell.active<LoginView>();
+        runFrames(4);
+        QTest::qWait(100);
+        QVERIFY2(login, "the sign-in screen was left");
+        QCOMPARE(shell.active<LoginView>(), login.data());
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+        QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
+        QCOMPARE(login->passwordInput()->text(), QStringLiteral("demo"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
         QTRY_VERIFY(shell.active<HomeView>());
         QCOMPARE(shell.server().requests(authenticate).size(), 2);
+
+        // Signed out again, the settings screen's restart signs in by itself.
+        QTest::mouseClick(shell.active<HomeView>()->logoutBtn(), Qt::LeftButton);
+        QTRY_VERIFY(shell.active<LoginView>());
+        runFrames(4);
+        QCOMPARE(shell.server().requests(authenticate).size(), 2);
+        QTest::mouseClick(shell.active<LoginView>()->settingsBtn(), Qt::LeftButton);
+        settings = shell.active<SettingsView>();
+        QVERIFY(settings);
+        runFrames(2);
+        flip(settings->demoSwitch()); // off
+        runFrames();
+        flip(settings->demoSwitch()); // on again: asks to restart
+        runFrames(2);
+        QVERIFY(settings->restartCallout());
+        QTest::mouseClick(settings->restartCallout()->okBtn(), Qt::LeftButton);
+        QTRY_VERIFY(shell.active<HomeView>());
+        QCOMPARE(shell.server().requests(authenticate).size(), 3);
+    }
+
+    // Each way of signing out of the real home screen (its button, the
+    // drawer's, the back key) leads to a sign-in screen that waits, filled,
+    // for the user, where the start signed in by itself.
+    void signOutStaysSignedOut_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("home button") << QStringLiteral("home button");
+        QTest::newRow("drawer button") << QStringLiteral("drawer button");
+        QTest::newRow("back key") << QStringLiteral("back key");
+    }
+    void signOutStaysSignedOut()
+    {
+        QFETCH(QString, how);
+        LoginShell shell;
+        registerShellHomeClasses();
+        shell.saveRecord(shell.serverRecord({{"storepassword", true}}), QStringLiteral("demo"));
+        QVERIFY2(shell.start(), qPrintable(shell.error()));
+        QTRY_VERIFY(shell.active<HomeView>());
+        auto* home = shell.active<HomeView>();
+        QTRY_VERIFY(!home->oeMenu()->menuAC().isEmpty());
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+
+        if (how == u"home button") {
+            QTest::mouseClick(home->logoutBtn(), Qt::LeftButton);
+        } else if (how == u"drawer button") {
+            home->navBtn()->click();
+            runFrames(3);
+            QVERIFY(home->drawer()->isOpen());
+            home->drawer()->logoutBtn()->click();
+        } else {
+            QTest::keyClick(&shell.window(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(shell.active<LoginView>());
+        QPointer<LoginView> login = shell.active<LoginView>();
+        runFrames(4);
+        QTest::qWait(100);
+        QVERIFY2(login, "the sign-in screen was left");
+        QCOMPARE(shell.active<LoginView>(), login.data());
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+        QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
+        QCOMPARE(login->passwordInput()->text(), QStringLiteral("demo"));
+    }
+
+    // Without a secret service that keeps it, the demo account's password
+    // is not stored: the screen says so and storepassword goes off, and the
+    // sign-in screen after the restart has it from memory for this run.
+    void demoAccountWithoutSecretService()
+    {
+        LoginShell shell;
+        SettingsView::DemoAccount account{QStringLiteral("127.0.0.1"), shell.server().port(),
+                                          shell.server().databaseName(), QStringLiteral("demo"),
+                                          QStringLiteral("demo")};
+        account.version = QStringLiteral("6.1");
+        SettingsView::setDemoAccount(account);
+        shell.credentials().setFailWrites(true);
+        SettingsView* settings = openSettings(shell, shell.serverRecord({{"username", ""}}));
+        QVERIFY(settings);
+        platform::Toast::hide();
+        flip(settings->demoSwitch());
+        runFrames(2);
+        QVERIFY2(platform::Toast::currentText().contains("could not be saved in the system's secret service"),
+                 qPrintable(platform::Toast::currentText()));
+        QVERIFY(!platform::Toast::currentText().contains("demo"));
+        QCOMPARE(stored(shell).value("storepassword").toBool(), false);
+        QVERIFY(!settings->storepasswordInput()->selected());
+        QCOMPARE(shell.storedPassword(), std::nullopt);
+        QVERIFY(!shell.storeFiles().readFile().contains("\"password\""));
+
+        QVERIFY(settings->restartCallout());
+        QTest::mouseClick(settings->restartCallout()->okBtn(), Qt::LeftButton);
+        QTRY_VERIFY(shell.active<LoginView>());
+        auto* login = shell.active<LoginView>();
+        runFrames(4);
+        QTest::qWait(50);
+        QCOMPARE(login->usernameInput()->text(), QStringLiteral("demo"));
+        QCOMPARE(login->passwordInput()->text(), QStringLiteral("demo"));
+        // Nothing went out with an empty password; the user's tap signs in.
+        QVERIFY(shell.server().requests(authenticate).isEmpty());
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        const QList<FakeRequestLogEntry> sent = shell.server().requests(authenticate);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().params.value("password").toString(), QStringLiteral("demo"));
     }
 
     void demoAccountCancelledStaysSaved()

@@ -463,21 +463,41 @@ void TestShellToolbarDrawer::attachmentNames_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("saved"); // "" when refused
-    const QList<QPair<QString, QString>> names{
-        {QStringLiteral("../../evil.txt"), QStringLiteral("evil.txt")},
-        {QStringLiteral("/etc/cron.d/job.txt"), QStringLiteral("job.txt")},
-        {QStringLiteral("C:\\Users\\x\\..\\notes.txt"), QStringLiteral("notes.txt")},
-        {QStringLiteral("..\\..\\win.txt"), QStringLiteral("win.txt")},
-        {QStringLiteral("dir/"), QString()},
-        {QStringLiteral("a/.."), QString()},
-        {QStringLiteral(".."), QString()},
-        {QStringLiteral("."), QString()},
-        {QString(), QString()},
+    QTest::addColumn<bool>("opened");
+    struct Name
+    {
+        const char* row;
+        QString given;
+        QString saved;
+        bool opened;
+    };
+    const QList<Name> names{
+        {"../../evil.txt", QStringLiteral("../../evil.txt"), QStringLiteral("evil.txt"), true},
+        {"/etc/cron.d/job.txt", QStringLiteral("/etc/cron.d/job.txt"), QStringLiteral("job.txt"), true},
+        {"C:\\...\\notes.txt", QStringLiteral("C:\\Users\\x\\..\\notes.txt"), QStringLiteral("notes.txt"), true},
+        {"..\\..\\win.txt", QStringLiteral("..\\..\\win.txt"), QStringLiteral("win.txt"), true},
+        {"dir/", QStringLiteral("dir/"), QString(), false},
+        {"a/..", QStringLiteral("a/.."), QString(), false},
+        {"..", QStringLiteral(".."), QString(), false},
+        {".", QStringLiteral("."), QString(), false},
+        {"empty", QString(), QString(), false},
+        // A NUL would end the name on disk at "evil.sh" behind a ".pdf" check.
+        {"NUL inside", QString::fromLatin1("evil.sh\0.pdf", 12), QStringLiteral("evil.sh_.pdf"), true},
+        {"newline and tab", QStringLiteral("a\nb\tc.txt"), QStringLiteral("a_b_c.txt"), true},
+        {"escape and DEL", QStringLiteral("\x1b[31m\x7f.txt"), QStringLiteral("_[31m_.txt"), true},
+        {"C1 control", QStringLiteral("x\u0085y.txt"), QStringLiteral("x_y.txt"), true},
+        // Trailing blanks and dots hide an extension of a program.
+        {"trailing blank", QStringLiteral("x.sh "), QStringLiteral("x.sh"), false},
+        {"trailing dot", QStringLiteral("x.desktop."), QStringLiteral("x.desktop"), false},
+        {"trailing dots and blanks", QStringLiteral("run.exe . . "), QStringLiteral("run.exe"), false},
+        {"trailing NUL", QString::fromLatin1("x.sh\0", 5), QStringLiteral("x.sh_"), true},
+        {"only dots and blanks", QStringLiteral(" . .."), QString(), false},
+        {"dots inside kept", QStringLiteral("v1.2 notes.txt"), QStringLiteral("v1.2 notes.txt"), true},
     };
     for (const QString& version : {QStringLiteral("6.1"), QStringLiteral("8.0")}) {
-        for (const auto& name : names)
-            QTest::newRow(qPrintable(version + " " + (name.first.isEmpty() ? "empty" : name.first)))
-                << version << name.first << name.second;
+        for (const Name& name : names)
+            QTest::newRow(qPrintable(version + " " + QString::fromLatin1(name.row)))
+                << version << name.given << name.saved << name.opened;
     }
 }
 
@@ -486,6 +506,7 @@ void TestShellToolbarDrawer::attachmentNames()
     QFETCH(QString, version);
     QFETCH(QString, fileName);
     QFETCH(QString, saved);
+    QFETCH(bool, opened);
     ScopedUrlRecorder urls;
     DrawerScreen s(version, QStringLiteral("sale.order"), 58);
     REQUIRE_DRAWER(s);
@@ -516,7 +537,7 @@ void TestShellToolbarDrawer::attachmentNames()
     } else {
         QCOMPARE(app.entryList(QDir::Files), QStringList{saved});
         QVERIFY(fileBytes(app.filePath(saved)).startsWith("Delivery"));
-        QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(app.filePath(saved))});
+        QCOMPARE(urls.opened, opened ? QList<QUrl>{QUrl::fromLocalFile(app.filePath(saved))} : QList<QUrl>());
     }
 }
 

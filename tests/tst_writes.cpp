@@ -390,8 +390,11 @@ private Q_SLOTS:
         QCOMPARE(jsonv::get(names.lastResultObject(), "result"), json(R"([[3,"Partner 03"]])"));
         const FakeRequestLogEntry sent = erp.lastRequest("/web/dataset/call");
         QCOMPARE(sent.id, QJsonValue("r426"));
+        // 6.1 merges the session's context into the argument at context_id;
+        // 7.0 and 8.0 take the user's as sent.
+        const QJsonValue context = version == "6.1" ? QJsonValue(QJsonObject()) : erp.session()->context();
         QCOMPARE(sent.params, withSessionId({{"model", "res.partner"}, {"method", "name_get"}, {"domain_id", 0},
-                                             {"context_id", 1}, {"args", QJsonArray{QJsonArray{3}, QJsonObject()}}}, erp));
+                                             {"context_id", 1}, {"args", QJsonArray{QJsonArray{3}, context}}}, erp));
     }
 
     void onChange_data() { testsupport::addVersionRows(); }

@@ -83,6 +83,10 @@
         <source>C</source>
         <translation>C</translation>
     </message>
+    <message id="keypad.notANumber">
+        <source>"%1" is not a number</source>
+        <translation>"%1" is not a number</translation>
+    </message>
     <message id="scan.button">
         <source>Scan a barcode</source>
         <translation>Scan a barcode</translation>
@@ -134,10 +138,6 @@
     <message id="map.partnerList">
         <source>Partners</source>
         <translation>Partners</translation>
-    </message>
-    <message id="profile.title">
-        <source>Customer</source>
-        <translation>Customer</translation>
     </message>
     <message id="profile.map">
         <source>Map</source>

@@ -24,8 +24,8 @@
         <translation>The saved password could not be read from the system&apos;s secret service (%1).</translation>
     </message>
     <message id="platform.keychain.writefailed">
-        <source>The password could not be saved in the system&apos;s secret service (%1). It was not kept.</source>
-        <translation>The password could not be saved in the system&apos;s secret service (%1). It was not kept.</translation>
+        <source>The password could not be saved in the system&apos;s secret service (%1). It is kept for this run only.</source>
+        <translation>The password could not be saved in the system&apos;s secret service (%1). It is kept for this run only.</translation>
     </message>
     <message id="platform.keychain.removefailed">
         <source>The saved password could not be removed from the system&apos;s secret service (%1).</source>

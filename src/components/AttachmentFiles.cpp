@@ -36,9 +36,21 @@ QString numbered(const QString& name, int n)
 QString AttachmentFiles::fileNameOf(const QString& name)
 {
     const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    const QString last = cut < 0 ? name : name.mid(cut + 1);
-    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+    QString last = cut < 0 ? name : name.mid(cut + 1);
+    // A control character never reaches the file system: a NUL would cut the
+    // name short there ("evil.sh\0.pdf" would be written as "evil.sh").
+    for (QChar& c : last) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    // Trailing blanks and dots are no part of the extension ("x.sh " is a
+    // shell script; some systems drop them when the file is written).
+    qsizetype end = last.size();
+    while (end > 0 && (last.at(end - 1) == QLatin1Char('.') || last.at(end - 1).isSpace()))
+        --end;
+    if (end == 0)
         return {};
+    last.truncate(end);
     return last;
 }
 

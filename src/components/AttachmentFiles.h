@@ -15,8 +15,9 @@
 class AttachmentFiles
 {
 public:
-    // The last path component of a file name ("/" and "\" both separate);
-    // "" when that is no usable name: "", "." or "..".
+    // The last path component of a file name ("/" and "\" both separate),
+    // with each control character replaced by "_" and trailing blanks and
+    // dots removed; "" when nothing usable is left ("", ".", "..", " . ").
     static QString fileNameOf(const QString& name);
 
     struct Saved

@@ -1,6 +1,7 @@
 #include "components/BusyIndicatorWithStatus.h"
 
 #include "components/BusySpinner.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QAccessible>
@@ -14,6 +15,7 @@ BusyIndicatorWithStatus::BusyIndicatorWithStatus(QWidget* parent)
 {
     m_spinner->setObjectName(QStringLiteral("busySpinner"));
     m_message->setObjectName(QStringLiteral("busyMessage"));
+    platform::plainText(m_message);
     setFixedSize(platform::dpi(56), platform::dpi(56));
     m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_message->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
 #include "platform/MainWindow.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ MobileInputBase::MobileInputBase(QWidget* parent)
     promptFont.setBold(true);
     m_promptLabel->setFont(promptFont);
     m_promptLabel->setWordWrap(true);
+    platform::plainText(m_promptLabel);
     m_textLabel->setWordWrap(true);
     m_textLabel->setTextFormat(Qt::PlainText);
     m_textLabel->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -17,6 +17,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
 #include "platform/Navigator.h"
+#include "platform/PlainText.h"
 #include "platform/Resources.h"
 #include "platform/Skin.h"
 #include "platform/Units.h"
@@ -122,11 +123,13 @@ void NavigationDrawer::createControls()
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     m_userLabel = new QLabel(m_topBar);
+    platform::plainText(m_userLabel);
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     QFont bold = m_userLabel->font();
     bold.setBold(true);
     m_userLabel->setFont(bold);
     m_companyLabel = new QLabel(m_topBar);
+    platform::plainText(m_companyLabel);
     m_companyLabel->setObjectName(QStringLiteral("companyLabel"));
     for (QLabel* label : {m_userLabel, m_companyLabel}) {
         label->setWordWrap(true);
@@ -185,12 +188,14 @@ void NavigationDrawer::createControls()
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     m_breadcrumbsLabel = new QLabel(m_breadcrumbGroup);
+    platform::plainText(m_breadcrumbsLabel);
     m_breadcrumbsLabel->setObjectName(QStringLiteral("breadcrumbsLabel"));
     m_breadcrumbsLabel->setWordWrap(true);
     QFont small = m_breadcrumbsLabel->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     m_breadcrumbsLabel->setFont(small);
     m_menuTitle = new QLabel(m_breadcrumbGroup);
+    platform::plainText(m_menuTitle);
     m_menuTitle->setObjectName(QStringLiteral("menuTitle"));
     m_menuTitle->setFont(bold);
     m_menuTitle->setWordWrap(true);
@@ -551,6 +556,8 @@ void NavigationDrawer::pushLater(const char* screen)
 void NavigationDrawer::logout()
 {
     close(false);
+    if (Main* app = Main::instance())
+        app->setSignedOut(true);
     platform::Navigator* stack = m_navigator.data();
     if (!stack && Main::instance())
         stack = Main::instance()->navigator();

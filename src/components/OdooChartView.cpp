@@ -10,6 +10,7 @@
 #include "odoo/services/OdooService.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
+#include "platform/PlainText.h"
 #include "platform/Resources.h"
 #include "platform/Units.h"
 
@@ -234,12 +235,14 @@ void OdooChartView::fillPie(QPieSeries* series, const QList<ChartPoint>& points)
         // A pie has no room for a negative share.
         const double value = qMax(0.0, points.at(i).value);
         QPieSlice* slice = i < slices.size() ? slices.at(i) : nullptr;
+        // Slice labels take rich text.
+        const QString label = platform::richTextEscaped(points.at(i).label);
         if (!slice) {
-            slice = new QPieSlice(points.at(i).label, value);
+            slice = new QPieSlice(label, value);
             series->append(slice);
         } else {
             slice->setValue(value);
-            slice->setLabel(points.at(i).label);
+            slice->setLabel(label);
         }
         slice->setLabelVisible(true);
     }
@@ -253,7 +256,8 @@ QStringList distinctLabels(const QList<OdooChartView::ChartPoint>& points)
 {
     QStringList labels;
     for (const OdooChartView::ChartPoint& p : points) {
-        QString label = p.label;
+        // Axis labels take rich text.
+        QString label = platform::richTextEscaped(p.label);
         while (labels.contains(label))
             label += QChar(0x200B);
         labels << label;

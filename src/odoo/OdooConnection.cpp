@@ -46,6 +46,8 @@ OdooConnection::OdooConnection(QJsonObject& saved, QObject* parent) : QObject(pa
 
     if (std::optional<QString> secret = platform::credentialStore().secret(passwordKey))
         m_password = *secret;
+    else if (std::optional<QString> unsaved = platform::credentialStore().unsavedSecret(passwordKey))
+        m_password = *unsaved; // kept for this run only: the credential store refused it
     else if (saved.contains(QLatin1String("password")))
         m_password = text("password");
     else

@@ -52,7 +52,8 @@ public:
     // false, not defaulted. A saved record without a locale gains "en_US"
     // (saved itself is changed). Sets the application's locale style from
     // the locale. isIos/isAndroid come from Main, the password from the
-    // credential store (else a password member of an old saved record).
+    // credential store (its secret, else the secret it could not save in
+    // this run, else a password member of an old saved record).
     explicit OdooConnection(QJsonObject& saved, QObject* parent = nullptr);
 
     // The record in store under "oeConnection", or one with every default

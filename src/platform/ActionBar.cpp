@@ -1,6 +1,7 @@
 #include "platform/ActionBar.h"
 
 #include "platform/Accessibility.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ ActionBar::ActionBar(QWidget* parent)
     m_titleGroup->setObjectName(QStringLiteral("titleGroup"));
     m_actionGroup->setObjectName(QStringLiteral("actionGroup"));
     m_titleDisplay->setObjectName(QStringLiteral("titleDisplay"));
+    plainText(m_titleDisplay);
     m_titleDisplay->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     m_titleDisplay->setContentsMargins(dpi(8), 0, dpi(8), 0);
     m_titleLayout->addWidget(m_titleDisplay, 1);

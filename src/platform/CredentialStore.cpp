@@ -18,6 +18,14 @@ std::optional<QString> CredentialStore::secret(const QString& key) const
     return *it;
 }
 
+std::optional<QString> CredentialStore::unsavedSecret(const QString& key) const
+{
+    const auto it = m_unsaved.constFind(key);
+    if (it == m_unsaved.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 quint64 CredentialStore::lastChange(const QString& key) const
 {
     return m_lastChange.value(key, 0);
@@ -34,6 +42,7 @@ quint64 CredentialStore::beginWrite(const QString& key, const QString& secret)
     const quint64 ticket = m_nextTicket++;
     m_lastChange.insert(key, ticket);
     m_view.insert(key, secret);
+    m_unsaved.remove(key);
     return ticket;
 }
 
@@ -42,6 +51,7 @@ quint64 CredentialStore::beginRemove(const QString& key)
     const quint64 ticket = m_nextTicket++;
     m_lastChange.insert(key, ticket);
     m_view.remove(key);
+    m_unsaved.remove(key);
     return ticket;
 }
 
@@ -62,8 +72,12 @@ void CredentialStore::finishWrite(const QString& key, quint64 ticket, bool ok, c
 {
     // A failed write leaves the secret nowhere, unless a later write or
     // removal has already replaced it.
-    if (!ok && lastChange(key) == ticket)
+    if (!ok && lastChange(key) == ticket) {
+        const auto it = m_view.constFind(key);
+        if (it != m_view.constEnd())
+            m_unsaved.insert(key, *it);
         m_view.remove(key);
+    }
     Q_EMIT writeFinished(key, ok, message);
 }
 
@@ -148,7 +162,7 @@ void KeychainCredentialStore::setSecret(const QString& key, const QString& secre
         }
         const QString reason = reasonOf(j);
         qCWarning(lcStore) << "writing" << key << "to the secret service failed:" << reason;
-        // "The password could not be saved in the system's secret service (%1). It was not kept."
+        // "The password could not be saved in the system's secret service (%1). It is kept for this run only."
         finishWrite(key, ticket, false,
                     resources::getString(QStringLiteral("platform.keychain.writefailed")).arg(reason));
     });

@@ -24,6 +24,11 @@ public:
     // not failed. nullopt when there is none or it was not primed.
     std::optional<QString> secret(const QString& key) const;
 
+    // A secret whose write failed in this run, kept in memory only so that
+    // this run can still use it; nullopt when there is none. A later write
+    // or removal of key drops it.
+    std::optional<QString> unsavedSecret(const QString& key) const;
+
     // Loads key from the backing store into the view; primed() follows, with
     // ok true and no secret when the backing store has none. A failed read
     // leaves the view as it was. A write or a removal of key started after
@@ -32,8 +37,8 @@ public:
 
     // Writes secret under key. The view has it at once; writeFinished()
     // follows. When the backing write fails the view drops it again (it then
-    // holds no secret for key), so the new secret is kept nowhere; whatever
-    // the backing store held before stays there.
+    // holds no secret for key), so the new secret is kept nowhere but in
+    // unsavedSecret(); whatever the backing store held before stays there.
     virtual void setSecret(const QString& key, const QString& secret) = 0;
 
     // Removes key from the view at once and from the backing store;
@@ -65,6 +70,7 @@ private:
     quint64 lastChange(const QString& key) const;
 
     QHash<QString, QString> m_view;
+    QHash<QString, QString> m_unsaved;
     QHash<QString, quint64> m_lastChange;
     quint64 m_nextTicket = 1;
 };

@@ -1,9 +1,10 @@
 #include "platform/MainWindow.h"
 
+#include "platform/Logging.h"
 #include "platform/Navigator.h"
+#include "platform/PlainText.h"
 #include "platform/PopupLayer.h"
 #include "platform/Toast.h"
-#include "platform/Logging.h"
 #include "platform/Units.h"
 
 #include <QLabel>
@@ -20,6 +21,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_navigator(new Navigator(this))
     , m_popupLayer(nullptr)
 {
+    installPlainTextRule();
     if (g_instance)
         qCWarning(lcUi) << "MainWindow: a second main window replaces the first as instance()";
     g_instance = this;

@@ -20,6 +20,7 @@ public:
         : QLabel(parent)
     {
         setObjectName(QStringLiteral("toast"));
+        setTextFormat(Qt::PlainText);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setWordWrap(true);
         setAlignment(Qt::AlignCenter);

@@ -36,6 +36,7 @@
 
 #include <QJsonDocument>
 #include <QLabel>
+#include <QXmlStreamReader>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -86,6 +87,43 @@ QJsonValue replyAction(const QJsonValue& reply)
 bool isWindowAction(const QJsonValue& action)
 {
     return jsonv::get(action, QStringLiteral("type")) == QJsonValue(kWindowAction);
+}
+
+// The text of the paragraphs (p elements) of a 7.0/8.0 view description:
+// the help that dialog forms write at their top, which the form builder
+// shows nowhere. Paragraphs are joined by a line break, blanks inside
+// collapsed. A view that is no XML text (6.1 sends a node tree) has none.
+QString viewHelp(const QJsonValue& view)
+{
+    const QJsonValue arch = jsonv::get(view, QStringLiteral("arch"));
+    if (!arch.isString())
+        return QString();
+    QStringList paragraphs;
+    QXmlStreamReader reader(arch.toString());
+    int depth = 0; // of nested paragraphs
+    QString text;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (reader.name() == QLatin1String("p"))
+                ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (reader.name() == QLatin1String("p") && depth > 0 && --depth == 0) {
+                if (!text.simplified().isEmpty())
+                    paragraphs << text.simplified();
+                text.clear();
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth > 0)
+                text += reader.text().toString() + QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return paragraphs.join(QLatin1Char('\n'));
 }
 
 QWidget* application()
@@ -221,6 +259,11 @@ void FormView::wireServices()
     for (OdooService* service : std::initializer_list<OdooService*>{m_oeCallButton, m_oeExecWorkflow}) {
         connect(service, &OdooService::oeError, this, [this, service] { buttonFailed(service->lastResultObject()); });
     }
+    // The help is read from the reply as it came: the loader turns a
+    // 7.0/8.0 arch into a tree that keeps no paragraph tags.
+    connect(m_oeActionViewLoad, &OdooService::result, this, [this](const QString& text) {
+        m_dialogHelp = viewHelp(jsonv::get(QJsonDocument::fromJson(text.toUtf8()).object(), QStringLiteral("result")));
+    });
     connect(m_oeActionViewLoad, &OdooService::oeResult, this,
             [this] { platform::callLater(this, [this] { openFormDialog(); }); });
 
@@ -314,6 +357,14 @@ void FormView::updateBusy()
     const bool working = m_busyB || m_oeDataset->busy() || m_oeDatasetSave->busy() || m_oeDatasetCreate->busy() ||
                          m_oeDatasetUnlink->busy() || m_oeActionLoad->busy() || m_oeCallButton->busy() ||
                          m_oeExecWorkflow->busy() || m_oeActionViewLoad->busy() || m_oeReport->busy();
+    // While the record is written or read into the form the inputs take no
+    // edits: the read that follows a write fills every input again, and an
+    // edit made meanwhile would be overwritten and lost.
+    const bool filling = m_oeDataset->busy() || m_oeDatasetDefaultGet->busy() || m_oeDatasetSave->busy() ||
+                         m_oeDatasetCreate->busy() || m_oeDatasetUnlink->busy() || m_oeCallButton->busy() ||
+                         m_oeExecWorkflow->busy();
+    m_mainFormContainer->setEnabled(!filling);
+    m_formContainer->setEnabled(!filling);
     // Nothing to show for a screen that was pushed without a model.
     const bool shown = working && !m_model.isEmpty();
     m_busy->setBusy(shown);
@@ -587,6 +638,7 @@ void FormView::actionLoaded()
     if (!action.isObject())
         return;
     const quint32 id = loadedRecordId();
+    m_dialogAction = action;
     const QJsonValue viewId = jsonv::get(action, QStringLiteral("view_id"));
     if (viewId.isArray() && viewId.toArray().size() == 2) {
         const quint32 view = jsonv::toUInt32(viewId.toArray().at(0));
@@ -598,9 +650,8 @@ void FormView::actionLoaded()
     }
     const QJsonValue type = jsonv::get(action, QStringLiteral("type"));
     if (type == QJsonValue(kWindowAction)) {
-        m_calloutContext = QJsonObject{{QStringLiteral("active_id"), double(id)},
-                                       {QStringLiteral("active_ids"), QJsonArray{double(id)}},
-                                       {QStringLiteral("active_model"), m_oeDataset->model()}};
+        m_calloutContext = recordContext();
+        m_dialogByObjectButton = false;
         const QString resModel = jsonv::toText(jsonv::get(action, QStringLiteral("res_model")));
         platform::callLater(this, [this, resModel] { openWindowAction(resModel); });
     } else if (type == QJsonValue(kReportAction)) {
@@ -614,12 +665,18 @@ void FormView::actionLoaded()
 
 void FormView::callButtonAnswered()
 {
+    // A call of the form dialog's (it runs its buttons through this
+    // service): the dialog ends it and the form follows the dialog's close.
+    if (m_dialog && m_dialog->isOpen())
+        return;
     const QJsonValue reply = m_oeCallButton->lastResultObject();
     const QJsonValue action = replyAction(reply);
     if (action.isUndefined())
         return;
     refreshRecord();
     if (isWindowAction(action)) {
+        m_dialogAction = action;
+        m_dialogByObjectButton = true;
         const QString resModel = jsonv::toText(jsonv::get(action, QStringLiteral("res_model")));
         platform::callLater(this, [this, resModel] { openWindowAction(resModel); });
     }
@@ -627,10 +684,21 @@ void FormView::callButtonAnswered()
 
 void FormView::buttonFailed(const QJsonValue& reply)
 {
+    // The form dialog tells the errors of its own calls.
+    if (m_dialog && m_dialog->isOpen())
+        return;
     const QJsonObject error = jsonv::toObject(jsonv::get(reply, QStringLiteral("error")));
     const QString message = jsonv::toText(error.value(QLatin1String("message")));
     platform::Toast::show(message + QLatin1Char('\n') + OdooService::faultText(jsonv::toObject(reply)),
                           platform::Toast::Long);
+}
+
+QJsonObject FormView::recordContext() const
+{
+    const quint32 id = loadedRecordId();
+    return QJsonObject{{QStringLiteral("active_id"), double(id)},
+                       {QStringLiteral("active_ids"), QJsonArray{double(id)}},
+                       {QStringLiteral("active_model"), m_oeDataset->model()}};
 }
 
 void FormView::openWindowAction(const QString& resModel)
@@ -659,24 +727,31 @@ void FormView::openFormDialog()
     dialog->open(app, true);
     dialog->fitToLayer(applicationSize());
 
-    if (!m_calloutContext.isUndefined()) {
-        QJsonValue context = m_calloutContext;
-        OdooObjectUtils::mergeContext(context, m_tree_context);
-        OdooObjectUtils::mergeContext(context, default_context());
-        // The record's own active_id, active_ids and active_model win.
-        OdooObjectUtils::mergeContext(context, m_calloutContext);
-        dialog->setContext(context);
-        dialog->setDefault_context(context);
-    } else {
-        QJsonValue context = m_tree_context;
-        OdooObjectUtils::mergeContext(context, default_context());
-        dialog->setDefault_context(context);
-    }
-    dialog->buttonsContainer()->hide();
-    if (!replyAction(m_oeCallButton->lastResultObject()).isUndefined()) {
+    QJsonValue context = m_tree_context;
+    OdooObjectUtils::mergeContext(context, default_context());
+    // The record the button was pressed on is the wizard's active record,
+    // whatever the list's context names.
+    OdooObjectUtils::mergeContext(context, recordContext());
+    if (m_dialogByObjectButton) {
+        // The action the method returned: its own context goes last (the
+        // wizard's defaults and the flags its method reads). An action that
+        // names no record opens a new one from the defaults.
+        OdooObjectUtils::mergeContext(context, jsonv::get(m_dialogAction, QStringLiteral("context")));
+        if (!jsonv::truthy(jsonv::get(m_dialogAction, QStringLiteral("res_id"))))
+            dialog->setContext(context);
         dialog->setEditMode(true);
         dialog->setOeCallButton(m_oeCallButton);
+    } else {
+        dialog->setContext(context);
     }
+    dialog->setDefault_context(context);
+    // The action's name is the dialog's title, the view's paragraphs its help.
+    const QJsonValue name = jsonv::get(m_dialogAction, QStringLiteral("name"));
+    dialog->promptLabel()->setText(jsonv::truthy(name) ? jsonv::toText(name) : QString());
+    dialog->promptLabel()->setVisible(!dialog->promptLabel()->text().isEmpty());
+    dialog->hintLabel()->setText(m_dialogHelp);
+    dialog->hintLabel()->setVisible(!m_dialogHelp.isEmpty());
+    dialog->buttonsContainer()->hide();
     dialog->setLoader(m_oeActionViewLoad);
     dialog->setFormView(view);
     connect(dialog, &platform::Popup::closed, this, [this, dialog](bool commit, const QVariant& data) {

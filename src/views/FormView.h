@@ -172,6 +172,9 @@ private:
     void actionLoaded();
     void callButtonAnswered();
     void buttonFailed(const QJsonValue& reply);
+    // The loaded record as the active record of a context: active_id,
+    // active_ids and active_model.
+    QJsonObject recordContext() const;
     void openWindowAction(const QString& resModel);
     void openFormDialog();
     void formDialogClosed(bool commit, const QVariant& data);
@@ -187,6 +190,13 @@ private:
     bool m_formBuilt = false;
     QJsonValue m_tree_context = QJsonObject();
     QJsonValue m_calloutContext = QJsonValue::Undefined;
+    // The next form dialog opens for the window action an object button's
+    // method returned (else for an action button's action).
+    bool m_dialogByObjectButton = false;
+    // The window action the next form dialog shows (its name is the title).
+    QJsonValue m_dialogAction = QJsonValue::Undefined;
+    // The help of the view the next form dialog shows.
+    QString m_dialogHelp;
     QList<QPointer<QWidget>> m_panels;
 
     ToolbarDrawer* m_td;

@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using platform::dpi;
@@ -82,6 +83,29 @@ QJsonValue listContext(const QJsonValue& context)
             return parsed;
     }
     return QJsonObject();
+}
+
+// Whether the window action of a list lets the user make new records there:
+// it names its model, and its views (view_mode, else views) include a form
+// when it names any.
+bool actionAllowsCreate(const QJsonValue& action)
+{
+    if (!action.isObject() || !jsonv::truthy(jsonv::get(action, QStringLiteral("res_model"))))
+        return false;
+    const QJsonValue type = jsonv::get(action, QStringLiteral("type"));
+    if (type.isString() && type.toString() != QLatin1String("ir.actions.act_window"))
+        return false;
+    const QJsonValue mode = jsonv::get(action, QStringLiteral("view_mode"));
+    if (mode.isString() && !mode.toString().trimmed().isEmpty()) {
+        const QStringList modes = mode.toString().split(QLatin1Char(','));
+        return std::any_of(modes.begin(), modes.end(),
+                           [](const QString& m) { return m.trimmed() == QLatin1String("form"); });
+    }
+    const QJsonArray views = jsonv::toArray(jsonv::get(action, QStringLiteral("views")));
+    if (views.isEmpty())
+        return true;
+    return std::any_of(views.begin(), views.end(),
+                       [](const QJsonValue& v) { return jsonv::at(v, 1) == QJsonValue(QStringLiteral("form")); });
 }
 
 } // namespace
@@ -235,6 +259,8 @@ void HomeView::createControls()
     connect(m_settingsBtn, &BaseButton::clicked, this, [this] { push(screens::SettingsView); });
     connect(m_infoBtn, &BaseButton::clicked, this, [this] { push(screens::AboutView); });
     connect(m_logoutBtn, &BaseButton::clicked, this, [this] {
+        if (Main* app = Main::instance())
+            app->setSignedOut(true);
         if (platform::Navigator* stack = navigator())
             stack->popView();
     });
@@ -401,11 +427,12 @@ void HomeView::loadView()
             const QJsonValue id = searchView.isArray() ? jsonv::at(searchView, 0) : searchView;
             m_oeSearchView->load(model, jsonv::toUInt32(id));
         }
-        m_newBtnShown = true;
-        applyState();
     } else {
         m_oeSearchView->load(model);
     }
+    // Every version: the action decides whether new records are made here.
+    m_newBtnShown = actionAllowsCreate(action);
+    applyState();
 }
 
 void HomeView::loadData(const QString& keyword)
@@ -534,6 +561,9 @@ void HomeView::onBackKey(platform::KeyEvent* event)
 {
     event->preventDefault();
     if (currentState() == kHome) {
+        // Back from the home screen is a sign-out too.
+        if (Main* app = Main::instance())
+            app->setSignedOut(true);
         if (platform::Navigator* stack = navigator())
             stack->popView();
         return;

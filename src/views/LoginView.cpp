@@ -148,8 +148,18 @@ void LoginView::onCreationComplete()
 
 void LoginView::checkAutoLogin()
 {
-    if (oeConnection() && oeConnection()->storepassword())
-        platform::callLater(this, [this] { login(); });
+    // After the user signed out the screen waits for the user, with the
+    // fields filled, until a sign-in or the settings screen's restart.
+    if (Main* app = Main::instance(); app && app->signedOut())
+        return;
+    if (oeConnection() && oeConnection()->storepassword()) {
+        platform::callLater(this, [this] {
+            // Never an automatic sign-in without a password (none was
+            // loaded): the user types it.
+            if (!m_passwordInput->text().isEmpty())
+                login();
+        });
+    }
 }
 
 void LoginView::showRecord()
@@ -209,8 +219,10 @@ void LoginView::onLoginSuccess()
     stopListening();
     if (!session)
         return;
-    if (Main* app = Main::instance())
+    if (Main* app = Main::instance()) {
         app->setOeAuth(session);
+        app->setSignedOut(false);
+    }
     platform::Navigator* stack = navigator();
     if (stack && stack->activeView() == this)
         stack->pushView(QString::fromLatin1(homeViewClass));

@@ -16,14 +16,16 @@
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/CallLater.h"
+#include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Logging.h"
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
+#include "platform/PlainText.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/StartOptions.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Logging.h"
 #include "platform/Toast.h"
 #include "platform/Units.h"
 #include "skins/OdooToggleSwitchDemoAccountSkin.h"
@@ -260,6 +262,17 @@ SettingsView::SettingsView(QWidget* parent)
         m_usersLabel->show();
     });
 
+    // A password the credential store could not keep: the application says
+    // so and saves the record with storepassword off; this screen's record
+    // follows, so that its next save does not turn it on again.
+    connect(&platform::credentialStore(), &platform::CredentialStore::writeFinished, this,
+            [this](const QString& key, bool ok) {
+                if (key != OdooConnection::passwordKey || ok)
+                    return;
+                if (OdooConnection* record = oeConnection())
+                    record->setStorepassword(false);
+            });
+
     connect(this, &OdooView::oeConnectionChanged, this, &SettingsView::watchRecord);
     watchRecord();
 }
@@ -320,6 +333,7 @@ void SettingsView::buildPage()
     testRow->setContentsMargins(platform::dpi(10), platform::dpi(8), platform::dpi(10), platform::dpi(8));
     testRow->addWidget(m_testBtn);
     server->addLayout(testRow);
+    platform::plainText(m_usersLabel);
     m_usersLabel->setWordWrap(true);
     m_usersLabel->setContentsMargins(platform::dpi(10), 0, platform::dpi(10), platform::dpi(8));
     m_usersLabel->hide();
@@ -525,6 +539,9 @@ void SettingsView::askRestart()
             return;
         platform::callLater(this, [this] {
             platform::callLater(this, [this] {
+                // The restart signs in again, also after a sign-out.
+                if (Main* app = Main::instance())
+                    app->setSignedOut(false);
                 if (platform::Navigator* stack = navigator())
                     stack->popToFirstView();
             });

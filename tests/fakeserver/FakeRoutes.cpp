@@ -139,6 +139,19 @@ std::optional<Signature> signatureOf(const QString& method, FakeVersion v)
     return std::nullopt;
 }
 
+// The context a 7.0/8.0 method finds among the positional arguments that
+// call and call_button pass on as they are (method(cr, uid, *args)): the
+// argument in the place of its context parameter, the second for object
+// methods such as buttons (ids, context); none when that is no object.
+QJsonObject positionalContext(const QString& method, const QJsonArray& args, FakeVersion v)
+{
+    const auto sig = signatureOf(method, v);
+    const qsizetype at = sig ? sig->params.indexOf(QStringLiteral("context")) : 1;
+    if (at < 0 || at >= args.size() || !args.at(at).isObject())
+        return {};
+    return args.at(at).toObject();
+}
+
 QString nonLiteralKey(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
@@ -981,6 +994,10 @@ void FakeOdooServer::buildRoutes()
             }
             for (qsizetype i = 0; i < args.size(); ++i)
                 args[i] = evalNonLiterals61(c, args.at(i));
+        } else {
+            // 7.0 and 8.0 ignore context_id and the request's context: the
+            // method runs with the context among its arguments.
+            fallback = positionalContext(method, args, m_version);
         }
         return callModel(c, model, method, args, {}, fallback);
     };

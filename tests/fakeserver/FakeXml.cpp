@@ -29,6 +29,10 @@ void FakeXmlNode::setAttr(const QString& name, const QString& value)
     attrs.append({name, value});
 }
 
+namespace {
+constexpr int kMaxDepth = 256;
+}
+
 FakeXmlNode FakeXmlNode::parse(const QString& xml, QString* error)
 {
     QXmlStreamReader r(xml);
@@ -38,6 +42,15 @@ FakeXmlNode FakeXmlNode::parse(const QString& xml, QString* error)
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
+            // libxml2 (under lxml, which the servers parse views with) stops
+            // at 256 nested elements unless told to read huge trees.
+            if (stack.size() >= kMaxDepth) {
+                r.raiseError(QStringLiteral("Excessive depth in document: %1 use XML_PARSE_HUGE option, line %2, column %3")
+                                 .arg(kMaxDepth)
+                                 .arg(r.lineNumber())
+                                 .arg(r.columnNumber()));
+                break;
+            }
             FakeXmlNode n;
             n.tag = r.qualifiedName().toString();
             for (const QXmlStreamAttribute& a : r.attributes())

@@ -21,6 +21,7 @@ struct FakeXmlNode
     void setAttr(const QString& name, const QString& value);
 
     // Parses an element; on failure returns a node with an empty tag and sets error.
+    // Elements nested deeper than 256 levels are a failure, as in libxml2.
     static FakeXmlNode parse(const QString& xml, QString* error = nullptr);
     QString toXml() const;
 

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QTcpServer>
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace testsupport {
@@ -120,7 +121,7 @@ void LoginShell::saveRecord(const QJsonObject& record, const QString& password)
         m_fakes.credentials.seed(OdooConnection::passwordKey, password);
 }
 
-bool LoginShell::start()
+bool LoginShell::start(int readyTimeoutMs)
 {
     if (!m_error.isEmpty())
         return false;
@@ -135,6 +136,13 @@ bool LoginShell::start()
     // made then.
     for (int i = 0; i < 3 && !m_app->isReady(); ++i)
         platform::runFrame();
+    // A real credential store answers when its service does.
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_app->isReady() && waited.elapsed() < readyTimeoutMs) {
+        QTest::qWait(10);
+        platform::runFrame();
+    }
     if (!m_app->isReady()) {
         m_error = QStringLiteral("the application did not become ready");
         return false;

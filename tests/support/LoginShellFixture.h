@@ -55,8 +55,9 @@ public:
 
     // Starts the application: the window is shown and the first screen is
     // made once the credential store has answered. Does not run the
-    // screen's own frames.
-    bool start();
+    // screen's own frames. readyTimeoutMs: how long to wait beyond those
+    // frames for a credential store that answers later (a real one).
+    bool start(int readyTimeoutMs = 0);
 
     // The active screen, and its class name as the registry knows it (the
     // stand-ins carry the name of the class they stand for).

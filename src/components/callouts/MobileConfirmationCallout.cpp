@@ -3,6 +3,7 @@
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/CallLater.h"
+#include "platform/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@ MobileConfirmationCallout::MobileConfirmationCallout(QWidget* parent)
     , m_okBtn(new OKButton(buttonsContainer()))
     , m_promptLabel(new QLabel(container()))
 {
+    platform::plainText(m_promptLabel);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_promptLabel->setWordWrap(true);
     m_promptLabel->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/DeviceInfo.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QDateTimeEdit>
@@ -32,6 +33,8 @@ MobileDateInputCallout::MobileDateInputCallout(QWidget* parent)
     , m_okBtn(new OKButton(buttonsContainer()))
     , m_promptLabel(new QLabel(container()))
 {
+    platform::plainText(m_hintLabel);
+    platform::plainText(m_promptLabel);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_dateSpinner->setObjectName(QStringLiteral("dateSpinner"));

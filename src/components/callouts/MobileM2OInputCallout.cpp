@@ -8,6 +8,7 @@
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/view/OdooViewList.h"
 #include "platform/CallLater.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,8 @@ MobileM2OInputCallout::MobileM2OInputCallout(QWidget* parent)
     , m_oeDataset(new OdooDataset(this))
     , m_oeView(new OdooViewList(this))
 {
+    platform::plainText(m_promptLabel);
+    platform::plainText(m_hintLabel);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_searchInput->setObjectName(QStringLiteral("searchInput"));

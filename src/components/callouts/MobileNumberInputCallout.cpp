@@ -3,6 +3,7 @@
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/CallLater.h"
+#include "platform/PlainText.h"
 #include "platform/Resources.h"
 #include "platform/Units.h"
 
@@ -21,6 +22,9 @@ MobileNumberInputCallout::MobileNumberInputCallout(QWidget* parent)
     , m_textInput(new QLineEdit(container()))
     , m_errorLabel(new QLabel(container()))
 {
+    platform::plainText(m_hintLabel);
+    platform::plainText(m_promptLabel);
+    platform::plainText(m_errorLabel);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_textInput->setObjectName(QStringLiteral("textInput"));

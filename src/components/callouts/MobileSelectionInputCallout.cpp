@@ -3,6 +3,7 @@
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/JsonValue.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -52,6 +53,8 @@ MobileSelectionInputCallout::MobileSelectionInputCallout(QWidget* parent)
     , m_okBtn(new OKButton(buttonsContainer()))
     , m_promptLabel(new QLabel(container()))
 {
+    platform::plainText(m_hintLabel);
+    platform::plainText(m_promptLabel);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_list->setObjectName(QStringLiteral("list"));

@@ -4,6 +4,7 @@
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
 #include "platform/CallLater.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -39,6 +40,8 @@ MobileTextInputCallout::MobileTextInputCallout(QWidget* parent)
     , m_promptLabel(new QLabel(container()))
     , m_textInput(new QLineEdit(container()))
 {
+    platform::plainText(m_hintLabel);
+    platform::plainText(m_promptLabel);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_textInput->setObjectName(QStringLiteral("textInput"));

@@ -18,6 +18,7 @@
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
+#include "platform/PlainText.h"
 #include "platform/Toast.h"
 #include "platform/Units.h"
 
@@ -63,14 +64,18 @@ OdooFormCallout::OdooFormCallout(QWidget* parent)
     , m_promptLabel(new QLabel(container()))
     , m_fields(new OdooFieldCollection(this))
 {
+    platform::plainText(m_hintLabel);
+    platform::plainText(m_promptLabel);
     m_loader = m_ownLoader;
 
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
+    m_promptLabel->setTextFormat(Qt::PlainText);
     m_promptLabel->setWordWrap(true);
     QFont promptFont = m_promptLabel->font();
     promptFont.setBold(true);
     m_promptLabel->setFont(promptFont);
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    m_hintLabel->setTextFormat(Qt::PlainText);
     m_hintLabel->setWordWrap(true);
     containerLayout()->addWidget(m_promptLabel);
     containerLayout()->addWidget(m_hintLabel);
@@ -85,14 +90,15 @@ OdooFormCallout::OdooFormCallout(QWidget* parent)
     });
     setOeCallButton(m_ownCallButton);
     connect(m_oeCalloutCallButton, &OdooService::oeResult, this, &OdooFormCallout::calloutCallAnswered);
-    connect(m_oeCalloutCallButton, &OdooService::oeError, this, [this] { failed(m_oeCalloutCallButton->status()); });
+    connect(m_oeCalloutCallButton, &OdooService::oeError, this,
+            [this] { failedReply(m_oeCalloutCallButton); });
     connect(m_oeCalloutCallButton, &OdooService::fault, this, [this] { failed(m_oeCalloutCallButton->status()); });
     connect(m_oeDataset, &OdooService::oeResult, this, &OdooFormCallout::dataArrived);
     connect(m_oeDatasetDefaultGet, &OdooService::oeResult, this, &OdooFormCallout::dataArrived);
     connect(m_oeMemoryCreate, &OdooService::oeResult, this, [this] { platform::callLater(this, [this] { created(); }); });
     connect(m_oeMemoryCreate, &OdooService::oeError, this, [this] {
         m_calling = false;
-        failed(m_oeMemoryCreate->status());
+        failedReply(m_oeMemoryCreate);
     });
     connect(m_oeMemoryCreate, &OdooService::fault, this, [this] {
         m_calling = false;
@@ -137,19 +143,23 @@ void OdooFormCallout::setOeCallButton(OdooDatasetCallButton* service)
     disconnect(m_callError);
     disconnect(m_callFault);
     m_oeCallButton = service;
-    m_callReply = connect(service, &OdooService::oeResult, this, [this] { callAnswered(m_oeCallButton == m_ownCallButton); });
-    // A failed call of this dialog's own: the errors of the opener's
-    // service are the opener's to show.
-    auto failedCall = [this] {
+    m_callReply = connect(service, &OdooService::oeResult, this, [this] { callAnswered(); });
+    // A failed call of this dialog's (on whichever service it went out):
+    // the dialog tells it.
+    m_callError = connect(service, &OdooService::oeError, this, [this] {
         if (!m_awaitingCall)
             return;
         m_awaitingCall = false;
         m_calling = false;
-        if (m_oeCallButton == m_ownCallButton)
-            failed(m_oeCallButton->status());
-    };
-    m_callError = connect(service, &OdooService::oeError, this, failedCall);
-    m_callFault = connect(service, &OdooService::fault, this, failedCall);
+        failedReply(m_oeCallButton);
+    });
+    m_callFault = connect(service, &OdooService::fault, this, [this] {
+        if (!m_awaitingCall)
+            return;
+        m_awaitingCall = false;
+        m_calling = false;
+        failed(m_oeCallButton->status());
+    });
 }
 
 void OdooFormCallout::setFormView(const QJsonValue& view)
@@ -202,7 +212,7 @@ void OdooFormCallout::processView()
         QJsonValue arch = view.value(QStringLiteral("arch"));
         if (arch.isString())
             arch = XML2JSON::parse(arch.toString()); // 7.0 and 8.0
-        if (arch.isObject()) {
+        if (arch.isObject() && OdooViewArch::treeDepth(arch) <= OdooViewArch::maxDepth) {
             m_visibleFields = OdooViewLoad::collectVisibleFields(arch, QStringLiteral("form"));
             tree = new OdooViewArch(arch, m_fields, m_parentViewLoader);
         }
@@ -326,7 +336,7 @@ void OdooFormCallout::created()
     m_oeCallButton->callButton(m_oeMemoryCreate->model(), m_memoryAction, id, context);
 }
 
-void OdooFormCallout::callAnswered(bool ownService)
+void OdooFormCallout::callAnswered()
 {
     if (!m_awaitingCall)
         return; // not the reply to this dialog's call
@@ -335,7 +345,8 @@ void OdooFormCallout::callAnswered(bool ownService)
     const QJsonValue action = replyAction(m_oeCallButton->lastResultObject());
     if (closesTheWindow(action)) {
         close(true);
-    } else if (ownService && jsonv::get(action, QStringLiteral("type")) == QLatin1String("ir.actions.act_window")) {
+    } else if (jsonv::get(action, QStringLiteral("type")) == QLatin1String("ir.actions.act_window")) {
+        // The wizard is done; the action is the opener's to show.
         close(true, QVariant::fromValue(m_oeCallButton->lastResultObject().toObject()));
     }
 }
@@ -346,10 +357,38 @@ void OdooFormCallout::calloutCallAnswered()
         close(true);
 }
 
+void OdooFormCallout::failedReply(OdooService* service)
+{
+    // A reply that is not JSON leaves the last reply in place: the status
+    // tells of it.
+    const QJsonObject reply = service->lastResultObject().toObject();
+    const QString message = reply.contains(QLatin1String("error")) ? errorMessage(reply) : QString();
+    failed(message.isEmpty() ? service->status() : message);
+}
+
 void OdooFormCallout::failed(const QString& status)
 {
     if (!status.isEmpty())
         platform::Toast::show(status, platform::Toast::Long);
+}
+
+QString OdooFormCallout::errorMessage(const QJsonObject& reply)
+{
+    const QJsonValue data = jsonv::get(jsonv::get(reply, QStringLiteral("error")), QStringLiteral("data"));
+    // 8.0: a user error's arguments are its title and message, or the
+    // message alone.
+    if (jsonv::truthy(jsonv::get(data, QStringLiteral("exception_type")))) {
+        const QJsonArray arguments = jsonv::toArray(jsonv::get(data, QStringLiteral("arguments")));
+        if (!arguments.isEmpty() && arguments.last().isString() && !arguments.last().toString().isEmpty())
+            return arguments.last().toString();
+    }
+    // 6.1 and 7.0: "warning -- <title>\n\n<message>" for a user error.
+    const QString text = OdooService::faultText(reply);
+    static const QString warning = QStringLiteral("warning -- ");
+    if (!text.startsWith(warning))
+        return text;
+    const qsizetype body = text.indexOf(QLatin1String("\n\n"));
+    return body >= 0 ? text.mid(body + 2) : text.mid(warning.size());
 }
 
 QJsonValue OdooFormCallout::replyAction(const QJsonValue& reply)

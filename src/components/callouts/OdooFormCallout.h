@@ -38,8 +38,8 @@ class QLabel;
 //     with special "cancel"
 //   a button call answered with "ir.actions.act_window_close" or false
 //                                        commit, no data
-//   a create-then-call through the dialog's own oeCallButton answered
-//     with "ir.actions.act_window"       commit, the call's whole reply
+//   a create-then-call through oeCallButton answered with
+//     "ir.actions.act_window"            commit, the call's whole reply
 //
 // Setting formView builds the form on the next frame (the dialog shows one
 // view: a later formView is only stored) and asks for its data
@@ -54,8 +54,8 @@ class QLabel;
 // record from every widget's value and then calls the method on it
 // (create-then-call); no type sends the workflow signal for the record
 // shown. While a create-then-call is under way further object buttons do
-// nothing. A failed create or call shows its status in a long toast and
-// leaves the dialog open.
+// nothing. A failed create or call shows its error (errorMessage) in a long
+// toast and leaves the dialog open.
 class OdooFormCallout : public MobileCalloutBase
 {
     Q_OBJECT
@@ -91,8 +91,8 @@ public:
 
     OdooActionLoad* oeActionLoad() const { return m_oeActionLoad; }
     // Calls the method of a create-then-call. An opener may give its own
-    // (not owned): its replies then go to the opener, and the dialog only
-    // closes on a reply to its own call that closes the window.
+    // (not owned): the dialog then ends only on the replies to its own
+    // calls through it, and leaves the others to the opener.
     OdooDatasetCallButton* oeCallButton() const { return m_oeCallButton; }
     void setOeCallButton(OdooDatasetCallButton* service);
     // Calls an object button on the record shown.
@@ -156,9 +156,15 @@ private:
     void buttonClicked(OdooButton* button);
     void createThenCall();
     void created();
-    void callAnswered(bool ownService);
+    void callAnswered();
     void calloutCallAnswered();
     void failed(const QString& status);
+    void failedReply(OdooService* service);
+    // The text a user reads for an error reply: the message of a user
+    // error (except_osv, Warning) without its title and without the
+    // "warning -- " head that 6.1 and 7.0 put in front of it; the fault
+    // text of any other error.
+    static QString errorMessage(const QJsonObject& reply);
     // The action in a call reply: the "result" member inside "result".
     static QJsonValue replyAction(const QJsonValue& reply);
     static bool closesTheWindow(const QJsonValue& action);

@@ -2,11 +2,18 @@
 
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
+#include "odoo/models/OdooViewArch.h"
 #include "platform/JsonValue.h"
 
 #include <QJsonArray>
 
 OdooSearchViewArch::OdooSearchViewArch(const QJsonValue& node, const OdooFieldCollection* fields, QObject* parent)
+    : OdooSearchViewArch(node, fields, parent, 1)
+{
+}
+
+OdooSearchViewArch::OdooSearchViewArch(const QJsonValue& node, const OdooFieldCollection* fields, QObject* parent,
+                                       int depth)
     : QObject(parent)
 {
     if (!node.isObject())
@@ -18,8 +25,10 @@ OdooSearchViewArch::OdooSearchViewArch(const QJsonValue& node, const OdooFieldCo
     const QJsonValue children = record.value(QStringLiteral("children"));
     if (children.isArray()) {
         m_hasChildren = true;
-        for (const QJsonValue& child : children.toArray())
-            m_children.append(new OdooSearchViewArch(child, fields, this));
+        if (depth < OdooViewArch::maxDepth) {
+            for (const QJsonValue& child : children.toArray())
+                m_children.append(new OdooSearchViewArch(child, fields, this, depth + 1));
+        }
     }
     const QJsonValue tag = record.value(QStringLiteral("tag"));
     if (!tag.isUndefined() && !tag.isNull()) {

@@ -34,6 +34,8 @@ public:
     static inline const QString FORM = QStringLiteral("form");
 
     // fields is not owned; field() follows a descriptor only while it lives.
+    // Nodes deeper than OdooViewArch::maxDepth (the root is level 1) are not
+    // built; OdooSearchView refuses such trees beforehand.
     OdooSearchViewArch(const QJsonValue& node, const OdooFieldCollection* fields, QObject* parent = nullptr);
     ~OdooSearchViewArch() override;
 
@@ -53,6 +55,8 @@ Q_SIGNALS:
     void fieldChanged();
 
 private:
+    OdooSearchViewArch(const QJsonValue& node, const OdooFieldCollection* fields, QObject* parent, int depth);
+
     QJsonObject m_attrs;
     QList<OdooSearchViewArch*> m_children;
     bool m_hasChildren = false;

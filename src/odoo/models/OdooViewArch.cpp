@@ -170,6 +170,12 @@ const MobileInputBase* namedWidget(const OdooViewLoad* loader, const QString& na
 
 OdooViewArch::OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fields, OdooViewLoad* parentLoader,
                            QObject* parent)
+    : OdooViewArch(node, fields, parentLoader, parent, 1)
+{
+}
+
+OdooViewArch::OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fields, OdooViewLoad* parentLoader,
+                           QObject* parent, int depth)
     : QObject(parent)
     , m_parentLoader(parentLoader)
 {
@@ -180,9 +186,9 @@ OdooViewArch::OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fi
     if (attrs.isObject())
         m_attrs = attrs.toObject();
     const QJsonValue children = record.value(QStringLiteral("children"));
-    if (children.isArray()) {
+    if (children.isArray() && depth < maxDepth) {
         for (const QJsonValue& child : children.toArray())
-            m_children.append(new OdooViewArch(child, fields, parentLoader, this));
+            m_children.append(new OdooViewArch(child, fields, parentLoader, this, depth + 1));
     }
     const QJsonValue tag = record.value(QStringLiteral("tag"));
     if (!tag.isUndefined() && !tag.isNull()) {
@@ -194,6 +200,26 @@ OdooViewArch::OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fi
 }
 
 OdooViewArch::~OdooViewArch() = default;
+
+int OdooViewArch::treeDepth(const QJsonValue& node, int limit)
+{
+    int deepest = 0;
+    QList<QPair<QJsonValue, int>> pending{{node, 1}};
+    while (!pending.isEmpty()) {
+        const auto [value, level] = pending.takeLast();
+        if (!value.isObject())
+            continue;
+        deepest = qMax(deepest, level);
+        if (deepest > limit)
+            return deepest;
+        const QJsonValue children = value.toObject().value(QStringLiteral("children"));
+        if (!children.isArray())
+            continue;
+        for (const QJsonValue& child : children.toArray())
+            pending.append({child, level + 1});
+    }
+    return deepest;
+}
 
 OdooField* OdooViewArch::field() const
 {

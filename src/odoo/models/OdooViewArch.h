@@ -70,9 +70,19 @@ public:
     // field() follows a descriptor only while it lives. parentLoader is the
     // loader of the form that encloses this tree (the trees of a form
     // dialog have one), given to every node.
+    // Nodes deeper than maxDepth (the root is level 1) are not built: their
+    // parent at level maxDepth has no children. Loaders refuse such trees
+    // beforehand (treeDepth).
     OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fields, OdooViewLoad* parentLoader = nullptr,
                  QObject* parent = nullptr);
     ~OdooViewArch() override;
+
+    // The deepest level of a plain node tree that a view may have.
+    static constexpr int maxDepth = 256;
+    // The levels of records nested through "children" in a plain node tree
+    // (0 for a text entry, 1 for a record without child records), counted
+    // without recursion and no further than limit + 1.
+    static int treeDepth(const QJsonValue& node, int limit = maxDepth);
 
     QJsonObject attrs() const { return m_attrs; }
     // One attribute as text ("" when absent; a 6.1 literal domain is not text).
@@ -144,6 +154,8 @@ Q_SIGNALS:
     void loaderChanged();
 
 private:
+    OdooViewArch(const QJsonValue& node, const OdooFieldCollection* fields, OdooViewLoad* parentLoader,
+                 QObject* parent, int depth);
     void buildField(OdooViewLoad* loader, OdooViewArch* child, QWidget* target);
     void buildButton(OdooViewLoad* loader, OdooViewArch* child, QWidget* target);
     void buildSeparator(OdooViewArch* child, QWidget* target);

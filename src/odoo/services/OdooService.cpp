@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "OdooObjectUtils.h"
+#include "odoo/services/OdooReply.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/JsonValue.h"
 #include "platform/Logging.h"
@@ -13,10 +14,54 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslError>
+#include <QTimer>
 
 namespace {
 int g_transferTimeoutMs = platform::kNetworkTransferTimeoutMs;
-}
+int g_requestDeadlineMs = OdooService::kDefaultRequestDeadlineMs;
+int g_reportDeadlineMs = OdooService::kDefaultReportDeadlineMs;
+qint64 g_maxReplyBytes = OdooService::kDefaultMaxReplyBytes;
+
+// The body of a write. Qt's HTTP layer sends a request again when the
+// connection closes before the reply, rewinding the body first; this body
+// refuses to rewind once it has been read, so the network layer reports
+// the failure (ContentReSendError) instead of sending the write twice.
+class SendOnceBody : public QIODevice
+{
+public:
+    SendOnceBody(const QByteArray& bytes, QObject* parent) : QIODevice(parent), m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool seek(qint64 pos) override
+    {
+        if (m_read && pos < QIODevice::pos())
+            return false;
+        return QIODevice::seek(pos);
+    }
+    bool reset() override { return !m_read && QIODevice::reset(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        const qint64 n = qMin(maxSize, qint64(m_bytes.size()) - at);
+        if (n <= 0)
+            return 0;
+        memcpy(data, m_bytes.constData() + at, size_t(n));
+        m_read = true;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    bool m_read = false;
+};
+} // namespace
 
 struct OdooService::Pending
 {
@@ -26,6 +71,10 @@ struct OdooService::Pending
     ReplyHandler onReply;
     FaultHandler onFault;
     ReplyShaper shape;
+    // Why the transport ended the transfer itself, when it did.
+    QString endedBecause;
+    // What the TLS layer said about the server's certificate.
+    QString sslReason;
 };
 
 OdooService::OdooService(QObject* parent) : QObject(parent)
@@ -154,22 +203,83 @@ void OdooService::setTransferTimeoutMs(int ms)
     g_transferTimeoutMs = ms > 0 ? ms : platform::kNetworkTransferTimeoutMs;
 }
 
+int OdooService::requestDeadlineMs()
+{
+    return g_requestDeadlineMs;
+}
+
+void OdooService::setRequestDeadlineMs(int ms)
+{
+    g_requestDeadlineMs = ms > 0 ? ms : kDefaultRequestDeadlineMs;
+}
+
+int OdooService::reportDeadlineMs()
+{
+    return g_reportDeadlineMs;
+}
+
+void OdooService::setReportDeadlineMs(int ms)
+{
+    g_reportDeadlineMs = ms > 0 ? ms : kDefaultReportDeadlineMs;
+}
+
+qint64 OdooService::maxReplyBytes()
+{
+    return g_maxReplyBytes;
+}
+
+void OdooService::setMaxReplyBytes(qint64 bytes)
+{
+    g_maxReplyBytes = bytes > 0 ? bytes : kDefaultMaxReplyBytes;
+}
+
+QNetworkReply* OdooService::postGuarded(QNetworkRequest request, const QByteArray& body, bool once,
+                                        int silenceMs, int deadlineMs, QObject* owner,
+                                        std::function<void(const QString&)> endTransfer,
+                                        std::function<void(const QString&)> noteSsl)
+{
+    request.setTransferTimeout(silenceMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = nullptr;
+    if (once) {
+        // HTTP/1.1 only: the refusal to rewind is what keeps the body from
+        // going out twice, and that is HTTP/1.1's resend path.
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        auto* device = new SendOnceBody(body, nullptr);
+        reply = platform::network().post(request, device);
+        device->setParent(reply);
+    } else {
+        reply = platform::network().post(request, body);
+    }
+    // The overall deadline: a server that trickles its reply keeps the
+    // transfer timeout (which counts only silence) from ever firing.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, owner, [reply, endTransfer, deadlineMs] {
+        endTransfer(QStringLiteral("no reply within the deadline of %1 ms").arg(deadlineMs));
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(deadlineMs);
+    const qint64 cap = g_maxReplyBytes;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, owner, [reply, endTransfer, cap](qint64 received, qint64 total) {
+        if (received > cap || total > cap) {
+            endTransfer(QStringLiteral("reply over %1 bytes (%2 received, %3 announced)").arg(cap).arg(received).arg(total));
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::sslErrors, owner, [noteSsl](const QList<QSslError>& errors) {
+        QStringList reasons;
+        for (const QSslError& e : errors)
+            reasons << e.errorString();
+        noteSsl(reasons.join(QStringLiteral("; ")));
+    });
+    return reply;
+}
+
 QString OdooService::faultText(const QJsonObject& reply)
 {
-    const QJsonValue error = reply.value(QLatin1String("error"));
-    if (error.isUndefined())
-        return QString();
-    const QJsonValue data = jsonv::get(error, QStringLiteral("data"));
-    const QJsonValue code = jsonv::get(data, QStringLiteral("fault_code"));
-    if (jsonv::truthy(code))
-        return jsonv::toText(code);
-    const QJsonValue dataMessage = jsonv::get(data, QStringLiteral("message"));
-    if (jsonv::truthy(dataMessage))
-        return jsonv::toText(dataMessage);
-    const QJsonValue message = jsonv::get(error, QStringLiteral("message"));
-    if (jsonv::truthy(message))
-        return jsonv::toText(message);
-    return QString();
+    return OdooReply::faultText(reply);
 }
 
 bool OdooService::canSend(RequestKind kind) const
@@ -243,7 +353,6 @@ void OdooService::send(const QString& body)
 
 void OdooService::sendBody(RequestKind kind, const QByteArray& body)
 {
-    Q_UNUSED(kind);
     dropPending();
     auto pending = std::make_unique<Pending>();
     pending->ticket = ++m_ticket;
@@ -264,11 +373,17 @@ void OdooService::sendBody(RequestKind kind, const QByteArray& body)
 
     QNetworkRequest request{QUrl(m_requestURL)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(g_transferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = platform::network().post(request, body);
-    pending->reply = reply;
     const quint64 ticket = pending->ticket;
+    auto note = [this, ticket](QString Pending::*member) {
+        return [this, ticket, member](const QString& text) {
+            if (m_pending && m_pending->ticket == ticket)
+                (*m_pending).*member = text;
+        };
+    };
+    QNetworkReply* reply = postGuarded(request, body, kind == RequestKind::Write, g_transferTimeoutMs,
+                                       g_requestDeadlineMs, this,
+                                       note(&Pending::endedBecause), note(&Pending::sslReason));
+    pending->reply = reply;
     m_pending = std::move(pending);
     connect(reply, &QNetworkReply::finished, this, [this, ticket] { onReplyFinished(ticket); });
 }
@@ -305,10 +420,7 @@ void OdooService::completeFault(quint64 ticket, const QString& message, const Fa
 {
     QPointer<OdooService> self(this);
     auto current = [&] { return self && m_ticket == ticket; };
-    qCDebug(lcNet) << "no reply from" << m_endpoint << ":" << message;
-    setBusy(false);
-    if (!current())
-        return;
+    endBusy();
     m_faultMessage = message;
     setStatus(QStringLiteral("Unable to reach network site: ") + m_requestURL);
     if (!current())
@@ -319,6 +431,35 @@ void OdooService::completeFault(quint64 ticket, const QString& message, const Fa
             return;
     }
     Q_EMIT fault(message);
+    if (current())
+        announceIdle();
+}
+
+void OdooService::endBusy()
+{
+    // busy reads false from here on; busyChanged goes out after the
+    // outcome's events (announceIdle), so that a listener that starts the
+    // next request when busy turns false cannot swallow them.
+    m_busy = false;
+}
+
+void OdooService::announceIdle()
+{
+    if (!m_busy)
+        Q_EMIT busyChanged();
+}
+
+void OdooService::completeInvalid(quint64 ticket, const QString& status)
+{
+    QPointer<OdooService> self(this);
+    auto current = [&] { return self && m_ticket == ticket; };
+    endBusy();
+    setStatus(status);
+    if (!current())
+        return;
+    Q_EMIT oeError();
+    if (current())
+        announceIdle();
 }
 
 void OdooService::onReplyFinished(quint64 ticket)
@@ -335,15 +476,20 @@ void OdooService::onReplyFinished(quint64 ticket)
     auto current = [&] { return self && m_ticket == ticket; };
 
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
-        // The transfer timeout ends a reply as cancelled; the replies this
-        // object drops itself are disconnected first, so they never get here.
-        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
-                              || reply->error() == QNetworkReply::TimeoutError;
-        const QString message = timedOut ? QStringLiteral("The server did not answer in time.")
-                                : reply->error() != QNetworkReply::NoError
-                                    ? reply->errorString()
-                                    : QStringLiteral("HTTP status %1").arg(httpStatus);
+    if (!pending->endedBecause.isEmpty() || reply->error() != QNetworkReply::NoError || httpStatus != 200) {
+        QString message;
+        QString detail;
+        if (!pending->endedBecause.isEmpty()) {
+            detail = pending->endedBecause;
+            message = detail.startsWith(QLatin1String("reply over"))
+                          ? OdooReply::tooLarge(g_maxReplyBytes)
+                          : QString::fromLatin1(OdooReply::kNotInTime);
+        } else {
+            detail = reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                               : QStringLiteral("HTTP status %1").arg(httpStatus);
+            message = OdooReply::transportFailure(reply->error(), httpStatus, pending->sslReason);
+        }
+        qCWarning(lcNet) << "no reply from" << pending->url << ":" << detail;
         completeFault(ticket, message, pending->onFault);
         return;
     }
@@ -355,20 +501,19 @@ void OdooService::onReplyFinished(quint64 ticket)
             return;
     }
 
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        setBusy(false);
-        if (!current())
-            return;
-        setStatus(parseError.errorString());
-        if (!current())
-            return;
-        Q_EMIT oeError();
+    OdooReply::Read read = OdooReply::read(bytes, serverVersion() == ServerVersion::V80);
+    if (read.kind == OdooReply::Read::Kind::NotJson) {
+        qCWarning(lcNet) << "reply from" << pending->url << "is not JSON:" << read.detail;
+        completeInvalid(ticket, QString::fromLatin1(OdooReply::kNotUnderstood));
+        return;
+    }
+    if (read.kind == OdooReply::Read::Kind::Invalid) {
+        qCWarning(lcNet) << "reply from" << pending->url << "is no JSON-RPC reply:" << read.detail;
+        completeInvalid(ticket, QString::fromLatin1(OdooReply::kInvalidReply));
         return;
     }
 
-    QJsonObject envelope = document.object();
+    QJsonObject envelope = std::move(read.envelope);
     const bool hasResult = envelope.contains(QLatin1String("result"));
     if (pending->shape && hasResult)
         envelope = pending->shape(envelope);
@@ -382,9 +527,7 @@ void OdooService::onReplyFinished(quint64 ticket)
             return;
     }
 
-    setBusy(false);
-    if (!current())
-        return;
+    endBusy();
     setLastResultObject(envelope);
     if (!current())
         return;
@@ -398,5 +541,8 @@ void OdooService::onReplyFinished(quint64 ticket)
         if (!current())
             return;
         setStatus(QStringLiteral("Error:") + faultText(envelope));
+        if (!current())
+            return;
     }
+    announceIdle();
 }

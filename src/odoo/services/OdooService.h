@@ -12,6 +12,7 @@
 
 class OdooSessionAuthenticate;
 class QNetworkReply;
+class QNetworkRequest;
 
 // The JSON-RPC 2.0 transport and the base of every service object.
 //
@@ -21,8 +22,11 @@ class QNetworkReply;
 // handled in one order:
 //   1. result(text): the raw reply, before anything else (any reply that
 //      arrives with HTTP status 200, error replies and non-JSON ones too);
-//   2. a reply that is not JSON: busy false, status the reader's message,
-//      oeError; nothing else;
+//   2. a reply that is not JSON: busy false, status "The server's reply was
+//      not understood.", oeError; nothing else. The same for JSON that is no
+//      reply ("Invalid reply from the server"): not an object, or an object
+//      with neither "result" nor "error" from 6.1/7.0 (8.0 leaves "result"
+//      out when the method returned None: there it reads as a null result);
 //   3. the class's own handling (lastResultObject holds the reply's bare
 //      "result" member; the class sets its fields and status and may emit
 //      its own signals; busy is still true);
@@ -30,12 +34,19 @@ class QNetworkReply;
 //      "result", oeError when it has "error" and only then status "Error:"
 //      followed by the error's fault text.
 // No reply (network failure, an HTTP status other than 200, a redirect, the
-// transfer timeout): busy false, status "Unable to reach network site: "
-// followed by the request URL, fault(message). No oeError.
+// transfer timeout, the overall deadline, a reply over the size cap): busy
+// false, status "Unable to reach network site: " followed by the request
+// URL, fault(message) with one sentence for the user (OdooReply); the
+// network layer's detail goes to the log. No oeError.
+// busyChanged for the end of a request comes after that request's outcome
+// events (busy already reads false at them), so a listener that starts the
+// next request when busy turns false loses nothing.
 //
 // One request at a time: a new read on a busy object supersedes the earlier
 // request, whose reply is then ignored; a write (save, create, delete,
-// button, workflow...) is not sent while the object is busy.
+// button, workflow...) is not sent while the object is busy, and goes out
+// once: the network layer never sends it again when the connection closes
+// before the reply; that is a failure like any other.
 class OdooService : public QObject
 {
     Q_OBJECT
@@ -124,9 +135,36 @@ public:
     // code), else the error's message; "" for a reply without error.
     static QString faultText(const QJsonObject& reply);
 
-    // Transfer timeout of every request (30 s). Tests shorten it.
+    // Transfer timeout of every request (30 s): how long the server may stay
+    // silent. Tests shorten it.
     static int transferTimeoutMs();
     static void setTransferTimeoutMs(int ms);
+
+    // Overall deadline of a request, however the server trickles its reply:
+    // 120 s for reads and writes, 10 min for report downloads (a server may
+    // take minutes to render one). 0 or less restores the default.
+    static constexpr int kDefaultRequestDeadlineMs = 120 * 1000;
+    static constexpr int kDefaultReportDeadlineMs = 600 * 1000;
+    static int requestDeadlineMs();
+    static void setRequestDeadlineMs(int ms);
+    static int reportDeadlineMs();
+    static void setReportDeadlineMs(int ms);
+
+    // The largest reply body taken (64 MB); a larger one ends the request.
+    static constexpr qint64 kDefaultMaxReplyBytes = qint64(64) * 1024 * 1024;
+    static qint64 maxReplyBytes();
+    static void setMaxReplyBytes(qint64 bytes);
+
+    // Posts body over the application's network manager with a transfer
+    // timeout of silenceMs, no redirects followed, the deadline and the size
+    // cap. once:
+    // the body is never sent a second time (a write). endTransfer(detail)
+    // is called just before the transport itself aborts the reply (deadline
+    // passed, reply too large); noteSsl(reason) with what the TLS layer said
+    // about the server's certificate. Both are called in owner's context.
+    static QNetworkReply* postGuarded(QNetworkRequest request, const QByteArray& body, bool once, int silenceMs,
+                                      int deadlineMs, QObject* owner, std::function<void(const QString&)> endTransfer,
+                                      std::function<void(const QString&)> noteSsl);
 
 Q_SIGNALS:
     void connectionChanged();
@@ -200,6 +238,9 @@ private:
     void onReplyFinished(quint64 ticket);
     void dropPending();
     void completeFault(quint64 ticket, const QString& message, const FaultHandler& onFault);
+    void completeInvalid(quint64 ticket, const QString& status);
+    void endBusy();
+    void announceIdle();
 
     QPointer<OdooConnection> m_connection;
     QPointer<QObject> m_session; // an OdooSessionAuthenticate

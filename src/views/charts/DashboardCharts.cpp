@@ -1,6 +1,7 @@
 #include "views/charts/DashboardCharts.h"
 
 #include "components/OdooChartView.h"
+#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QAbstractSeries>
@@ -58,7 +59,9 @@ QBarCategoryAxis* setCategories(QChart* chart, const QStringList& labels, Qt::Al
             series->attachAxis(axis);
     }
     QStringList distinct;
-    for (QString label : labels) {
+    for (const QString& given : labels) {
+        // Axis labels take rich text.
+        QString label = platform::richTextEscaped(given);
         while (distinct.contains(label))
             label += QChar(0x200B);
         distinct << label;

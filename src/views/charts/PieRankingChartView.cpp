@@ -193,12 +193,11 @@ void PieRankingChartView::pieChart3_itemClickHandler(int index)
 
 QJsonArray PieRankingChartView::drillDomain(int index) const
 {
-    const QJsonArray rows = shownRows(oeGroup());
-    if (index < 0 || index >= rows.size())
+    const QJsonArray term = groupTerm(oeGroup(), index, settings().groupField);
+    if (term.isEmpty())
         return {};
-    const QString& d = settings().groupField;
     QJsonArray domain = periodDomain();
-    domain.append(QJsonArray{d, QStringLiteral("="), groupKey(rows.at(index), d)});
+    domain.append(term);
     return domain;
 }
 

@@ -3,6 +3,7 @@
 #include "FakeTestClient.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -336,6 +337,58 @@ private slots:
         QCOMPARE(errorOf(bad).value("code").toInt(), 300);
     }
 
+    void methodContextPerVersion_data()
+    {
+        QTest::addColumn<V>("version");
+        QTest::newRow("6.1") << V::V61;
+        QTest::newRow("7.0") << V::V70;
+        QTest::newRow("8.0") << V::V80;
+    }
+    void methodContextPerVersion()
+    {
+        // The context a button's method runs with: 6.1 evaluates the argument
+        // at context_id over the session's context; 7.0 and 8.0 pass the
+        // arguments on as they are, so the second argument is the context.
+        // The request's own context does not reach it.
+        QFETCH(V, version);
+        Setup s = start(version);
+        QJsonObject seen;
+        s.server->registerMethod("sale.order", "probe", [&](FakeCall& c) -> QJsonValue {
+            seen = c.context;
+            return false;
+        });
+        const QJsonObject active{{"active_id", 7}, {"active_ids", QJsonArray{7}}, {"active_model", "sale.order"}};
+        QJsonValue argument = active;
+        if (version == V::V61)
+            argument = QJsonObject{{"__ref", "compound_context"}, {"__contexts", QJsonArray{active}}, {"__eval_context", QJsonValue()}};
+        QJsonObject params{{"model", "sale.order"}, {"method", "probe"}, {"domain_id", QJsonValue()}, {"context_id", 1},
+                           {"args", QJsonArray{QJsonArray{1}, argument}}, {"context", QJsonObject{{"request_only", 1}}}};
+        const QJsonObject reply = s.call("/web/dataset/call_button", params);
+        QVERIFY2(!reply.contains("error"), qPrintable(QJsonDocument(reply).toJson()));
+        QJsonObject expected = active;
+        if (version == V::V61) {
+            expected.insert("lang", "en_US");
+            expected.insert("tz", "Europe/Brussels");
+            expected.insert("uid", 1);
+        }
+        QCOMPARE(seen, expected);
+
+        if (version != V::V61) {
+            // Without a context argument the method gets none.
+            params.insert("args", QJsonArray{QJsonArray{1}});
+            seen = {{"unset", true}};
+            s.call("/web/dataset/call_button", params);
+            QCOMPARE(seen, QJsonObject());
+
+            // call_kw: the method's context is the context kwarg, not the request's.
+            seen = {};
+            s.call("/web/dataset/call_kw", {{"model", "sale.order"}, {"method", "probe"}, {"args", QJsonArray{QJsonArray{1}}},
+                                            {"kwargs", QJsonObject{{"context", QJsonObject{{"lang", "fr_FR"}}}}},
+                                            {"context", QJsonObject{{"request_only", 1}}}});
+            QCOMPARE(seen, (QJsonObject{{"lang", "fr_FR"}}));
+        }
+    }
+
     void errorShapes_data()
     {
         QTest::addColumn<V>("version");
@@ -446,10 +499,12 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("6.1 merges") << V::V61 << true << R"({"extra":1,"lang":"en_US","tz":"Europe/Brussels","uid":1})";
         QTest::newRow("6.1 none") << V::V61 << false << R"({"lang":"en_US","tz":"Europe/Brussels","uid":1})";
-        QTest::newRow("7.0 as sent") << V::V70 << true << R"({"extra":1})";
+        // 7.0 and 8.0 call the method with the arguments alone: the request's
+        // context, sent or the session's, does not reach it.
+        QTest::newRow("7.0 sent, not passed") << V::V70 << true << R"({})";
         QTest::newRow("7.0 none") << V::V70 << false << R"({})";
-        QTest::newRow("8.0 replaces") << V::V80 << true << R"({"extra":1})";
-        QTest::newRow("8.0 session default") << V::V80 << false << R"({"lang":"en_US","tz":"Europe/Brussels","uid":1})";
+        QTest::newRow("8.0 sent, not passed") << V::V80 << true << R"({})";
+        QTest::newRow("8.0 session's, not passed") << V::V80 << false << R"({})";
     }
     void contexts()
     {

@@ -453,6 +453,46 @@ private slots:
         QVERIFY(form8.value("arch").toString().startsWith("<form><sheet"));
         QVERIFY_THROWS_EXCEPTION(FakeFault, s8->store().fieldsViewGet("res.partner.category", 0, "graph"));
     }
+
+    // The servers read views with libxml2, which refuses more than 256
+    // nested elements; the store's own walk over the arch never sees more.
+    void deeplyNestedArch_data()
+    {
+        QTest::addColumn<int>("levels"); // nested <group>s between <form> and a <field>
+        QTest::addColumn<bool>("served");
+        QTest::newRow("254 groups: 256 levels") << 254 << true;
+        QTest::newRow("255 groups: 257 levels") << 255 << false;
+        QTest::newRow("20000 groups") << 20000 << false;
+    }
+    void deeplyNestedArch()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, served);
+        for (V version : {V::V61, V::V80}) {
+            auto s = make(version);
+            FakeView view;
+            view.id = 9901;
+            view.name = QStringLiteral("deep");
+            view.model = QStringLiteral("res.partner");
+            view.type = QStringLiteral("form");
+            view.arch = QStringLiteral("<form>") + QStringLiteral("<group>").repeated(levels)
+                        + QStringLiteral("<field name=\"name\"/>") + QStringLiteral("</group>").repeated(levels)
+                        + QStringLiteral("</form>");
+            s->store().addView(view);
+            if (served) {
+                const QJsonObject reply = s->store().fieldsViewGet("res.partner", 9901, "form");
+                QCOMPARE(reply.value("arch").toString().count("<group>"), levels);
+                QVERIFY(reply.value("fields").toObject().contains("name"));
+                continue;
+            }
+            try {
+                s->store().fieldsViewGet("res.partner", 9901, "form");
+                QFAIL("a view nested too deeply was served");
+            } catch (const FakeFault& fault) {
+                QVERIFY2(fault.message.contains("Excessive depth in document: 256"), qPrintable(fault.message));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TstFakeStore)

@@ -5,7 +5,8 @@
 // Reads one action by id ("/web/action/load"). The action, as the server
 // returns it: on 7.0 and 8.0 the reply's "result" is the action record, on
 // 6.1 it is the "result" member of the reply's "result" (action() gives it
-// on every version).
+// on every version). On 7.0 and 8.0 the request carries the session's user
+// context.
 class OdooActionLoad : public OdooService
 {
     Q_OBJECT

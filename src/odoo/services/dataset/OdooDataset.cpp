@@ -110,7 +110,13 @@ void OdooDataset::sendRead()
     };
     if (m_limit != 0)
         params.insert(QStringLiteral("limit"), double(m_limit));
-    putContext(params, context());
+    // 7.0 reads with the context sent, and 8.0 puts a sent one in the place
+    // of the session's: the user's language, time zone and id go along,
+    // under the caller's own keys.
+    if (version == ServerVersion::V70 || version == ServerVersion::V80)
+        putContext(params, mergedWithSessionContext(context()));
+    else
+        putContext(params, context());
     addSessionId(params);
     post(RequestKind::Read, QStringLiteral("/web/dataset/search_read"), QStringLiteral("r261"), params,
          [this](const QJsonObject& reply) { onResult(reply); });

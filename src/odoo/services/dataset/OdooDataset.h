@@ -32,7 +32,9 @@ public:
 
     // Stores the arguments and reads one page. A context that is not truthy
     // leaves the object's context in place. A keyword searches the char and
-    // many2one columns of oeView. Outcome: oeResult or oeError.
+    // many2one columns of oeView. On 7.0 and 8.0 the context sent is the
+    // session's user context with the object's context merged over it (the
+    // object's context itself stays as given). Outcome: oeResult or oeError.
     Q_INVOKABLE void search_read(const QString& model, const QJsonArray& fields, const QJsonArray& domain,
                                  quint32 limit = 20, quint32 offset = 0, const QString& sort = QString(),
                                  const QString& keyword = QString(), const QJsonValue& context = false);

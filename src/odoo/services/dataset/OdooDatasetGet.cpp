@@ -22,6 +22,8 @@ void OdooDatasetGet::get(const QString& model, const QJsonArray& fields, quint32
         // 7.0 and 8.0 have no "/web/dataset/get".
         route = QStringLiteral("/web/dataset/search_read");
         params.insert(QStringLiteral("domain"), QJsonArray{QJsonArray{QStringLiteral("id"), QStringLiteral("="), double(id)}});
+        // Without it 7.0 reads with no user context at all.
+        putContext(params, sessionContext());
     }
     addSessionId(params);
     post(RequestKind::Read, route, QStringLiteral("r261"), params,

@@ -20,7 +20,7 @@ public:
 
     // Reads the record id of model (an empty fields list reads every field).
     // 6.1: "/web/dataset/get"; 7.0 and 8.0: "/web/dataset/search_read" with
-    // the domain [["id", "=", id]].
+    // the domain [["id", "=", id]] and the session's user context.
     Q_INVOKABLE void get(const QString& model, const QJsonArray& fields, quint32 id);
 
     QString model() const { return m_model; }

@@ -5,12 +5,16 @@ void OdooDatasetNameGet::name_get(const QString& model, quint32 id, quint32 cont
 {
     setModel(model);
     setStatus(QStringLiteral("Loading..."));
+    // 6.1 merges the session's context into the argument at context_id;
+    // 7.0 and 8.0 hand the method the argument as it is.
+    const ServerVersion version = serverVersion();
+    const bool plainContexts = version == ServerVersion::V70 || version == ServerVersion::V80;
     QJsonObject params{
         {QStringLiteral("model"), model},
         {QStringLiteral("method"), method},
         {QStringLiteral("domain_id"), double(domain_id)},
         {QStringLiteral("context_id"), double(context_id)},
-        {QStringLiteral("args"), QJsonArray{QJsonArray{double(id)}, QJsonObject()}},
+        {QStringLiteral("args"), QJsonArray{QJsonArray{double(id)}, plainContexts ? sessionContext() : QJsonObject()}},
     };
     addSessionId(params);
     post(RequestKind::Read, QStringLiteral("/web/dataset/call"), QStringLiteral("r426"), params,

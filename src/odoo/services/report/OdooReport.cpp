@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "odoo/OdooConnection.h"
+#include "odoo/services/OdooReply.h"
 #include "odoo/services/OdooService.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/Logging.h"
@@ -121,18 +122,29 @@ void OdooReport::loadReport(const QString& model, quint32 id, quint32 active_id,
     const bool asText = action.value(QLatin1String("in_format")) == QLatin1String("genshi-raw");
     QNetworkRequest request{QUrl(m_url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(OdooService::transferTimeoutMs());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = platform::network().post(request, body);
-    m_reply = reply;
     const quint64 ticket = ++m_ticket;
+    m_endedBecause.clear();
+    m_sslReason.clear();
+    auto note = [this, ticket](QString OdooReport::*member) {
+        return [this, ticket, member](const QString& text) {
+            if (ticket == m_ticket)
+                this->*member = text;
+        };
+    };
+    // A server may render for minutes before the first byte: the download
+    // may stay silent up to its deadline.
+    const int deadline = OdooService::reportDeadlineMs();
+    QNetworkReply* reply = OdooService::postGuarded(request, body, false, qMax(deadline, OdooService::transferTimeoutMs()),
+                                                    deadline, this, note(&OdooReport::m_endedBecause),
+                                                    note(&OdooReport::m_sslReason));
+    m_reply = reply;
     qCDebug(lcNet) << "report download to" << endpoint();
     connect(reply, &QNetworkReply::finished, this, [this, ticket, asText] { onFinished(ticket, asText); });
 }
 
-void OdooReport::fail(const QString& message)
+void OdooReport::fail(const QString& message, const QString& detail)
 {
-    qCDebug(lcNet) << "report download failed:" << message;
+    qCWarning(lcNet) << "report download failed:" << (detail.isEmpty() ? message : detail);
     setBusy(false);
     Q_EMIT fault(message);
 }
@@ -167,16 +179,17 @@ void OdooReport::onFinished(quint64 ticket, bool asText)
     reply->deleteLater();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status != 200) {
-        fail(reply->errorString());
+    if (!m_endedBecause.isEmpty()) {
+        fail(m_endedBecause.startsWith(QLatin1String("reply over"))
+                 ? OdooReply::tooLarge(OdooService::maxReplyBytes())
+                 : QString::fromLatin1(OdooReply::kNotInTime),
+             m_endedBecause);
         return;
     }
-    if (status != 200) {
-        fail(QStringLiteral("the server answered with HTTP status %1").arg(status));
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        fail(reply->errorString());
+    if (reply->error() != QNetworkReply::NoError || status != 200) {
+        fail(OdooReply::transportFailure(reply->error(), status, m_sslReason),
+             reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                      : QStringLiteral("HTTP status %1").arg(status));
         return;
     }
     const QByteArray bytes = reply->readAll();

@@ -19,7 +19,11 @@ class QNetworkReply;
 // A reply is a report only when its HTTP status is 200 and its body is one
 // (a PDF starts with "%PDF"; a text report is not empty); redirects are not
 // followed. Anything else is a failure: busy is cleared, the files and the
-// result members keep the last report, and fault(message) is emitted.
+// result members keep the last report, and fault(message) is emitted with
+// one sentence for the user (the detail goes to the log). A download has a
+// longer overall deadline than other requests (OdooService::
+// reportDeadlineMs), may stay silent up to that deadline (a server can take
+// minutes to start sending a report), and has the same size cap.
 class OdooReport : public QObject
 {
     Q_OBJECT
@@ -83,7 +87,7 @@ Q_SIGNALS:
 private:
     void setBusy(bool busy);
     void onFinished(quint64 ticket, bool asText);
-    void fail(const QString& message);
+    void fail(const QString& message, const QString& detail = QString());
     bool writeFile(const QString& name, const QByteArray& bytes, QString* error);
     void dropPending();
 
@@ -98,4 +102,8 @@ private:
     QString m_resultURL;
     QPointer<QNetworkReply> m_reply;
     quint64 m_ticket = 0;
+    // Why the transport ended the download itself, and what the TLS layer
+    // said about the certificate, for the download in flight.
+    QString m_endedBecause;
+    QString m_sslReason;
 };

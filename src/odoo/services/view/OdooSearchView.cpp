@@ -3,6 +3,7 @@
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooSearchViewArch.h"
+#include "odoo/models/OdooViewArch.h"
 #include "platform/JsonValue.h"
 
 OdooSearchView::OdooSearchView(QObject* parent)
@@ -50,7 +51,13 @@ void OdooSearchView::onReply(const QJsonObject& reply)
             }
         }
         const QJsonValue arch = fieldsView.value(QLatin1String("arch"));
-        if (arch.isObject()) {
+        if (arch.isObject() && OdooViewArch::treeDepth(arch) > OdooViewArch::maxDepth) {
+            // A tree too deep to walk: no tree rather than the last view's.
+            setStatus(QStringLiteral("The view is nested deeper than %1 levels.").arg(OdooViewArch::maxDepth));
+            delete m_arch;
+            m_arch = nullptr;
+            Q_EMIT archChanged();
+        } else if (arch.isObject()) {
             delete m_arch;
             m_arch = new OdooSearchViewArch(arch, m_fields, this);
             Q_EMIT archChanged();

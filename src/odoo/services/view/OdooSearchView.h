@@ -11,7 +11,8 @@ class OdooSearchViewArch;
 // The search view of a model ("/web/searchview/load", server 6.1 only; the
 // route does not exist on 7.0 and 8.0, where load() sends nothing and emits
 // nothing). The reply's fields and tree are in place when oeResult (or
-// oeError) is emitted.
+// oeError) is emitted. A tree nested deeper than OdooViewArch::maxDepth
+// gives no tree and a status that says so.
 class OdooSearchView : public OdooService
 {
     Q_OBJECT

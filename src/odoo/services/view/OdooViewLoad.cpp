@@ -338,8 +338,11 @@ bool OdooViewLoad::processReply(QJsonObject& reply)
         reply = withArchTree(reply, &error);
         result = reply.value(kResult).toObject();
         const QJsonValue tree = result.value(kArch);
-        if (tree.isString()) {
-            // XML that does not read: no tree rather than the last view's.
+        if (!tree.isString() && OdooViewArch::treeDepth(tree) > OdooViewArch::maxDepth)
+            error = QStringLiteral("The view is nested deeper than %1 levels.").arg(OdooViewArch::maxDepth);
+        if (tree.isString() || !error.isEmpty()) {
+            // XML that does not read, or a tree too deep to walk: no tree
+            // rather than the last view's.
             readable = false;
             setStatus(error);
             delete m_arch;
