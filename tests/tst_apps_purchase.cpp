@@ -25,6 +25,7 @@
 #include "views/TapLabel.h"
 #include "views/apps/pos/POSAppView.h"
 #include "components/DataGrid.h"
+#include "odoo/services/dataset/OdooDatasetCallKw.h"
 #include "views/apps/purchase/PurchaseOrderAppView.h"
 #include "views/apps/purchase/PurchaseOrderDetailView.h"
 
@@ -299,6 +300,18 @@ private Q_SLOTS:
         QCOMPARE(a.orders->title(), QString());
         QCOMPARE(a.shell.shownTitle(), QString());
 
+        // The screen names itself, and the states by the server's labels.
+        QCOMPARE(a.orders->title(), QStringLiteral("Purchase orders"));
+        QVERIFY(waitUntil([&] { return !a.orders->oeStates()->busy(); }));
+        QString draft;
+        const QJsonArray selection = a.shell.server().store().fieldsGet("purchase.order", {"state"})
+                                         .value("state").toObject().value("selection").toArray();
+        for (const QJsonValue& option : selection) {
+            if (option.toArray().at(0) == QJsonValue("draft"))
+                draft = option.toArray().at(1).toString();
+        }
+        QVERIFY(!draft.isEmpty() && draft != QLatin1String("draft"));
+
         DataGrid* grid = a.orders->list();
         QCOMPARE(grid->count(), 2);
         const QDate today = a.shell.server().store().record("purchase.order", 19).value("date_order").toString().isEmpty()
@@ -308,9 +321,16 @@ private Q_SLOTS:
         QVERIFY(today.isValid());
         const int row = rowWhere(grid, "name", "PO00019");
         QVERIFY(row >= 0);
-        // The date alone, in the user's short form, and no time of day.
-        QCOMPARE(rowTexts(grid, row), (QStringList{QLocale().toString(today, QLocale::ShortFormat), "Vlaamse Zaden NV", "draft"}));
-        QCOMPARE(rowTexts(grid, rowWhere(grid, "name", "PO00018")).mid(1), (QStringList{"Eurotools GmbH", "draft"}));
+        // The order number; the date alone, in the user's short form, and no
+        // time of day; the supplier; the state's label.
+        QCOMPARE(rowTexts(grid, row),
+                 (QStringList{"PO00019", QLocale().toString(today, QLocale::ShortFormat), "Vlaamse Zaden NV", draft}));
+        const QStringList other = rowTexts(grid, rowWhere(grid, "name", "PO00018"));
+        QCOMPARE(other.first(), QStringLiteral("PO00018"));
+        QCOMPARE(other.mid(2), (QStringList{"Eurotools GmbH", draft}));
+        // The grid's headers name its columns.
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
+        QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Status"));
     }
 
     void dateCellsKeepTheirCalendarDateAndShowTimesInTheUsersZone()
@@ -355,7 +375,7 @@ private Q_SLOTS:
         QCOMPARE(grid->count(), 20);
         QVERIFY(a.orders->oeList()->length() > 20);
         for (int i = 0; i < grid->count(); ++i)
-            QCOMPARE(grid->cellText(i, 2), QStringLiteral("draft"));
+            QCOMPARE(grid->itemAt(i).toObject().value("state").toString(), QStringLiteral("draft"));
 
         // A search that every state would match lists the drafts alone.
         a.orders->getList(QStringLiteral("PX-"));

@@ -144,6 +144,23 @@ private Q_SLOTS:
         QTest::newRow("8.0") << "8.0";
     }
 
+    // The screen fits a phone's and a desktop's window: every card with its
+    // buttons, chart and gauge inside, no sideways scrolling, no label or
+    // chart text cut short.
+    void fitsPhoneAndDesktop_data() { versions_data(); }
+    void fitsPhoneAndDesktop()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openDashboard(shell);
+        QVERIFY(view);
+        for (const QSize& size : {QSize(360, 640), QSize(1280, 800)}) {
+            shell.window.resize(size);
+            SCREENCHECK_NONE(dashtest::layoutFaults(shell, view));
+        }
+    }
+
     // The account types, then the yearly income and expense, then the last
     // year's months, each exactly as the version takes it.
     void chainRequests_data() { versions_data(); }

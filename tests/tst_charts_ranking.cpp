@@ -1,3 +1,4 @@
+#include "DashboardTestSupport.h"
 #include "ErpFixture.h"
 #include "FakeFault.h"
 #include "PlatformFixtures.h"
@@ -11,10 +12,12 @@
 #include "components/callouts/MobileNumberInputCallout.h"
 #include "odoo/models/OdooField.h"
 #include "components/buttons/BaseButton.h"
+#include "components/buttons/NavBackButton.h"
 #include "data/ACChartData.h"
 #include "odoo/services/group/OdooGroupRead.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/DeviceInfo.h"
+#include "platform/ElidedLabel.h"
 #include "views/charts/PieRankingChartView.h"
 #include "views/charts/WarehouseInventoryAnalysisByCategoryChartView.h"
 
@@ -263,6 +266,63 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         platform::registerAllClasses();
+    }
+
+    // A ranking fits a phone's and a desktop's window: its long title gives
+    // way to the action bar's buttons, the pie's labels and the cards are
+    // whole, nothing scrolls sideways.
+    void fitsPhoneAndDesktop_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("screen");
+        for (const char* version : {"6.1", "8.0"}) {
+            QTest::newRow(QByteArray(version) + " customers")
+                << version << "views.charts.SalesRankCustomerByRevenueChartView";
+            QTest::newRow(QByteArray(version) + " categories")
+                << version << "views.charts.SalesRankProductCategoryByRevenueChartView";
+        }
+    }
+    void fitsPhoneAndDesktop()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, screen);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openChart<PieRankingChartView>(shell, screen);
+        QVERIFY(view);
+        QVERIFY(testsupport::waitIdle(*view->oeGroup2()));
+        settle();
+        auto* toolbar = view->findChild<ChartToolbar*>();
+        QVERIFY(toolbar);
+        for (const QSize& size : {QSize(360, 640), QSize(1280, 800)}) {
+            shell.window.resize(size);
+            SCREENCHECK_NONE(dashtest::layoutFaults(shell, view));
+            // The title keeps its whole text, takes the room between the
+            // back button and the action buttons and ends in an ellipsis
+            // where that is too short.
+            auto* title = qobject_cast<platform::ElidedLabel*>(toolbar->titleLabel());
+            QVERIFY(title);
+            QCOMPARE(title->text(), view->title());
+            const QRect titleBox(title->mapTo(toolbar, QPoint(0, 0)), title->size());
+            QVERIFY(titleBox.left() > toolbar->backChartBtn()->geometry().right());
+            QVERIFY(titleBox.right() < toolbar->refreshBtn()->geometry().left());
+            const QString shown = title->shownText();
+            const bool fits = title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width();
+            if (fits) {
+                QCOMPARE(shown, title->text());
+            } else {
+                QVERIFY2(shown.endsWith(QChar(0x2026)) && title->text().startsWith(shown.chopped(1)), qPrintable(shown));
+            }
+            if (size.width() >= 1280)
+                QCOMPARE(shown, title->text());
+            // Every pie label shows whole on a desktop; a short one ("Others")
+            // on a phone too.
+            for (QPieSlice* slice : view->pieSeries()->slices()) {
+                const bool isShort = QFontMetrics(slice->labelFont()).horizontalAdvance(slice->label()) <= 60;
+                if (size.width() >= 1280 || isShort)
+                    QVERIFY2(slice->isLabelVisible(), qPrintable(slice->label()));
+            }
+        }
     }
 
     // Each screen's ranking read, exactly as each server version takes it,

@@ -315,12 +315,29 @@ private Q_SLOTS:
         }
     }
 
+    void badgeLayout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("whole");
+        const QString longest = QStringLiteral("Waiting for the second approval of the purchase manager");
+        for (int width : {360, 1280}) {
+            const QByteArray w = QByteArray::number(width);
+            QTest::newRow(w + " short") << width << QStringLiteral("Quotation") << true;
+            QTest::newRow(w + " two words") << width << QStringLiteral("Sale to Invoice") << true;
+            QTest::newRow(w + " past the maximum") << width << longest << false;
+        }
+    }
     void badgeLayout()
     {
+        QFETCH(int, width);
+        QFETCH(QString, state);
+        QFETCH(bool, whole);
         ItemList list;
-        list.resize(400, 600);
+        list.resize(width, 600);
         list.setItemRenderer([](QWidget* parent) { return new HIconItemRenderer(parent); });
-        list.setDataProvider(js(R"([{"name": "SO001", "state": "draft"}, {"name": "SO002", "state": "x"}])").toArray());
+        list.setDataProvider(QJsonArray{QJsonObject{{"name", "SO001"}, {"state", state}},
+                                        QJsonObject{{"name", "SO002"}, {"state", ""}}});
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         auto* row = qobject_cast<HIconItemRenderer*>(list.rendererAt(0));
@@ -331,30 +348,45 @@ private Q_SLOTS:
         QCOMPARE(row->messageDisplay()->palette().color(QPalette::WindowText), HIconItemRenderer::kMessageColor);
         // Without an info function there is no badge.
         QVERIFY(row->badge()->isHidden());
+        const int titleWithout = row->labelDisplay()->width();
 
-        auto info = [](const QJsonValue& record) {
-            return record.toObject().value("state").toString() == QLatin1String("draft") ? QStringLiteral("Quotation")
-                                                                                         : QString();
-        };
+        auto info = [](const QJsonValue& record) { return record.toObject().value("state").toString(); };
         row->setInfoFunction(info);
         other->setInfoFunction(info);
-        QCOMPARE(row->infoText(), QStringLiteral("Quotation"));
-        QCOMPARE(row->badgeLabel()->text(), QStringLiteral("Quotation"));
-        const int w = row->width();
-        const QRect title = row->labelDisplay()->geometry();
-        QCOMPARE(title.width(), w - platform::dpi(73));
-        const QRect badge = row->badge()->geometry();
-        QCOMPARE(badge.size(), QSize(platform::dpi(68), platform::dpi(16)));
-        QCOMPARE(badge.x(), title.x() + title.width() - platform::dpi(10));
-        QCOMPARE(badge.y(), title.y() + platform::dpi(4));
+        QCOMPARE(row->infoText(), state);
         QVERIFY(row->badge()->isVisible());
         QVERIFY(row->badgeLabel()->font().bold());
 
-        // An empty badge text hides the badge; the title keeps its width.
+        // The badge shows its whole text when it fits the maximum, else the
+        // text's start and an ellipsis, on a badge of the maximum width.
+        const QRect badge = row->badge()->geometry();
+        const QLabel* text = row->badgeLabel();
+        const QFontMetrics metrics(text->font());
+        QVERIFY2(metrics.horizontalAdvance(text->text()) <= text->width(), qPrintable(text->text()));
+        QVERIFY(text->geometry().height() >= metrics.height());
+        if (whole) {
+            QCOMPARE(text->text(), state);
+            QVERIFY(badge.width() < platform::dpi(HIconItemRenderer::kBadgeMaxUnits));
+        } else {
+            QVERIFY(text->text().endsWith(QChar(0x2026)));
+            QVERIFY(state.startsWith(text->text().chopped(1)));
+            QCOMPARE(badge.width(), platform::dpi(HIconItemRenderer::kBadgeMaxUnits));
+        }
+        QCOMPARE(badge.y(), row->labelDisplay()->y() + platform::dpi(4));
+
+        // The title takes the line up to the badge; the badge stays left of
+        // the arrow.
+        const QRect title = row->labelDisplay()->geometry();
+        QVERIFY(title.right() < badge.left());
+        QVERIFY(title.width() >= badge.left() - title.left() - platform::dpi(10));
+        QVERIFY(badge.right() < row->decoratorDisplay()->geometry().left());
+        QVERIFY(row->rect().contains(badge));
+
+        // An empty badge text hides the badge; the title has the whole line.
         QCOMPARE(other->infoText(), QString());
         QVERIFY(other->badge()->isHidden());
         QCOMPARE(other->badge()->width(), 0);
-        QCOMPARE(other->labelDisplay()->width(), other->width() - platform::dpi(73));
+        QCOMPARE(other->labelDisplay()->width(), titleWithout);
     }
 
     void swipeIndicator()

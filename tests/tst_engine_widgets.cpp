@@ -156,6 +156,86 @@ private Q_SLOTS:
         QCOMPARE(rule.bottom(), widget->height() - 2);
     }
 
+    // An assistive tool reads each field as its label and its shown value:
+    // the field, its value label and the control the user acts on (the
+    // field itself, or its lookup button or switch) carry both.
+    void accessibilityNamesFieldAndValue_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << "text" << "PO-12";
+        QTest::newRow("selection") << "selection" << "Quotation Sent";
+        QTest::newRow("date") << "date" << "";
+        QTest::newRow("number") << "number" << "";
+        QTest::newRow("switch") << "switch" << "";
+    }
+    void accessibilityNamesFieldAndValue()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        EngineApp app;
+        OdooViewLoad loader;
+        MobileInputBase* widget = nullptr;
+        QWidget* control = nullptr;
+        const QString prompt = QStringLiteral("Customer Reference");
+        if (kind == u"text") {
+            widget = new MobileTextInput;
+            control = widget;
+        } else if (kind == u"selection") {
+            auto* w = new MobileSelectionInput;
+            w->setOeFieldInfo(field(w, "state", {{"type", "selection"}, {"selection", kStates}}));
+            widget = w;
+            control = w->lookupBtn();
+        } else if (kind == u"date") {
+            auto* w = new MobileDateInput;
+            w->setOeFieldInfo(field(w, "date_order", {{"type", "date"}}));
+            widget = w;
+            control = w->lookupBtn();
+        } else if (kind == u"number") {
+            auto* w = new MobileNumberInput;
+            w->setOeFieldInfo(field(w, "amount", {{"type", "float"}}));
+            widget = w;
+            control = w;
+        } else {
+            auto* w = new MobileSwitchInput;
+            widget = w;
+            control = w->toggleSwitch();
+        }
+        widget->setOeViewLoader(&loader);
+        app.put(widget);
+        widget->setPrompt(prompt);
+        const QJsonValue value = kind == u"text"        ? QJsonValue("PO-12")
+                                 : kind == u"selection" ? QJsonValue("sent")
+                                 : kind == u"date"      ? QJsonValue("2014-03-05")
+                                 : kind == u"number"    ? QJsonValue(1234.5)
+                                                        : QJsonValue(true);
+        widget->setData(value);
+        runFrames();
+
+        QAccessibleInterface* acting = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(acting);
+        QVERIFY2(acting->text(QAccessible::Name).contains(prompt), qPrintable(acting->text(QAccessible::Name)));
+        if (kind == u"switch") {
+            QCOMPARE(acting->role(), QAccessible::CheckBox);
+            QVERIFY(acting->state().checked);
+            return;
+        }
+        const QString shownValue = shown(widget);
+        QVERIFY(!shownValue.isEmpty());
+        if (!expected.isEmpty())
+            QCOMPARE(shownValue, expected);
+        auto carriesValue = [&](QAccessibleInterface* i) {
+            return i->text(QAccessible::Value) == shownValue || i->text(QAccessible::Description) == shownValue;
+        };
+        QVERIFY2(carriesValue(acting), qPrintable(acting->text(QAccessible::Description)));
+        QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(whole->text(QAccessible::Name), prompt);
+        QVERIFY(carriesValue(whole));
+        QAccessibleInterface* valueLabel = QAccessible::queryAccessibleInterface(widget->textLabel());
+        QCOMPARE(valueLabel->text(QAccessible::Name), prompt);
+        QVERIFY2(carriesValue(valueLabel), qPrintable(valueLabel->text(QAccessible::Description)));
+    }
+
     void fillsAndProgrammaticWritesNeverRaiseChange()
     {
         EngineApp app;

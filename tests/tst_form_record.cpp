@@ -6,6 +6,7 @@
 
 #include "EngineFixtures.h"
 #include "FormTestSupport.h"
+#include "ScreenChecks.h"
 
 #include "FakeFault.h"
 #include "components/MobileTextInput.h"
@@ -14,6 +15,7 @@
 #include "components/callouts/MobileConfirmationCallout.h"
 #include "components/callouts/MobileTextInputCallout.h"
 #include "platform/Resources.h"
+#include "platform/Units.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +87,8 @@ class TestFormRecord : public QObject
 private Q_SLOTS:
     void openReadsAndFills_data() { addVersions(); }
     void openReadsAndFills();
+    void readsAtPhoneAndDesktopWidth_data() { addVersions(); }
+    void readsAtPhoneAndDesktopWidth();
     void editAndSave_data() { addVersions(); }
     void editAndSave();
     void editWhileSaving_data() { addVersions(); }
@@ -110,6 +114,43 @@ private Q_SLOTS:
     void pages();
     void withoutData();
 };
+
+// The form reads well at a phone's and at a desktop's width: on a wide
+// window its column is capped and centred, so that labels and values stay
+// together; every text has a contrast of at least 4.5:1 with what is drawn
+// behind it.
+void TestFormRecord::readsAtPhoneAndDesktopWidth()
+{
+    QFETCH(QString, version);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    FormView* form = a.open(QJsonArray{"sale.order", order(59, "SO059")});
+    QVERIFY(form);
+    QVERIFY(!form->oeViewLoad()->visibleFieldsUI().isEmpty());
+    for (const QSize& size : {QSize(360, 640), QSize(1280, 800)}) {
+        a.shell.window.resize(size);
+        a.shell.window.grab();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QWidget* viewport = form->mainSC()->viewport();
+        const QRect panel = form->mainPanel()->geometry();
+        if (size.width() < 600) {
+            QCOMPARE(panel.width(), viewport->width());
+        } else {
+            QVERIFY2(panel.width() <= platform::dpi(FormView::kReadingWidthUnits), qPrintable(QString::number(panel.width())));
+            QVERIFY(qAbs(panel.left() - (viewport->width() - panel.right() - 1)) <= 1);
+        }
+        // Each field's label and value lie within the column.
+        for (MobileInputBase* w : form->oeViewLoad()->visibleFieldsUI()) {
+            if (!w->isVisible())
+                continue;
+            for (QWidget* part : {static_cast<QWidget*>(w->promptLabel()), static_cast<QWidget*>(w->textLabel())}) {
+                const QRect in(part->mapTo(form->mainPanel(), QPoint(0, 0)), part->size());
+                QVERIFY2(form->mainPanel()->rect().contains(in), qPrintable(w->oeName()));
+            }
+        }
+        SCREENCHECK_NONE(screencheck::lowContrast(form));
+    }
+}
 
 void TestFormRecord::openReadsAndFills()
 {

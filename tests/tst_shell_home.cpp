@@ -2,6 +2,7 @@
 // 8.0 mode; its header panel, placeholder and the drawer's skin.
 
 #include "ShellHomeTestSupport.h"
+#include "ScreenChecks.h"
 
 #include "FakeFault.h"
 #include "PlatformFixtures.h"
@@ -30,6 +31,7 @@
 
 #include <QLineEdit>
 
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QScrollEvent>
@@ -219,12 +221,18 @@ private Q_SLOTS:
     void startupRequests();
     void headerPanelGuards_data();
     void headerPanelGuards();
+    void headerShowsWhatIsKnownWhenTheUserCannotBeRead_data() { testsupport::addVersionRows(); }
+    void headerShowsWhatIsKnownWhenTheUserCannotBeRead();
+    void headerShowsTheUsersPhotoAsTheDrawerDoes_data() { testsupport::addVersionRows(); }
+    void headerShowsTheUsersPhotoAsTheDrawerDoes();
     void leafListing_data() { testsupport::addVersionRows(); }
     void leafListing();
     void newButtonWhereTheActionCreates_data();
     void newButtonWhereTheActionCreates();
     void contextsAndDomains();
     void keywordSearch();
+    void keywordSearchThroughAccessibility_data() { testsupport::addVersionRows(); }
+    void keywordSearchThroughAccessibility();
     void countToast_data();
     void countToast();
     void countToastAfterData();
@@ -389,6 +397,57 @@ void TestShellHome::headerPanelGuards()
     QVERIFY(panel.userLabel()->text().startsWith(user));
     QCOMPARE(panel.companyLabel()->text(), companyText);
     QVERIFY(!panel.dateLabel()->text().isEmpty());
+}
+
+void TestShellHome::headerShowsWhatIsKnownWhenTheUserCannotBeRead()
+{
+    QFETCH(QString, version);
+    testsupport::ScopedClock clock(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    ShellApp shell(version);
+    QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+    const QString userRoute = version == u"6.1" ? QStringLiteral("/web/dataset/get") : QStringLiteral("/web/dataset/search_read");
+    shell.server().setFailure(userRoute, FakeOdooServer::Failure::Http500);
+    shell.navigator()->pushView(QString::fromLatin1(HomeView::className));
+    shell.navigator()->finishTransition();
+    Home h(shell);
+    QVERIFY(h.view);
+    OdooHomePanel* panel = h.view->homePanel();
+    QVERIFY(!panel->oeUserInfo()->records().size());
+    QVERIFY(!shell.requests(userRoute).isEmpty());
+
+    QCOMPARE(panel->dayofweekLabel()->text(), QStringLiteral("Thursday"));
+    QCOMPARE(panel->dateLabel()->text(), QStringLiteral("05 March 2026"));
+    QCOMPARE(panel->userLabel()->text(), QStringLiteral("demo@127.0.0.1/") + shell.server().databaseName());
+    QCOMPARE(panel->companyLabel()->text(), QString());
+    QVERIFY(panel->isVisible());
+    for (QLabel* label : {panel->dayofweekLabel(), panel->dateLabel(), panel->userLabel()})
+        QVERIFY2(label->isVisible() && label->height() >= label->fontMetrics().height(), qPrintable(label->text()));
+}
+
+void TestShellHome::headerShowsTheUsersPhotoAsTheDrawerDoes()
+{
+    QFETCH(QString, version);
+    Home h(version);
+    REQUIRE_HOME(h);
+    QTRY_VERIFY(!h.drawer()->photoDisplay()->pixmap().isNull());
+    // The demo user's employee picture: "photo" on 6.1, "image_small" later.
+    const QString file = QStringLiteral(ODOO_DEMO_DATA_DIR "/files/images/")
+                         + (version == u"6.1" ? QStringLiteral("employee_demo.png") : QStringLiteral("employee_demo_small.png"));
+    const QImage expected(file);
+    QVERIFY(!expected.isNull());
+    OdooHomePanel* panel = h.view->homePanel();
+    QCOMPARE(panel->photo().toImage().convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
+
+    // On screen: the middle of the picture is the photo's middle (the face),
+    // not the placeholder's white disc on the header's purple.
+    QVERIFY(panel->picture()->isVisible());
+    const QImage shown = panel->picture()->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    const QColor face = expected.pixelColor(expected.width() / 2, expected.height() / 2);
+    QVERIFY2(qAbs(middle.red() - face.red()) < 24 && qAbs(middle.green() - face.green()) < 24
+                 && qAbs(middle.blue() - face.blue()) < 24,
+             qPrintable(middle.name() + QStringLiteral(" vs ") + face.name()));
 }
 
 void TestShellHome::leafListing()
@@ -580,6 +639,66 @@ void TestShellHome::keywordSearch()
     QCOMPARE(readsOf(h.shell, QStringLiteral("sale.order")).last().params.value("domain").toArray(),
              (QJsonArray{QJsonArray{"state", "not in", QJsonArray{"draft", "sent", "cancel"}}}));
     QCOMPARE(home->oeDataset()->length(), 54u);
+}
+
+// The search as an assistive tool drives it: the list's search button, the
+// named search field and the pop-up's Search button, each through Qt's
+// accessibility interface; while the modal pop-up is open the screen below
+// answers no action.
+void TestShellHome::keywordSearchThroughAccessibility()
+{
+    QFETCH(QString, version);
+    Home h(version);
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(salesOrders));
+    HomeView* home = h.view;
+    SearchCallout* callout = home->searchCallout();
+    const int before = h.shell.navigator()->length();
+
+    QVERIFY(screencheck::press(QAccessible::queryAccessibleInterface(home->searchBtn())));
+    settle();
+    QVERIFY(callout->isOpen());
+
+    // The field is named; the pop-up's buttons are found by their names.
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(callout->searchInput());
+    QCOMPARE(field->role(), QAccessible::EditableText);
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Search"));
+    QString brokenAt;
+    QVERIFY2(screencheck::reachableFromWindow(field, &brokenAt), qPrintable(brokenAt));
+    callout->searchInput()->setText(QStringLiteral("tuin"));
+
+    // Below the pop-up: the list's own buttons are unavailable, and a
+    // press sent all the same does nothing.
+    for (QWidget* below : {static_cast<QWidget*>(home->searchBtn()), static_cast<QWidget*>(home->newBtn()),
+                           static_cast<QWidget*>(home->navBtn())}) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(below);
+        QVERIFY2(i->state().disabled, qPrintable(screencheck::describe(below)));
+        QVERIFY2(!screencheck::offersPress(i), qPrintable(screencheck::describe(below)));
+        i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+    }
+    QVERIFY(callout->isOpen());
+    QVERIFY(!home->drawer()->isOpen());
+    QCOMPARE(h.shell.navigator()->length(), before);
+    // Nor does a tap reach them.
+    QTest::mouseClick(home->navBtn(), Qt::LeftButton);
+    settle();
+    QVERIFY(!home->drawer()->isOpen());
+    QVERIFY(callout->isOpen());
+
+    QAccessibleInterface* search = screencheck::findNamed(callout, QStringLiteral("Search"), QAccessible::Button);
+    QVERIFY(search);
+    QCOMPARE(search->object(), callout->searchBtn());
+    QVERIFY(screencheck::press(search));
+    QVERIFY(h.waitForList());
+    QVERIFY(!callout->isOpen());
+    const auto reads = readsOf(h.shell, QStringLiteral("sale.order"));
+    QCOMPARE(reads.size(), 2);
+    QVERIFY(QJsonDocument(reads.last().params.value("domain").toArray()).toJson().contains("tuin"));
+
+    // Closed, the screen answers again.
+    QVERIFY(screencheck::offersPress(QAccessible::queryAccessibleInterface(home->navBtn())));
+    QVERIFY(!QAccessible::queryAccessibleInterface(home->navBtn())->state().disabled);
 }
 
 void TestShellHome::countToast_data()

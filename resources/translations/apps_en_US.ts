@@ -60,8 +60,8 @@
         <translation>Point of Sale</translation>
     </message>
     <message id="customapp.pointofsale.description">
-        <source>-</source>
-        <translation>-</translation>
+        <source>Products and incoming shipments at the counter (preview)</source>
+        <translation>Products and incoming shipments at the counter (preview)</translation>
     </message>
     <message id="customapp.warehousemanagement">
         <source>Warehouse Management (v6.1)</source>
@@ -98,6 +98,22 @@
     <message id="map.title">
         <source>Map</source>
         <translation>Map</translation>
+    </message>
+    <message id="map.tiles.failed">
+        <source>The map tiles could not be loaded: %1</source>
+        <translation>The map tiles could not be loaded: %1</translation>
+    </message>
+    <message id="map.tiles.status">
+        <source>the tile server answered %1</source>
+        <translation>the tile server answered %1</translation>
+    </message>
+    <message id="map.tiles.notPicture">
+        <source>the tile server&apos;s answer is not a picture</source>
+        <translation>the tile server&apos;s answer is not a picture</translation>
+    </message>
+    <message id="map.tiles.noService">
+        <source>no map tile service is set up</source>
+        <translation>no map tile service is set up</translation>
     </message>
     <message id="map.all">
         <source>All</source>

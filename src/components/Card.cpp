@@ -70,6 +70,8 @@ Card::Card(QWidget* parent)
 
     for (QLabel* label : {m_titleDisplay, m_subtitleDisplay}) {
         label->setTextFormat(Qt::PlainText);
+        // A long title or period wraps rather than widen the card.
+        label->setWordWrap(true);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, QColor(0x333333));
         label->setPalette(palette);

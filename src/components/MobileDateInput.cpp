@@ -126,5 +126,5 @@ void MobileDateInput::editorClosed(bool commit, const QVariant& data)
 void MobileDateInput::showDate()
 {
     textLabel()->setText(m_formatter.format(m_selectedDate));
-    setAccessibleDescription(textLabel()->text());
+    setValueDescription(textLabel()->text());
 }

@@ -93,7 +93,8 @@ MobileInputBase::MobileInputBase(QWidget* parent)
     hintFont.setPointSizeF(hintFont.pointSizeF() * 0.85);
     m_hintLabel->setFont(hintFont);
     QPalette hintPalette = m_hintLabel->palette();
-    hintPalette.setColor(QPalette::WindowText, QColor(0x77, 0x77, 0x77));
+    // Dark enough for 4.5:1 on white.
+    hintPalette.setColor(QPalette::WindowText, QColor(0x66, 0x66, 0x66));
     m_hintLabel->setPalette(hintPalette);
     m_hintLabel->hide();
     m_indicatorIsRequired->hide();
@@ -254,7 +255,16 @@ void MobileInputBase::setAccessory(QWidget* accessory)
         accessory->setParent(this);
         m_valueRow->addWidget(accessory, 0, Qt::AlignVCenter);
         accessory->show();
+        accessory->setAccessibleDescription(accessibleDescription());
     }
+}
+
+void MobileInputBase::setValueDescription(const QString& text)
+{
+    setAccessibleDescription(text);
+    m_textLabel->setAccessibleDescription(text);
+    if (m_accessory)
+        m_accessory->setAccessibleDescription(text);
 }
 
 void MobileInputBase::emitChangeLater()
@@ -306,5 +316,8 @@ void MobileInputBase::resizeEvent(QResizeEvent* event)
 
 void MobileInputBase::updateAccessibleName()
 {
-    setAccessibleName(m_prompt.isEmpty() ? m_oeName : m_prompt);
+    // The value label is read as the field's value, under the field's name.
+    const QString name = m_prompt.isEmpty() ? m_oeName : m_prompt;
+    setAccessibleName(name);
+    m_textLabel->setAccessibleName(name);
 }

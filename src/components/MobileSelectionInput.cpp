@@ -86,7 +86,7 @@ void MobileSelectionInput::choose(const QJsonValue& key, const QString& label)
     m_key = jsonv::truthy(key) || key.isString() || key.isDouble() ? key : QJsonValue(false);
     m_selectedValue = m_key.isBool() ? QString() : jsonv::toText(m_key);
     textLabel()->setText(label);
-    setAccessibleDescription(label);
+    setValueDescription(label);
 }
 
 void MobileSelectionInput::setSelectedValue(const QString& key)

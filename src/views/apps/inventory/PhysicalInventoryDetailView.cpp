@@ -223,6 +223,7 @@ void PhysicalInventoryDetailView::buildLocationGroup()
     m_locationSearchInput = new SearchInput(g);
     m_locationSearchInput->setObjectName(QStringLiteral("locationSearchInput"));
     m_locationSearchInput->setPlaceholderText(uiText("inventory.locationPrompt"));
+    m_locationSearchInput->setAccessibleName(m_locationSearchInput->placeholderText());
     m_locationScanBtn = new ZBarScanButton(g);
     m_locationScanBtn->setObjectName(QStringLiteral("locationScanBtn"));
     m_locationScanBtn->setInputControl(m_locationSearchInput);
@@ -265,6 +266,7 @@ void PhysicalInventoryDetailView::buildScanGroup()
     m_searchInput = new SearchInput(g);
     m_searchInput->setObjectName(QStringLiteral("searchInput"));
     m_searchInput->setPlaceholderText(uiText("inventory.productPrompt"));
+    m_searchInput->setAccessibleName(m_searchInput->placeholderText());
     m_productScanBtn = new ZBarScanButton(g);
     m_productScanBtn->setObjectName(QStringLiteral("productScanBtn"));
     m_productScanBtn->setInputControl(m_searchInput);
