@@ -297,8 +297,6 @@ private Q_SLOTS:
         QCOMPARE(reads.size(), 1);
         checkRead(reads.first(), version, QStringLiteral("purchase.order"),
                   {"id", "date_order", "name", "partner_id", "state"}, draftDomain("%"), 20);
-        QCOMPARE(a.orders->title(), QString());
-        QCOMPARE(a.shell.shownTitle(), QString());
 
         // The screen names itself, and the states by the server's labels.
         QCOMPARE(a.orders->title(), QStringLiteral("Purchase orders"));

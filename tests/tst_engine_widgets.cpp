@@ -14,6 +14,7 @@
 #include "components/MobileSwitchInput.h"
 #include "components/MobileTextInput.h"
 #include "components/ToggleSwitch.h"
+#include "components/WrapLabel.h"
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
@@ -74,6 +75,53 @@ class TestEngineWidgets : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The field labels answer the heights a plain word-wrapped label gives,
+    // for a text that fits on one line and for one that wraps, at widths
+    // asked in turn and again, and after a change of text or font.
+    void wrapLabelHeights_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one short line") << QStringLiteral("Customer Reference");
+        QTest::newRow("a long line that wraps")
+            << QStringLiteral("The delivery address of the order, used for every picking made from its lines");
+        QTest::newRow("two lines") << QStringLiteral("Street\nCity");
+        QTest::newRow("a space at the end") << QStringLiteral("Total ");
+        QTest::newRow("rich text") << QStringLiteral("<b>Total</b> amount");
+        QTest::newRow("not Latin") << QStringLiteral("Ελληνικά και 日本語のテキスト");
+        QTest::newRow("empty") << QString();
+    }
+    void wrapLabelHeights()
+    {
+        QFETCH(QString, text);
+        WrapLabel label;
+        QLabel plain;
+        plain.setWordWrap(true);
+        const auto same = [&](const char* step) {
+            for (int width : {400, 60, 400, 25, 1000, 60, 141}) {
+                if (label.heightForWidth(width) != plain.heightForWidth(width)) {
+                    qWarning("%s at %d: %d, a plain label %d", step, width, label.heightForWidth(width),
+                             plain.heightForWidth(width));
+                    return false;
+                }
+            }
+            return true;
+        };
+        label.setText(text);
+        plain.setText(text);
+        QVERIFY(same("text"));
+        label.setText(text + QStringLiteral(" and more words after it"));
+        plain.setText(text + QStringLiteral(" and more words after it"));
+        QVERIFY(same("longer text"));
+        QFont big = label.font();
+        big.setPixelSize(30);
+        label.setFont(big);
+        plain.setFont(big);
+        QVERIFY(same("larger font"));
+        label.setContentsMargins(4, 2, 4, 2);
+        plain.setContentsMargins(4, 2, 4, 2);
+        QVERIFY(same("margins"));
+    }
+
     void cleanup() { testsupport::flushDeletes(); }
 
     // ---- the contract ----

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void saveError_data() { addVersions(); }
     void saveError();
     void recordWithoutName();
+    void formLaidOutOnce_data() { addVersions(); }
+    void formLaidOutOnce();
     void recordGoneOnTheServer_data() { addVersions(); }
     void recordGoneOnTheServer();
     void createFromList_data() { addVersions(); }
@@ -329,6 +331,36 @@ void TestFormRecord::saveError()
     QCOMPARE(a.widget(QStringLiteral("client_order_ref"))->data(), QJsonValue("PO-1"));
     QVERIFY(a.widget(QStringLiteral("client_order_ref"))->isModified());
     QVERIFY(form->editMode());
+}
+
+// The form's widgets are made before their container shows, so the form
+// is laid out whole. Fields that show one by one into a form on screen lay
+// it out again for each field: its row container then takes a new size
+// about once per field or two. Laid out whole it takes its size a few times
+// (the scroll bar coming, the record's values filling in).
+void TestFormRecord::formLaidOutOnce()
+{
+    QFETCH(QString, version);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    struct Resizes : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize && watched->objectName() == QLatin1String("mainFormContainer"))
+                ++count;
+            return false;
+        }
+    } resizes;
+    qApp->installEventFilter(&resizes);
+    FormView* form = a.open(QJsonArray{"sale.order", order(59, "SO059"), QJsonObject()});
+    qApp->removeEventFilter(&resizes);
+    QVERIFY(form);
+    const int fields = int(form->oeViewLoad()->visibleFieldsUI().size());
+    QVERIFY2(fields > 10, "the order form has fields");
+    QVERIFY(form->mainFormContainer()->isVisible());
+    QVERIFY2(resizes.count * 4 < fields, qPrintable(QStringLiteral("%1 resizes for %2 fields").arg(resizes.count).arg(fields)));
 }
 
 void TestFormRecord::recordWithoutName()

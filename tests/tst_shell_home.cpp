@@ -7,6 +7,7 @@
 #include "FakeFault.h"
 #include "PlatformFixtures.h"
 #include "components/EmptyListIndicator.h"
+#include "components/HSwipeRefresh.h"
 #include "components/NavigationDrawer.h"
 #include "components/OdooList.h"
 #include "components/buttons/BaseButton.h"
@@ -35,6 +36,8 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QScrollEvent>
+#include <QScroller>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -236,6 +239,9 @@ private Q_SLOTS:
     void countToast_data();
     void countToast();
     void countToastAfterData();
+    void pagingWithoutDragging_data();
+    void pagingWithoutDragging();
+    void slowPullRefreshesOnce();
     void openRecord();
     void dirtyFlagReRead();
     void pendingActions_data() { testsupport::addVersionRows(); }
@@ -762,6 +768,121 @@ void TestShellHome::countToastAfterData()
     QVERIFY(h.waitForList());
     QCOMPARE(h.view->oeDataset()->length(), 0u);
     QVERIFY(!platform::Toast::isShowing());
+}
+
+// Reaching the end of the list by the wheel, the keys or the scroll bar
+// reads the next page, as a drag past the end does; page after page until
+// the server's count is loaded, then nothing more.
+void TestShellHome::pagingWithoutDragging_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("wheel") << QStringLiteral("wheel");
+    QTest::newRow("End key") << QStringLiteral("End");
+    QTest::newRow("Page Down key") << QStringLiteral("PageDown");
+    QTest::newRow("Down key") << QStringLiteral("Down");
+    QTest::newRow("scroll bar") << QStringLiteral("bar");
+}
+
+void TestShellHome::pagingWithoutDragging()
+{
+    QFETCH(QString, how);
+    Home h(QStringLiteral("8.0"));
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(salesOrders));
+    OdooList* list = h.view->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    const int total = int(h.view->oeDataset()->length());
+    QVERIFY2(total > 40, "the demo server holds more than two pages of orders");
+    QCOMPARE(list->count(), 20);
+    QVERIFY(bar->isVisible());
+    const int firstReads = int(readsOf(h.shell, QStringLiteral("sale.order")).size());
+
+    const auto step = [&] {
+        if (how == QLatin1String("wheel")) {
+            const QPointF at(list->viewport()->width() / 2.0, list->viewport()->height() / 2.0);
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list->viewport(), &wheel);
+        } else if (how == QLatin1String("bar")) {
+            // A click on the groove under the handle pages down.
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 2));
+        } else {
+            const Qt::Key key = how == QLatin1String("End")        ? Qt::Key_End
+                                : how == QLatin1String("PageDown") ? Qt::Key_PageDown
+                                                                   : Qt::Key_Down;
+            QTest::keyClick(list, key);
+        }
+        QVERIFY(h.waitForList());
+    };
+    QList<int> expected{0};
+    for (int offset = 20; offset < total; offset += 20)
+        expected << offset;
+    // Steps until every page is there, and as many again: a user keeps
+    // going at the end.
+    for (int i = 0; i < 400 && list->count() < total; ++i)
+        step();
+    QCOMPARE(list->count(), total);
+    for (int i = 0; i < 10; ++i)
+        step();
+    QList<int> offsets;
+    const QList<FakeRequestLogEntry> reads = readsOf(h.shell, QStringLiteral("sale.order"));
+    for (qsizetype i = firstReads - 1; i < reads.size(); ++i)
+        offsets << reads.at(i).params.value("offset").toInt();
+    QCOMPARE(offsets, expected);
+    QCOMPARE(rowOf(list, jsonv::toText(jsonv::get(h.view->oeDataset()->records().last(), "name"))), total - 1);
+}
+
+// A slow pull against a server that answers at once: one read of the
+// first page, and the bar says what the pull does while it runs.
+void TestShellHome::slowPullRefreshesOnce()
+{
+    Home h(QStringLiteral("8.0"));
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(salesOrders));
+    OdooList* list = h.view->list();
+    HSwipeRefresh* bar = h.view->swipeRefresh();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QString());
+    const int before = int(readsOf(h.shell, QStringLiteral("sale.order")).size());
+
+    QScroller* scroller = QScroller::scroller(list->viewport());
+    qint64 t = 1000;
+    QPointF point(list->viewport()->width() / 2.0, 20);
+    scroller->handleInput(QScroller::InputPress, point, t);
+    QStringList texts;
+    qreal deepest = 0;
+    bool textFits = true;
+    QObject::connect(bar, &HSwipeRefresh::textChanged, list, [&] {
+        const QString text = bar->text();
+        texts << text;
+        const QLabel* stat = bar->stat();
+        const QFontMetrics metrics(stat->font());
+        textFits = textFits && stat->isVisible() && stat->height() >= metrics.height()
+            && stat->width() >= metrics.horizontalAdvance(text);
+    });
+    // About a second of pulling, a few pixels a frame; the reply comes
+    // back while the list is still pulled down.
+    for (int i = 0; i < 70; ++i) {
+        point.ry() += 6;
+        t += 16;
+        scroller->handleInput(QScroller::InputMove, point, t);
+        QTest::qWait(16);
+        deepest = qMin(deepest, list->verticalPosition());
+    }
+    QVERIFY2(-deepest >= list->visibleHeight() / 4, qPrintable(QString::number(deepest)));
+    scroller->handleInput(QScroller::InputRelease, point, t + 16);
+    QTRY_COMPARE_WITH_TIMEOUT(scroller->state(), QScroller::Inactive, 5000);
+    QVERIFY(h.waitForList());
+
+    const QList<FakeRequestLogEntry> reads = readsOf(h.shell, QStringLiteral("sale.order"));
+    QCOMPARE(reads.size(), before + 1);
+    QCOMPARE(reads.last().params.value("offset").toInt(), 0);
+    QVERIFY2(texts.contains(QStringLiteral("Pull down to refresh")), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(QStringLiteral("Refreshing\u2026")), qPrintable(texts.join('|')));
+    QVERIFY(textFits);
+    QCOMPARE(texts.last(), QString());
+    QCOMPARE(list->verticalPosition(), 0);
+    QCOMPARE(bar->text(), QString());
 }
 
 void TestShellHome::newButtonWhereTheActionCreates_data()

@@ -2,6 +2,7 @@
 
 #include "components/HGradientRule.h"
 #include "components/IndicatorRequired.h"
+#include "components/WrapLabel.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
@@ -58,7 +59,7 @@ MobileInputBase::MobileInputBase(QWidget* parent)
     , m_hintLabel(nullptr)
     , m_indicatorIsModified(nullptr)
     , m_indicatorIsRequired(nullptr)
-    , m_promptLabel(new QLabel(this))
+    , m_promptLabel(new WrapLabel(this))
     , m_textLabel(nullptr)
     , m_rule(nullptr)
     , m_column(new QVBoxLayout(this))
@@ -66,8 +67,8 @@ MobileInputBase::MobileInputBase(QWidget* parent)
     , m_emptyField(new OdooField(this))
 {
     m_indicatorIsRequired = new IndicatorRequired(this);
-    m_hintLabel = new QLabel(this);
-    m_textLabel = new QLabel(this);
+    m_hintLabel = new WrapLabel(this);
+    m_textLabel = new WrapLabel(this);
     auto* dot = new ModifiedDot(this);
     dot->setColor(QColor::fromRgb(m_modifiedIndicatorColor));
     m_indicatorIsModified = dot;

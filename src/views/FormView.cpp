@@ -412,7 +412,7 @@ void FormView::buildForm()
         const QString title = arch->attr(QStringLiteral("string"));
         if (!title.isEmpty())
             m_mainPanelTitle->setText(title);
-        arch->getView(m_oeViewLoad, arch, m_formContainer, m_mainFormContainer);
+        arch->buildForm(m_oeViewLoad, m_formContainer, m_mainFormContainer);
     }
     m_formBuilt = true;
     setBusyB(false);
