@@ -55,7 +55,8 @@ private:
 MobileInputBase::MobileInputBase(QWidget* parent)
     : QWidget(parent)
     // The parts in the order the contract gives: prompt, required marker,
-    // hint and value labels, modified dot.
+    // hint and value labels, modified dot; the marker, the hint and the dot
+    // take their places among them when made.
     , m_hintLabel(nullptr)
     , m_indicatorIsModified(nullptr)
     , m_indicatorIsRequired(nullptr)
@@ -63,22 +64,15 @@ MobileInputBase::MobileInputBase(QWidget* parent)
     , m_textLabel(nullptr)
     , m_rule(nullptr)
     , m_column(new QVBoxLayout(this))
+    , m_topRow(new QHBoxLayout)
     , m_valueRow(new QHBoxLayout)
     , m_emptyField(new OdooField(this))
 {
-    m_indicatorIsRequired = new IndicatorRequired(this);
-    m_hintLabel = new WrapLabel(this);
     m_textLabel = new WrapLabel(this);
-    auto* dot = new ModifiedDot(this);
-    dot->setColor(QColor::fromRgb(m_modifiedIndicatorColor));
-    m_indicatorIsModified = dot;
     m_rule = new HGradientRule(this);
 
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    m_indicatorIsRequired->setObjectName(QStringLiteral("indicatorIsRequired"));
-    m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_textLabel->setObjectName(QStringLiteral("textLabel"));
-    m_indicatorIsModified->setObjectName(QStringLiteral("indicatorIsModified"));
 
     QFont promptFont = m_promptLabel->font();
     promptFont.setBold(true);
@@ -88,35 +82,78 @@ MobileInputBase::MobileInputBase(QWidget* parent)
     m_textLabel->setWordWrap(true);
     m_textLabel->setTextFormat(Qt::PlainText);
     m_textLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_hintLabel->setWordWrap(true);
-    m_hintLabel->setTextFormat(Qt::PlainText);
-    QFont hintFont = m_hintLabel->font();
-    hintFont.setPointSizeF(hintFont.pointSizeF() * 0.85);
-    m_hintLabel->setFont(hintFont);
-    QPalette hintPalette = m_hintLabel->palette();
-    // Dark enough for 4.5:1 on white.
-    hintPalette.setColor(QPalette::WindowText, QColor(0x66, 0x66, 0x66));
-    m_hintLabel->setPalette(hintPalette);
-    m_hintLabel->hide();
-    m_indicatorIsRequired->hide();
-    m_indicatorIsModified->hide();
 
     m_column->setContentsMargins(platform::dpi(10), platform::dpi(6), platform::dpi(10), platform::dpi(8));
     m_column->setSpacing(platform::dpi(2));
-    auto* top = new QHBoxLayout;
-    top->setSpacing(platform::dpi(6));
-    top->addWidget(m_promptLabel, 1);
-    top->addWidget(m_indicatorIsRequired, 0, Qt::AlignVCenter);
-    top->addWidget(m_indicatorIsModified, 0, Qt::AlignVCenter);
-    m_column->addLayout(top);
+    m_topRow->setSpacing(platform::dpi(6));
+    m_topRow->addWidget(m_promptLabel, 1);
+    m_column->addLayout(m_topRow);
     m_valueRow->setSpacing(platform::dpi(6));
     m_valueRow->addWidget(m_textLabel, 1);
     m_column->addLayout(m_valueRow);
-    m_column->addWidget(m_hintLabel);
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMinimumHeight(platform::dpi(48));
     connect(this, &MobileInputBase::change, this, [this] { setIsInvalid(false); });
+}
+
+QLabel* MobileInputBase::hintLabel() const
+{
+    if (m_hintLabel)
+        return m_hintLabel;
+    auto* self = const_cast<MobileInputBase*>(this);
+    auto* label = new WrapLabel(self);
+    label->setObjectName(QStringLiteral("hintLabel"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QFont hintFont = label->font();
+    hintFont.setPointSizeF(hintFont.pointSizeF() * 0.85);
+    label->setFont(hintFont);
+    QPalette hintPalette = label->palette();
+    // Dark enough for 4.5:1 on white.
+    hintPalette.setColor(QPalette::WindowText, QColor(0x66, 0x66, 0x66));
+    label->setPalette(hintPalette);
+    label->hide(); // before the layout takes it: a shown form would show it
+    m_column->insertWidget(m_column->indexOf(m_valueRow) + 1, label);
+    self->placeBefore(label, m_textLabel);
+    m_hintLabel = label;
+    return label;
+}
+
+IndicatorRequired* MobileInputBase::indicatorIsRequired() const
+{
+    if (m_indicatorIsRequired)
+        return m_indicatorIsRequired;
+    auto* self = const_cast<MobileInputBase*>(this);
+    auto* marker = new IndicatorRequired(self);
+    marker->setObjectName(QStringLiteral("indicatorIsRequired"));
+    marker->hide();
+    m_topRow->insertWidget(m_topRow->indexOf(m_promptLabel) + 1, marker, 0, Qt::AlignVCenter);
+    self->placeBefore(marker, m_hintLabel ? static_cast<QWidget*>(m_hintLabel) : m_textLabel);
+    m_indicatorIsRequired = marker;
+    return marker;
+}
+
+QWidget* MobileInputBase::indicatorIsModified() const
+{
+    if (m_indicatorIsModified)
+        return m_indicatorIsModified;
+    auto* self = const_cast<MobileInputBase*>(this);
+    auto* dot = new ModifiedDot(self);
+    dot->setObjectName(QStringLiteral("indicatorIsModified"));
+    dot->setColor(QColor::fromRgb(m_modifiedIndicatorColor));
+    dot->hide();
+    m_topRow->addWidget(dot, 0, Qt::AlignVCenter);
+    // Right after the value label.
+    self->placeBefore(dot, m_textLabel);
+    self->placeBefore(m_textLabel, dot);
+    m_indicatorIsModified = dot;
+    return dot;
+}
+
+void MobileInputBase::placeBefore(QWidget* part, QWidget* next)
+{
+    part->stackUnder(next);
 }
 
 MobileInputBase::~MobileInputBase() = default;
@@ -127,13 +164,15 @@ void MobileInputBase::setModifiedIndicatorColor(uint rgb)
     if (rgb == m_modifiedIndicatorColor)
         return;
     m_modifiedIndicatorColor = rgb;
-    static_cast<ModifiedDot*>(m_indicatorIsModified)->setColor(QColor::fromRgb(rgb));
+    if (m_indicatorIsModified)
+        static_cast<ModifiedDot*>(m_indicatorIsModified)->setColor(QColor::fromRgb(rgb));
     Q_EMIT modifiedIndicatorColorChanged();
 }
 
 void MobileInputBase::setIsRequired(bool required)
 {
-    m_indicatorIsRequired->setVisible(required);
+    if (required || m_indicatorIsRequired)
+        indicatorIsRequired()->setVisible(required);
     if (required == m_isRequired)
         return;
     m_isRequired = required;
@@ -163,7 +202,8 @@ void MobileInputBase::setIsInvalid(bool invalid)
 
 void MobileInputBase::setIsModified(bool modified)
 {
-    m_indicatorIsModified->setVisible(modified);
+    if (modified || m_indicatorIsModified)
+        indicatorIsModified()->setVisible(modified);
     if (modified) {
         if (OdooViewLoad* loader = oeViewLoader())
             loader->setIsDataModified(true);
@@ -229,8 +269,10 @@ void MobileInputBase::setOeName(const QString& name)
 void MobileInputBase::setHint(const QString& hint)
 {
     m_hint = hint;
-    m_hintLabel->setText(hint);
-    m_hintLabel->setVisible(!hint.isEmpty());
+    if (hint.isEmpty() && !m_hintLabel)
+        return;
+    hintLabel()->setText(hint);
+    hintLabel()->setVisible(!hint.isEmpty());
 }
 
 void MobileInputBase::setPrompt(const QString& prompt)

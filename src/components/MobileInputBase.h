@@ -58,10 +58,12 @@ public:
     explicit MobileInputBase(QWidget* parent = nullptr);
     ~MobileInputBase() override;
 
-    // Parts.
-    QLabel* hintLabel() const { return m_hintLabel; }
-    QWidget* indicatorIsModified() const { return m_indicatorIsModified; }
-    IndicatorRequired* indicatorIsRequired() const { return m_indicatorIsRequired; }
+    // Parts. The hint label, the modified dot and the required marker are
+    // made when first set or asked for (most fields never show them); made
+    // by a getter they are hidden.
+    QLabel* hintLabel() const;
+    QWidget* indicatorIsModified() const;
+    IndicatorRequired* indicatorIsRequired() const;
     QLabel* promptLabel() const { return m_promptLabel; }
     QLabel* textLabel() const { return m_textLabel; }
     HGradientRule* bottomRule() const { return m_rule; }
@@ -173,14 +175,18 @@ protected:
 
 private:
     void updateAccessibleName();
+    // Puts a part made on demand among the children where it would have
+    // been made with the others: before `next`.
+    void placeBefore(QWidget* part, QWidget* next);
 
-    QLabel* m_hintLabel;
-    QWidget* m_indicatorIsModified;
-    IndicatorRequired* m_indicatorIsRequired;
+    mutable QLabel* m_hintLabel;
+    mutable QWidget* m_indicatorIsModified;
+    mutable IndicatorRequired* m_indicatorIsRequired;
     QLabel* m_promptLabel;
     QLabel* m_textLabel;
     HGradientRule* m_rule;
     QVBoxLayout* m_column;
+    QHBoxLayout* m_topRow;
     QHBoxLayout* m_valueRow;
     QPointer<QWidget> m_accessory;
     QPoint m_pressAt;
