@@ -5,8 +5,12 @@
 // grouped reads and record reads the server received, in one form for
 // every version.
 
+#include "ScreenChecks.h"
 #include "ShellHomeTestSupport.h"
+#include "components/Card.h"
 #include "components/OdooChartView.h"
+#include "components/charts/gauges/DialGauge.h"
+#include "platform/Button.h"
 #include "data/ACChartData.h"
 #include "odoo/services/OdooService.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
@@ -177,6 +181,37 @@ inline void failGroupReads(shelltest::ShellApp& shell, const QString& model,
             fields << f.toString();
         return c.store.readGroup(c.model, domain, fields, c.args.at(2), 0, -1, c.context, QString(), true);
     });
+}
+
+// What a chart screen shows wrongly at the window's present size: a button,
+// card, chart or gauge outside the window or cut at a side, content wider
+// than its scroll area, a label too small for its text or of too little
+// contrast, a chart text Qt Charts shortened. Empty when the screen fits.
+inline QStringList layoutFaults(shelltest::ShellApp& shell, QWidget* screen)
+{
+    shell.window.grab(); // lays out and paints at the present size
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    // Until the charts' own animations have brought the series to rest.
+    int animation = 0;
+    for (const QChartView* chart : screen->findChildren<QChartView*>()) {
+        if (chart->chart()->animationOptions() != QChart::NoAnimation)
+            animation = qMax(animation, chart->chart()->animationDuration());
+    }
+    if (animation > 0)
+        QTest::qWait(animation + 100);
+    QStringList faults = screencheck::outsideWindow(screen, [](const QWidget* w) {
+        return qobject_cast<const platform::Button*>(w) || qobject_cast<const QChartView*>(w)
+               || qobject_cast<const DialGauge*>(w) || qobject_cast<const Card*>(w);
+    });
+    faults += screencheck::sidewaysScrolling(screen);
+    faults += screencheck::cutLabels(screen);
+    faults += screencheck::lowContrast(screen);
+    for (const QChartView* chart : screen->findChildren<QChartView*>()) {
+        if (chart->isVisible())
+            faults += screencheck::shortenedChartTexts(chart);
+    }
+    return faults;
 }
 
 } // namespace dashtest

@@ -9,6 +9,7 @@
 #include "Main.h"
 #include "components/ItemList.h"
 #include "itemrenderers/IconItemRenderer.h"
+#include "platform/ActionBar.h"
 #include "platform/Animations.h"
 #include "platform/CallLater.h"
 #include "platform/ClassTables.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTest>
 
 namespace shelltest {
@@ -60,6 +62,8 @@ public:
     FakeOdooServer& server() { return erp.server(); }
     Main& app() { return erp.app(); }
     QList<FakeRequestLogEntry> requests(const QString& route) const { return erp.requests(route); }
+    // The title the action bar shows now.
+    QString shownTitle() const { return navigator()->actionBar()->titleDisplay()->text(); }
 
     // Pushes a screen made by factory and returns it.
     template<class T>

@@ -11,6 +11,7 @@
 #include "components/DateTimeFormatter.h"
 #include "components/ItemList.h"
 #include "components/KeypadInput.h"
+#include "platform/Toast.h"
 #include "components/SearchInput.h"
 #include "components/buttons/BaseButton.h"
 #include "odoo/services/dataset/OdooDataset.h"
@@ -75,10 +76,13 @@ void versionRows()
     QTest::newRow("8.0") << "8.0";
 }
 
+// Digits, and "." for the point key (whatever the locale's separator).
 void pressKeys(KeypadInput* keypad, const QString& keys)
 {
-    for (const QChar c : keys)
-        keypad->key(QString(c))->click();
+    for (const QChar c : keys) {
+        BaseButton* key = c == QLatin1Char('.') ? keypad->findChild<BaseButton*>("keyPoint") : keypad->key(QString(c));
+        key->click();
+    }
 }
 
 // Types text into a search input and presses its return key.
@@ -166,6 +170,9 @@ private Q_SLOTS:
         auto* view = qobject_cast<PhysicalInventoryAppView*>(shell.navigator()->activeView());
         QVERIFY(view);
         QVERIFY(quiet(view));
+        // Neither this screen nor the new-inventory screen has a title.
+        QCOMPARE(view->title(), QString());
+        QCOMPARE(shell.shownTitle(), QString());
 
         auto reads = readsOf(shell, "stock.inventory");
         QCOMPARE(reads.size(), 1);
@@ -187,7 +194,10 @@ private Q_SLOTS:
         view->newBtn()->click();
         settle();
         shell.navigator()->finishTransition();
-        QVERIFY(qobject_cast<PhysicalInventoryNewView*>(shell.navigator()->activeView()));
+        auto* fresh = qobject_cast<PhysicalInventoryNewView*>(shell.navigator()->activeView());
+        QVERIFY(fresh);
+        QCOMPARE(fresh->title(), QString());
+        QCOMPARE(shell.shownTitle(), QString());
         shell.navigator()->popView();
         shell.navigator()->finishTransition();
         QVERIFY(quiet(view));
@@ -433,7 +443,7 @@ private Q_SLOTS:
         QCOMPARE(c.view->previousScanList()->count(), 0);
         QVERIFY(c.view->keypadGroup()->isVisibleTo(c.view));
         pressKeys(c.view->keypadInput(), QStringLiteral("07.6"));
-        QCOMPARE(c.view->qtyInput()->text(), QStringLiteral("7.6"));
+        QCOMPARE(c.view->qtyInput()->text(), "7" + QLocale().decimalPoint() + "6");
 
         c.view->confirmLineBtn()->click();
         // Appended at once, with ids only.
@@ -509,6 +519,46 @@ private Q_SLOTS:
         QCOMPARE(c.line(21).value("product_qty").toDouble(), 40.0);
     }
 
+    // An earlier count put in the keypad shows in the locale's form
+    // ("1,500", "2,5"); keys typed after it extend that number, and the
+    // save sends it.
+    void anEarlierCountExtendsInTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("earlier");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("saved");
+        for (const char* locale : {"en_US", "de_DE", "C"}) {
+            QTest::addRow("%s grouped", locale) << locale << 1500.0 << "5" << 15005.0;
+            QTest::addRow("%s decimals", locale) << locale << 2.5 << "5" << 2.55;
+        }
+    }
+
+    void anEarlierCountExtendsInTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, earlier);
+        QFETCH(QString, keys);
+        QFETCH(double, saved);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        Counting c(QStringLiteral("6.1"), 4);
+        QVERIFY2(c.shell.erp.error().isEmpty(), qPrintable(c.shell.erp.error()));
+        c.shell.server().store().write(QStringLiteral("stock.inventory.line"), {21}, {{"product_qty", earlier}});
+        QVERIFY(c.ready());
+        QVERIFY(c.atLocation(QStringLiteral("Stock")));
+        QVERIFY(c.atProduct(QStringLiteral("IR-HOSE25")));
+        c.view->previousScanList()->tapRow(0);
+        QCOMPARE(c.view->keypadInput()->text(), QLocale().toString(earlier));
+        pressKeys(c.view->keypadInput(), keys);
+        QCOMPARE(c.view->keypadInput()->value(), saved);
+        c.view->confirmLineBtn()->click();
+        QVERIFY(quiet(c.view));
+        QCOMPARE(c.view->currentState(), QStringLiteral("scan"));
+        QCOMPARE(c.line(21).value("product_qty").toDouble(), saved);
+        QLocale::setDefault(before);
+    }
+
     void aRefusedCountKeepsTheQuantityStep_data() { versionRows(); }
     void aRefusedCountKeepsTheQuantityStep()
     {
@@ -529,19 +579,28 @@ private Q_SLOTS:
         QVERIFY(quiet(c.view));
         QCOMPARE(c.view->currentState(), QStringLiteral("qty"));
         QCOMPARE(c.view->keypadInput()->text(), QStringLiteral("9"));
-        QCOMPARE(lineIds(c.shell.server().store(), 4).size(), 3);
-        // The appended entry stays until the lines are read again.
-        QCOMPARE(c.view->localLines().size(), 4);
+        // The refused line is taken out again: the list holds what the
+        // server holds, and the server's reason is on show.
+        const QList<int> held = lineIds(c.shell.server().store(), 4);
+        QCOMPARE(held.size(), 3);
+        QCOMPARE(c.view->localLines().size(), held.size());
+        QCOMPARE(c.view->inventoryList()->count(), int(held.size()));
         QVERIFY(c.view->busyIndicator()->isVisibleTo(c.view));
         QVERIFY(c.view->busyIndicator()->status().startsWith(QLatin1String("Error:")));
+        QVERIFY(c.view->busyIndicator()->status().contains(QLatin1String("The inventory is locked.")));
 
-        // A keypad text that is no number is not sent.
+        // A second decimal separator is refused with a message: the count
+        // stays a number, and confirm sends that number.
         c.shell.server().clearLog();
         pressKeys(c.view->keypadInput(), QStringLiteral(".."));
-        QVERIFY(std::isnan(c.view->keypadInput()->value()));
+        QCOMPARE(c.view->keypadInput()->value(), 9.0);
+        QVERIFY(platform::Toast::currentText().contains(QLatin1String("not a number")));
         c.view->confirmLineBtn()->click();
+        QVERIFY(failed.wait(10000));
         QVERIFY(quiet(c.view));
-        QVERIFY(c.shell.requests(QStringLiteral("*")).isEmpty());
+        const auto creates = c.shell.requests(QStringLiteral("*"));
+        QCOMPARE(creates.size(), 1);
+        QCOMPARE(c.view->localLines().size(), held.size());
 
         // Back at the lines, the server's lines alone.
         c.view->inventoryLineBtn()->click();

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QLabel>
 #include <QSvgWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QTest::newRow("map") << 1 << "sale" << "views.apps.MapView" << "Map" << "customapp.map" << ""
                              << "map102";
         QTest::newRow("pos") << 2 << "sale" << "views.apps.POSAppView" << "Point of Sale"
-                             << "customapp.pointofsale" << "-" << "commercial23";
+                             << "customapp.pointofsale" << "" << "commercial23";
         QTest::newRow("warehouse") << 3 << "stock" << "views.apps.WarehouseManagementAppView"
                                    << "Warehouse Management (v6.1)" << "customapp.warehousemanagement" << ""
                                    << "delivery36";
@@ -203,6 +204,34 @@ private Q_SLOTS:
         QVERIFY(!launcher->categoryList()->isVisible());
         QVERIFY(launcher->list()->isVisible());
         QCOMPARE(labelsOf(launcher->list()), apps);
+    }
+
+    // Each row the user sees under a category says in words what its app is
+    // for: no empty line, no placeholder dash.
+    void everyAppRowDescribesItsApp_data()
+    {
+        QTest::addColumn<QString>("category");
+        for (const char* name : {"purchase", "sale", "stock"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void everyAppRowDescribesItsApp()
+    {
+        QFETCH(QString, category);
+        auto* launcher = pushLauncher();
+        QVERIFY(launcher);
+        QVERIFY(tap(launcher->categoryList(), QStringLiteral("name"), category));
+        settle();
+        QCOMPARE(launcher->currentState(), QStringLiteral("list"));
+        ItemList* list = launcher->list();
+        QVERIFY(list->dataProvider().size() > 0);
+        for (int i = 0; i < list->dataProvider().size(); ++i) {
+            auto* row = qobject_cast<MenuCategoryItemRenderer*>(list->rendererAt(i));
+            QVERIFY(row);
+            const QString message = row->messageText();
+            QVERIFY2(message.contains(QRegularExpression(QStringLiteral("\\w{3}"))),
+                     qPrintable(row->label() + QStringLiteral(": \"") + message + QLatin1Char('"')));
+        }
     }
 
     void backReturnsToCategoriesThenLeaves()
@@ -329,8 +358,9 @@ private Q_SLOTS:
         noText.insert(QStringLiteral("description_id"), QStringLiteral("customapp.none.description"));
         QTest::newRow("keys without text") << noText << "Warehouse Management (v6.1)" << "";
         QJsonObject pos = entry(2);
+        pos.insert(QStringLiteral("description"), QStringLiteral("Plain text"));
         pos.insert(QStringLiteral("description_id"), QStringLiteral("customapp.none.description"));
-        QTest::newRow("plain description") << pos << "Point of Sale" << "-";
+        QTest::newRow("plain description") << pos << "Point of Sale" << "Plain text";
         QJsonObject plain{{QStringLiteral("label"), QStringLiteral("Plain")}};
         QTest::newRow("no keys, no description") << plain << "Plain" << "";
         QJsonObject emptyKey{{QStringLiteral("label"), QStringLiteral("Plain")},

@@ -29,6 +29,9 @@ using namespace shelltest;
 using platform::map::LatLng;
 using platform::map::LatLngBounds;
 
+Q_DECLARE_METATYPE(LatLng)
+Q_DECLARE_METATYPE(LatLngBounds)
+
 namespace {
 
 const QString kRead = QStringLiteral("/web/dataset/search_read");
@@ -56,6 +59,9 @@ QJsonArray keywordDomain(const QString& k)
 
 QJsonArray areaDomain(const LatLngBounds& b)
 {
+    if (b.ul.lng > b.lr.lng)
+        return {QJsonArray{"partner_latitude", "<=", b.ul.lat}, QJsonArray{"partner_latitude", ">=", b.lr.lat}, "|",
+                QJsonArray{"partner_longitude", ">=", b.ul.lng}, QJsonArray{"partner_longitude", "<=", b.lr.lng}};
     return {QJsonArray{"partner_latitude", "<=", b.ul.lat}, QJsonArray{"partner_longitude", ">=", b.ul.lng},
             QJsonArray{"partner_latitude", ">=", b.lr.lat}, QJsonArray{"partner_longitude", "<=", b.lr.lng}};
 }
@@ -175,6 +181,8 @@ private Q_SLOTS:
         QVERIFY(s.view);
         QCOMPARE(s.view->currentState(), QStringLiteral("map"));
         QVERIFY(s.opened());
+        QCOMPARE(s.view->title(), QString());
+        QCOMPARE(s.shell.shownTitle(), QString());
         const auto reads = partnerReads(s.shell);
         QCOMPARE(reads.size(), 1);
         checkRead(reads.first(), version, mapFields(), keywordDomain(QString()), 20);
@@ -338,25 +346,80 @@ private Q_SLOTS:
         QCOMPARE(partnerReads(s.shell).size(), 2);
     }
 
-    void aPanDuringAReadReadsNothingAfterIt()
+    // A pan while a read is out: once that read has answered, the area the
+    // map shows then is read, once.
+    void aPanDuringAReadReadsTheLatestAreaAfterIt_data()
     {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("the running read answers") << false;
+        QTest::newRow("the running read fails") << true;
+    }
+
+    void aPanDuringAReadReadsTheLatestAreaAfterIt()
+    {
+        QFETCH(bool, fails);
         MapScreen s(QStringLiteral("6.1"));
         QVERIFY(s.opened());
         s.shell.server().setReplyDelay(kRead, 600);
+        if (fails)
+            s.shell.server().setFailure(kRead, FakeOdooServer::Failure::Http500, 1);
         s.view->searchPartner(QStringLiteral("tuin"));
         QVERIFY(s.view->oePartner()->busy());
+        s.map()->panBy(QPointF(30, 0));
         s.map()->panBy(QPointF(30, 0));
         settle();
         QVERIFY(!s.view->areaTimer());
         // The bounds are stored all the same.
         QVERIFY(s.storedBounds().isObject());
-        QVERIFY(s.waitRead(2));
+        QVERIFY(s.waitRead(3));
+        const auto reads = partnerReads(s.shell);
+        QCOMPARE(reads.size(), 3);
+        // The area the map shows (after the keyword's pins were fitted,
+        // when they came); an area read leaves the map where it is.
+        checkRead(reads.last(), QStringLiteral("6.1"), mapFields(), areaDomain(s.map()->bounds()), 100);
+        QVERIFY(!s.view->wasSearchByKeyword());
         QTest::qWait(MapView::kAreaReadDelayMs + 300);
-        QCOMPARE(partnerReads(s.shell).size(), 2);
+        QCOMPARE(partnerReads(s.shell).size(), 3);
         // A pan that ends before a read starts is read as usual.
         s.shell.server().setReplyDelay(kRead, 0);
         s.map()->panBy(QPointF(30, 0));
-        QVERIFY(s.waitRead(3));
+        QVERIFY(s.waitRead(4));
+    }
+
+    // A view across the date line reads the partners on both sides of it,
+    // and none far away.
+    void anAreaAcrossTheDateLineReadsBothSides()
+    {
+        MapScreen s(QStringLiteral("8.0"));
+        QVERIFY(s.opened());
+        FakeModelStore& store = s.shell.server().store();
+        const int west = store.create("res.partner", QJsonObject{{"name", "Fiji Timber Ltd"},
+                                                               {"partner_latitude", -0.2},
+                                                               {"partner_longitude", 179.6}});
+        const int east = store.create("res.partner", QJsonObject{{"name", "Samoa Copra Co"},
+                                                               {"partner_latitude", 0.2},
+                                                               {"partner_longitude", -179.6}});
+        const int far = store.create("res.partner", QJsonObject{{"name", "Null Island Trading"},
+                                                              {"partner_latitude", 0.1},
+                                                              {"partner_longitude", 0.1}});
+        QVERIFY(west > 0 && east > 0 && far > 0);
+        s.map()->setCenter(LatLng{0, 179.95}, 6);
+        settle();
+        s.map()->panBy(QPointF(2, 0));
+        const LatLngBounds b = s.map()->bounds();
+        QVERIFY2(b.ul.lng > 0 && b.lr.lng < 0, "the view spans the date line");
+        QVERIFY(s.waitRead(2));
+        QStringList names;
+        for (const QJsonValue& r : s.view->oePartner()->records())
+            names << r.toObject().value("name").toString();
+        QVERIFY2(names.contains("Fiji Timber Ltd"), qPrintable(names.join(", ")));
+        QVERIFY2(names.contains("Samoa Copra Co"), qPrintable(names.join(", ")));
+        QVERIFY(!names.contains("Null Island Trading"));
+        QCOMPARE(s.map()->markers().size(), names.size());
+        // Stored bounds across the line centre the next opening on it.
+        LatLngBounds stored;
+        QVERIFY(MapView::boundsFromJson(s.storedBounds(), &stored));
+        QCOMPARE(stored, b);
     }
 
     void aNewPanStopsThePendingAreaRead()
@@ -376,10 +439,19 @@ private Q_SLOTS:
         QCOMPARE(partnerReads(s.shell).size(), 2);
     }
 
+    void storedBoundsCentreTheMapAtZoomFour_data()
+    {
+        QTest::addColumn<LatLngBounds>("bounds");
+        QTest::addColumn<LatLng>("center");
+        QTest::newRow("Belgium") << LatLngBounds{{51.5, 3.0}, {50.5, 5.0}} << LatLng{51.0, 4.0};
+        QTest::newRow("across the date line") << LatLngBounds{{1.0, 170.0}, {-1.0, -172.0}} << LatLng{0.0, 179.0};
+    }
+
     void storedBoundsCentreTheMapAtZoomFour()
     {
+        QFETCH(LatLngBounds, bounds);
+        QFETCH(LatLng, center);
         ShellApp shell(QStringLiteral("6.1"));
-        const LatLngBounds bounds{{51.5, 3.0}, {50.5, 5.0}};
         shell.app().p().setProperty(QStringLiteral("mapBoundsLL"), MapView::boundsToJson(bounds));
         QVERIFY(shell.app().p().save());
         // The opening read waits, so the stored bounds show first.
@@ -389,7 +461,7 @@ private Q_SLOTS:
         auto* view = qobject_cast<MapView*>(shell.navigator()->activeView());
         QVERIFY(view);
         settle();
-        QCOMPARE(view->mapDisplay()->center(), (LatLng{51.0, 4.0}));
+        QCOMPARE(view->mapDisplay()->center(), center);
         QCOMPARE(view->mapDisplay()->zoom(), 4);
         QVERIFY(view->mapDisplay()->zoomControl());
         QVERIFY(view->mapDisplay()->mapTypeControl());
@@ -490,6 +562,9 @@ private Q_SLOTS:
         NumberFormatter nf;
         QCOMPARE(profile->debitDisplay()->text(), nf.format(r.value("debit").toDouble()));
         QCOMPARE(profile->creditLimitDisplay()->text(), nf.format(r.value("credit_limit").toDouble()));
+        // The partner's name is on the screen, not in a title.
+        QCOMPARE(profile->title(), QString());
+        QCOMPARE(s.shell.shownTitle(), QString());
 
         // The map shows the partner four steps wider than the closest zoom.
         QVERIFY(profile->mapDisplay()->isVisible());
@@ -518,7 +593,11 @@ private Q_SLOTS:
         QVERIFY(testsupport::waitIdle(*profile->oePartner()));
         QCOMPARE(profile->streetDisplay()->text(), QStringLiteral("Rue 1"));
         QCOMPARE(profile->phoneDisplay()->text(), QStringLiteral("-"));
-        QCOMPARE(profile->debitDisplay()->text(), QStringLiteral("1,234.50"));
+        // In the user's locale: its grouping and its decimal sign, 2 decimals.
+        const QLocale user;
+        QCOMPARE(profile->debitDisplay()->text(),
+                 QStringLiteral("1") + user.groupSeparator() + QStringLiteral("234") + user.decimalPoint()
+                     + QStringLiteral("50"));
     }
 
     void aProfileWithoutDataClosesItself()

@@ -7,6 +7,7 @@
 
 #include "ShellHomeTestSupport.h"
 #include "TimeUtils.h"
+#include "components/BusyIndicatorWithStatus.h"
 #include "components/KeypadInput.h"
 #include "components/MobileM2OInput.h"
 #include "components/NumberFormatter.h"
@@ -24,6 +25,7 @@
 #include "views/TapLabel.h"
 #include "views/apps/pos/POSAppView.h"
 #include "components/DataGrid.h"
+#include "odoo/services/dataset/OdooDatasetCallKw.h"
 #include "views/apps/purchase/PurchaseOrderAppView.h"
 #include "views/apps/purchase/PurchaseOrderDetailView.h"
 
@@ -229,7 +231,9 @@ struct PurchaseApp
     static bool press(PurchaseOrderDetailView* d, KeypadInput* keypad, const QString& keys)
     {
         for (const QChar key : keys) {
-            BaseButton* button = key == QLatin1Char('C') ? keypad->clearBtn() : keypad->key(QString(key));
+            BaseButton* button = key == QLatin1Char('C')   ? keypad->clearBtn()
+                                 : key == QLatin1Char('.') ? keypad->findChild<BaseButton*>("keyPoint")
+                                                           : keypad->key(QString(key));
             if (!button)
                 return false;
             button->click();
@@ -294,6 +298,18 @@ private Q_SLOTS:
         checkRead(reads.first(), version, QStringLiteral("purchase.order"),
                   {"id", "date_order", "name", "partner_id", "state"}, draftDomain("%"), 20);
 
+        // The screen names itself, and the states by the server's labels.
+        QCOMPARE(a.orders->title(), QStringLiteral("Purchase orders"));
+        QVERIFY(waitUntil([&] { return !a.orders->oeStates()->busy(); }));
+        QString draft;
+        const QJsonArray selection = a.shell.server().store().fieldsGet("purchase.order", {"state"})
+                                         .value("state").toObject().value("selection").toArray();
+        for (const QJsonValue& option : selection) {
+            if (option.toArray().at(0) == QJsonValue("draft"))
+                draft = option.toArray().at(1).toString();
+        }
+        QVERIFY(!draft.isEmpty() && draft != QLatin1String("draft"));
+
         DataGrid* grid = a.orders->list();
         QCOMPARE(grid->count(), 2);
         const QDate today = a.shell.server().store().record("purchase.order", 19).value("date_order").toString().isEmpty()
@@ -303,9 +319,16 @@ private Q_SLOTS:
         QVERIFY(today.isValid());
         const int row = rowWhere(grid, "name", "PO00019");
         QVERIFY(row >= 0);
-        // The date alone, in the user's short form, and no time of day.
-        QCOMPARE(rowTexts(grid, row), (QStringList{QLocale().toString(today, QLocale::ShortFormat), "Vlaamse Zaden NV", "draft"}));
-        QCOMPARE(rowTexts(grid, rowWhere(grid, "name", "PO00018")).mid(1), (QStringList{"Eurotools GmbH", "draft"}));
+        // The order number; the date alone, in the user's short form, and no
+        // time of day; the supplier; the state's label.
+        QCOMPARE(rowTexts(grid, row),
+                 (QStringList{"PO00019", QLocale().toString(today, QLocale::ShortFormat), "Vlaamse Zaden NV", draft}));
+        const QStringList other = rowTexts(grid, rowWhere(grid, "name", "PO00018"));
+        QCOMPARE(other.first(), QStringLiteral("PO00018"));
+        QCOMPARE(other.mid(2), (QStringList{"Eurotools GmbH", draft}));
+        // The grid's headers name its columns.
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
+        QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Status"));
     }
 
     void dateCellsKeepTheirCalendarDateAndShowTimesInTheUsersZone()
@@ -350,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(grid->count(), 20);
         QVERIFY(a.orders->oeList()->length() > 20);
         for (int i = 0; i < grid->count(); ++i)
-            QCOMPARE(grid->cellText(i, 2), QStringLiteral("draft"));
+            QCOMPARE(grid->itemAt(i).toObject().value("state").toString(), QStringLiteral("draft"));
 
         // A search that every state would match lists the drafts alone.
         a.orders->getList(QStringLiteral("PX-"));
@@ -518,7 +541,8 @@ private Q_SLOTS:
         QCOMPARE(d->currentPage()->objectName(), state + QStringLiteral("Page"));
         QCOMPARE(d->prevBtn()->isVisibleTo(d), wizardBar && !back.isEmpty());
         QCOMPARE(d->nextBtn()->isVisibleTo(d), wizardBar && !next.isEmpty());
-        QCOMPARE(d->actionContent().contains(d->inventoryLineBtn()), state != QLatin1String("list"));
+        QCOMPARE(d->actionContent().contains(d->inventoryLineBtn()),
+                 state != QLatin1String("list") && state != QLatin1String("new"));
         if (!back.isEmpty())
             QCOMPARE(d->prevBtn()->label(), back);
         if (!next.isEmpty())
@@ -637,7 +661,7 @@ private Q_SLOTS:
         QCOMPARE(d->keypadPriceInput()->value(), 46.0);
 
         // Back from the quantity leads to the products, also for an opened
-        // line; another product chosen there is ignored by the write.
+        // line; another product chosen there is the one written.
         d->prevBtn()->click();
         QCOMPARE(d->currentState(), QStringLiteral("product"));
         d->productSearchInput()->setText(QStringLiteral("GT-PRUNE"));
@@ -656,13 +680,22 @@ private Q_SLOTS:
         const auto saves = callsOf(a.shell, "purchase.order.line", "write");
         QCOMPARE(saves.size(), 1);
         QCOMPARE(idsOf(saves.first().ids), QJsonArray{32});
-        QCOMPARE(saves.first().values, (QJsonObject{{"product_qty", 7}, {"price_unit", 44.25}}));
+        const QList<int> pruners =
+            a.shell.server().store().search("product.product", QJsonArray{QJsonArray{"default_code", "=", "GT-PRUNE"}});
+        QCOMPARE(pruners.size(), 1);
+        const QJsonObject pruner = a.shell.server().store().record("product.product", pruners.first());
+        QCOMPARE(saves.first().values.value("product_qty"), QJsonValue(7));
+        QCOMPARE(saves.first().values.value("price_unit"), QJsonValue(44.25));
+        QCOMPARE(saves.first().values.value("product_id").toInt(), pruners.first());
+        QCOMPARE(saves.first().values.value("name"), pruner.value("name_template"));
         QVERIFY(callsOf(a.shell, "purchase.order.line", "create").isEmpty());
         const QJsonObject after = a.shell.server().store().record("purchase.order.line", 32);
-        QCOMPARE(after.value("product_id"), before.value("product_id"));
+        QCOMPARE(after.value("product_id").toInt(), pruners.first());
+        QVERIFY(after.value("product_id") != before.value("product_id"));
         QCOMPARE(after.value("date_planned"), before.value("date_planned"));
         QCOMPARE(rowTexts(d->list(), rowWhere(d->list(), "id", 32)),
-                 (QStringList{"Wheelbarrow 100 L", nfText(7), "Unit(s)", nfText(44.25), nfText(309.75)}));
+                 (QStringList{pruner.value("name_template").toString(), nfText(7), "Unit(s)", nfText(44.25),
+                              nfText(309.75)}));
         // The grid of a new read has no line selected: the add button's
         // next line is a new one.
         QCOMPARE(d->list()->selectedIndex(), -1);
@@ -708,28 +741,104 @@ private Q_SLOTS:
         settle();
         QTest::qWait(50);
         settle();
-        // The step stays, with what was entered; nothing is shown.
+        // The step stays, with what was entered, and shows the server's
+        // reason; the screen takes the next try.
         QCOMPARE(d->currentState(), QStringLiteral("misc"));
         QCOMPARE(d->keypadQtyInput()->value(), 5.0);
-        QVERIFY(!platform::Toast::isShowing());
+        QVERIFY(waitUntil([&] { return platform::Toast::isShowing(); }));
+        QVERIFY(platform::Toast::currentText().contains(QStringLiteral("This order is locked.")));
+        QCOMPARE(platform::Toast::currentText(), writer->status());
+        QVERIFY(!d->busyIndicator()->busy());
         QCOMPARE(readsOf(a.shell, "purchase.order.line").size(), lineReads);
         QCOMPARE(callsOf(a.shell, "purchase.order.line", method).size(), 1);
+        // Another try goes out with the same values.
+        d->nextBtn()->click();
+        QVERIFY(errors.wait(10000));
+        const auto tries = callsOf(a.shell, "purchase.order.line", method);
+        QCOMPARE(tries.size(), 2);
+        QCOMPARE(tries.last().values, tries.first().values);
     }
 
-    void aTextThatIsNoNumberIsNotSent()
+    // The keypads in the locale: a second separator is refused with a
+    // message, the numbers typed go to the server; an opened line shows
+    // them in the locale's form and keys typed after that extend them.
+    void keypadNumbersInTheLocale_data()
     {
+        QTest::addColumn<QString>("locale");
+        for (const char* locale : {"en_US", "de_DE", "C"})
+            QTest::newRow(locale) << locale;
+    }
+
+    void keypadNumbersInTheLocale()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
         PurchaseApp a(QStringLiteral("8.0"));
         QVERIFY2(a.shell.erp.error().isEmpty(), qPrintable(a.shell.erp.error()));
         QVERIFY(a.ordersRead(1));
         PurchaseOrderDetailView* d = a.openOrder(QStringLiteral("PO00019"));
         QVERIFY(d);
-        QVERIFY(a.enterNewLine(d, QStringLiteral("GT-SPADE"), QStringLiteral("1..5"), QStringLiteral("2")));
+        QSignalSpy refused(d->keypadQtyInput(), &KeypadInput::refused);
+        QVERIFY(a.enterNewLine(d, QStringLiteral("GT-SPADE"), QStringLiteral("1..5"), QStringLiteral("1250.5")));
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(platform::Toast::currentText().contains(QStringLiteral("not a number")));
+        QCOMPARE(d->keypadPriceInput()->text(), QLocale().toString(1250.5));
         QCOMPARE(d->currentState(), QStringLiteral("misc"));
         d->nextBtn()->click();
-        QTest::qWait(100);
+        QVERIFY(waitUntil([&] { return d->currentState() == QLatin1String("list") && !d->oeLines()->busy(); }));
+        const auto creates = callsOf(a.shell, "purchase.order.line", "create");
+        QCOMPARE(creates.size(), 1);
+        QCOMPARE(creates.first().values.value("product_qty").toDouble(), 1.5);
+        QCOMPARE(creates.first().values.value("price_unit").toDouble(), 1250.5);
+
+        const int id = a.shell.server().store().allIds("purchase.order.line").last();
+        d->list()->tapRow(rowWhere(d->list(), "id", id));
         settle();
-        QCOMPARE(d->currentState(), QStringLiteral("misc"));
+        QCOMPARE(d->currentState(), QStringLiteral("qty"));
+        QCOMPARE(d->keypadQtyInput()->text(), QLocale().toString(1.5));
+        QVERIFY(PurchaseApp::press(d, d->keypadQtyInput(), QStringLiteral("5")));
+        QVERIFY(PurchaseApp::press(d, d->keypadPriceInput(), QStringLiteral("5")));
+        d->nextBtn()->click();
+        QVERIFY(waitUntil([&] { return d->currentState() == QLatin1String("list") && !d->oeLines()->busy(); }));
+        const auto saves = callsOf(a.shell, "purchase.order.line", "write");
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves.first().values, (QJsonObject{{"product_qty", 1.55}, {"price_unit", 1250.55}}));
+        QCOMPARE(a.shell.server().store().record("purchase.order.line", id).value("product_qty").toDouble(), 1.55);
+        QLocale::setDefault(before);
+    }
+
+    // A new order's screen offers nothing of the lines until the order
+    // exists: no lines button, no line step by the title, and no line
+    // goes out without its order.
+    void noLineBeforeTheOrderExists()
+    {
+        PurchaseApp a(QStringLiteral("6.1"));
+        QVERIFY2(a.shell.erp.error().isEmpty(), qPrintable(a.shell.erp.error()));
+        QVERIFY(a.ordersRead(1));
+        auto* d = a.openNewOrder();
+        QVERIFY(d);
+        QCOMPARE(d->currentState(), QStringLiteral("new"));
+        QVERIFY(!d->inventoryLineBtn()->isVisibleTo(d));
+        QVERIFY(!d->actionContent().contains(d->inventoryLineBtn()));
+        d->titleGroup()->click();
+        settle();
+        QCOMPARE(d->currentState(), QStringLiteral("new"));
+        for (const char* state : {"list", "product", "qty", "price", "misc"}) {
+            d->setCurrentState(QString::fromLatin1(state));
+            QCOMPARE(d->currentState(), QStringLiteral("new"));
+        }
+        settle();
+        QVERIFY(readsOf(a.shell, "purchase.order.line").isEmpty());
         QVERIFY(callsOf(a.shell, "purchase.order.line", "create").isEmpty());
+
+        // Once it exists, its lines.
+        d->supplierInput()->setData(QJsonArray{23, "Outils Bertrand SA"});
+        d->confirmCreateBtn()->click();
+        QVERIFY(waitUntil([&] { return d->currentState() == QLatin1String("list"); }));
+        QVERIFY(a.enterNewLine(d, QStringLiteral("GT-SPADE"), QStringLiteral("2"), QStringLiteral("10")));
+        QVERIFY(d->actionContent().contains(d->inventoryLineBtn()));
+        QVERIFY(d->inventoryLineBtn()->isVisibleTo(d));
     }
 
     void aScannedCodeWaitsForTheReturnKey()
@@ -870,6 +979,8 @@ private Q_SLOTS:
         auto* pos = qobject_cast<POSAppView*>(shell.navigator()->activeView());
         QVERIFY(pos);
         QVERIFY(waitUntil([&] { return !pos->oeProductView()->busy() && pos->oeProductView()->model() == "product.product"; }));
+        QCOMPARE(pos->title(), QString());
+        QCOMPARE(shell.shownTitle(), QString());
         QVERIFY(pos->oeProductView()->fieldNames().contains(QStringLiteral("name")));
         if (version == QLatin1String("6.1")) {
             const auto loads = shell.requests(QStringLiteral("/web/view/load"));

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -131,9 +132,15 @@ private Q_SLOTS:
                                          << LatLng{-lat41, 45};
         // Checked on its own below.
         QTest::newRow("wider than the world") << LatLng{10, 20} << 0 << QSizeF(600, 100) << LatLng{} << LatLng{};
-        QTest::newRow("ends at the date line") << LatLng{0, 179} << 3 << QSizeF(256, 256)
-                                               << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, 179 - 22.5}
-                                               << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, 180};
+        QTest::newRow("across the date line") << LatLng{0, 179} << 3 << QSizeF(256, 256)
+                                              << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, 179 - 22.5}
+                                              << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, 179 + 22.5 - 360};
+        QTest::newRow("across the date line westwards") << LatLng{0, -179} << 3 << QSizeF(256, 256)
+                                                        << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, -179 - 22.5 + 360}
+                                                        << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, -179 + 22.5};
+        QTest::newRow("up to the date line") << LatLng{0, 180 - 22.5} << 3 << QSizeF(256, 256)
+                                             << LatLng{unproject(QPointF(0, 1024 - 128), 3).lat, 180 - 45}
+                                             << LatLng{unproject(QPointF(0, 1024 + 128), 3).lat, 180};
     }
 
     void visibleBounds()
@@ -307,6 +314,78 @@ private Q_SLOTS:
         map.panBy(QPointF(1, 1));
         QTest::qWait(100);
         QCOMPARE(m_server.paths().count(QStringLiteral("/tiles/1/0/0.png")), 1);
+    }
+
+    // A map that could draw no tile says so over its middle, with the reason;
+    // the words go once a tile is drawn.
+    void aMapWithoutTilesSaysWhy_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("tile server not reachable") << "refused" << "Connection refused";
+        QTest::newRow("tiles missing") << "missing" << "the tile server answered 404 Not Found";
+        QTest::newRow("no tile service") << "none" << "no map tile service is set up";
+    }
+
+    void aMapWithoutTilesSaysWhy()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QString urlTemplate = m_server.urlTemplate();
+        if (fault == u"refused") {
+            // A port that was free a moment ago and has no listener now.
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            urlTemplate = QStringLiteral("http://127.0.0.1:%1/tiles/{z}/{x}/{y}.png").arg(port);
+        } else if (fault == u"missing") {
+            m_server.setMissing({"/tiles/1/0/0.png", "/tiles/1/0/1.png", "/tiles/1/1/0.png", "/tiles/1/1/1.png"});
+        } else {
+            urlTemplate.clear();
+        }
+        TileMap map;
+        map.setMapTypes({{QStringLiteral("Map"), urlTemplate}});
+        map.resize(360, 512);
+        map.setCenter({0, 0}, 1);
+        map.addMarker(markerAt(50.85, 4.35, QStringLiteral("Brussels")));
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const QString said = QStringLiteral("The map tiles could not be loaded: ") + reason;
+        QTRY_COMPARE(map.tileMessage(), said);
+        QTRY_COMPARE(map.requestsInFlight(), 0);
+
+        // On the map, whole and in its middle, over the tiles' place.
+        QLabel* label = map.tileMessageLabel();
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        const QRect box = label->geometry();
+        QVERIFY(map.rect().contains(box));
+        QVERIFY(box.contains(map.rect().center()));
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+
+        // Tiles that come after all take the words away.
+        m_server.setMissing({});
+        map.setMapTypes({{QStringLiteral("Map"), m_server.urlTemplate()}});
+        map.setZoom(2);
+        QTRY_VERIFY(map.hasTile({1, 1, 2}));
+        QCOMPARE(map.tileMessage(), QString());
+        QVERIFY(label->isHidden());
+    }
+
+    void aFewMissingTilesAmongDrawnOnesNeedNoWords()
+    {
+        TileMap map;
+        map.resize(512, 512);
+        map.setCenter({0, 0}, 1);
+        m_server.setMissing({QStringLiteral("/tiles/1/0/0.png")});
+        QSignalSpy loaded(&map, &TileMap::tileLoaded);
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QTRY_COMPARE(loaded.count(), 3);
+        QTRY_COMPARE(map.requestsInFlight(), 0);
+        QCOMPARE(m_server.paths().count(QStringLiteral("/tiles/1/0/0.png")), 1);
+        QCOMPARE(map.tileMessage(), QString());
     }
 
     void asksForAFewTilesAtATime()

@@ -28,6 +28,7 @@
 #include "FakeFault.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QPropertyAnimation>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -89,15 +90,6 @@ bool tapGridRow(DataGrid* grid, int row)
     grid->scrollTo(cell);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     return true;
-}
-
-QJsonObject moveById(const QJsonArray& moves, int id)
-{
-    for (const QJsonValue& move : moves) {
-        if (jsonv::toInt(jsonv::get(move, QStringLiteral("id"))) == id)
-            return move.toObject();
-    }
-    return {};
 }
 
 struct Warehouse
@@ -165,10 +157,14 @@ struct Warehouse
         return answered(detail->oeProductImage()) && detail->currentState() == QLatin1String("detail");
     }
 
+    // Digits, and "." for the point key (whatever the locale's separator).
     void press(WMPickingDetailView* detail, const QString& keys)
     {
-        for (const QChar key : keys)
-            detail->keypadInput()->key(QString(key))->click();
+        for (const QChar key : keys) {
+            BaseButton* button = key == QLatin1Char('.') ? detail->keypadInput()->findChild<BaseButton*>("keyPoint")
+                                                          : detail->keypadInput()->key(QString(key));
+            button->click();
+        }
         settle();
     }
 
@@ -202,7 +198,12 @@ private Q_SLOTS:
     void locationSteps();
     void locationSaveFailure_data();
     void locationSaveFailure();
-    void twentyMovesAtMost();
+    void everyMovePaged();
+    void keypadReadsBackItsText_data();
+    void keypadReadsBackItsText();
+    void nothingToProcess();
+    void pickingListFailureShowsWhy_data();
+    void pickingListFailureShowsWhy();
     void mediumDateForm_data();
     void mediumDateForm();
 };
@@ -235,6 +236,9 @@ void TestAppsWarehouse::entryButtonsReadTheirKind()
     QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
     QVERIFY(wh.entry);
     QVERIFY(wh.shell.requests(QStringLiteral("/web/dataset/*")).isEmpty());
+    // The entry screen has no title; the select screen shows its button's.
+    QCOMPARE(wh.entry->title(), QString());
+    QCOMPARE(wh.shell.shownTitle(), QString());
 
     auto* tapped = wh.entry->findChild<BaseButton*>(button);
     QVERIFY(tapped);
@@ -584,7 +588,6 @@ void TestAppsWarehouse::processSendsPartialData_data()
     QTest::addColumn<bool>("none");
     QTest::newRow("6.1 two of three") << "6.1" << false;
     QTest::newRow("8.0 two of three") << "8.0" << false;
-    QTest::newRow("6.1 nothing") << "6.1" << true;
 }
 
 void TestAppsWarehouse::processSendsPartialData()
@@ -837,25 +840,153 @@ void TestAppsWarehouse::locationSaveFailure()
     QCOMPARE(detail->currentState(), QStringLiteral("detail"));
 }
 
-void TestAppsWarehouse::twentyMovesAtMost()
+// A picking with more moves than a page: every move is read, page by page,
+// and shown once they are all in.
+void TestAppsWarehouse::everyMovePaged()
 {
     Warehouse wh(QStringLiteral("6.1"));
     QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
     const int picking = wh.store().putRecord("stock.picking", {{"name", "INT/BIG"}, {"origin", "Big move"},
                                                                {"type", "internal"}, {"state", "confirmed"}});
-    for (int i = 0; i < 22; ++i)
-        wh.store().putRecord("stock.move", {{"name", QStringLiteral("Line %1").arg(i)}, {"product_id", 1},
+    for (int i = 0; i < 45; ++i)
+        wh.store().putRecord("stock.move", {{"name", QStringLiteral("Line %1").arg(i)}, {"product_id", 1 + i % 3},
                                             {"product_qty", 1}, {"product_uom", 1}, {"location_id", 10},
                                             {"location_dest_id", 11}, {"picking_id", picking},
                                             {"state", "confirmed"}});
+    const QList<int> held = wh.store().search("stock.move", QJsonArray{QJsonArray{"picking_id", "=", picking}});
+    QCOMPARE(held.size(), 45);
     WMPickingDetailView* detail = wh.detailOf(QStringLiteral("INT/BIG"), wh.entry->btnInternalMove());
     QVERIFY(detail);
-    QCOMPARE(detail->list()->count(), 20);
+    QTRY_VERIFY(!detail->oeList()->busy());
+    settle();
+    QCOMPARE(detail->list()->count(), int(held.size()));
+    QSet<int> shown;
+    for (const QJsonValue& move : detail->moves())
+        shown.insert(jsonv::toInt(jsonv::get(move, "id")));
+    QCOMPARE(shown, QSet<int>(held.begin(), held.end()));
+    // Three pages of twenty.
+    const QList<FakeRequestLogEntry> reads = readsOf(wh.shell, QStringLiteral("stock.move"));
+    QCOMPARE(reads.size(), 3);
+    for (int i = 0; i < reads.size(); ++i)
+        QCOMPARE(reads.at(i).params.value("offset").toInt(), 20 * i);
     QVERIFY(wh.openMove(detail, QStringLiteral("Spade, Carbon Steel")));
     wh.press(detail, QStringLiteral("1"));
-    QCOMPARE(detail->totalQty(), 20u);
-    QCOMPARE(detail->percentQty(), 5.0);
-    QCOMPARE(WMPickingDetailView::partialData(detail->moves()).size(), 1);
+    QCOMPARE(detail->totalQty(), 45u);
+}
+
+// The keypad shows a quantity written back in the locale's form ("1,000",
+// "2,5") when a move is opened again; keys added to it read back, and
+// do_partial sends the number the keypad shows.
+void TestAppsWarehouse::keypadReadsBackItsText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<double>("qty");
+    for (const char* locale : {"en_US", "de_DE", "C"}) {
+        QTest::addRow("%s grouped", locale) << locale << "1000" << ".5" << 1000.5;
+        QTest::addRow("%s decimals", locale) << locale << "2.5" << "5" << 2.55;
+    }
+}
+
+void TestAppsWarehouse::keypadReadsBackItsText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(double, qty);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    Warehouse wh(QStringLiteral("6.1"));
+    QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
+    WMPickingDetailView* detail = wh.detailOf(QStringLiteral("OUT/00054"));
+    QVERIFY(detail);
+    QPointer<WMPickingDetailView> alive(detail);
+    QVERIFY(wh.openMove(detail, QStringLiteral("Garden Hose 25 m")));
+    wh.press(detail, first);
+    detail->confirmLineBtn()->click();
+    QVERIFY(wh.openMove(detail, QStringLiteral("Garden Hose 25 m")));
+    QCOMPARE(detail->keypadInput()->text(), QLocale().toString(QLocale::c().toDouble(first)));
+    wh.press(detail, then);
+    QCOMPARE(detail->keypadInput()->value(), qty);
+    QCOMPARE(QLocale().toDouble(detail->productMoveQtyDisplay()->text()), qty);
+    detail->confirmLineBtn()->click();
+    detail->confirmBtn()->click();
+    settle();
+    QTRY_VERIFY(!alive);
+    const auto calls = callsOf(wh.shell, QStringLiteral("do_partial"));
+    QCOMPARE(calls.size(), 1);
+    const QJsonObject partial = calls.first().params.value("args").toArray().at(1).toObject();
+    QCOMPARE(partial.size(), 1);
+    QCOMPARE(partial.begin().value().toObject().value("product_qty").toDouble(), qty);
+    QLocale::setDefault(before);
+}
+
+// Every quantity 0 (none typed, or typed and cleared): nothing goes to the
+// server, the screen stays and says so.
+void TestAppsWarehouse::nothingToProcess()
+{
+    Warehouse wh(QStringLiteral("6.1"));
+    QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
+    WMPickingDetailView* detail = wh.detailOf(QStringLiteral("OUT/00054"));
+    QVERIFY(detail);
+    for (bool typed : {false, true}) {
+        if (typed) {
+            QVERIFY(wh.openMove(detail, QStringLiteral("Garden Hose 25 m")));
+            wh.press(detail, QStringLiteral("3"));
+            detail->keypadInput()->clearBtn()->click();
+            settle();
+            detail->confirmLineBtn()->click();
+        }
+        detail->confirmBtn()->click();
+        settle();
+        QVERIFY(callsOf(wh.shell, QStringLiteral("do_partial")).isEmpty());
+        QCOMPARE(wh.shell.navigator()->activeView(), detail);
+        QVERIFY(detail->busyIndicator()->isVisible());
+        QCOMPARE(detail->busyIndicator()->status(), QStringLiteral("Nothing to process"));
+    }
+    QCOMPARE(wh.store().record("stock.move", 129).value("state").toString(), QStringLiteral("assigned"));
+}
+
+// A failed read of the pickings shows why, as the other screens do.
+void TestAppsWarehouse::pickingListFailureShowsWhy_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("errorReply");
+    QTest::newRow("6.1 error reply") << "6.1" << true;
+    QTest::newRow("8.0 error reply") << "8.0" << true;
+    QTest::newRow("6.1 no reply") << "6.1" << false;
+}
+
+void TestAppsWarehouse::pickingListFailureShowsWhy()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, errorReply);
+    Warehouse wh(version);
+    QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
+    if (errorReply) {
+        wh.shell.server().setRouteHandler(kRead, [&](const FakeHttpRequest& r) {
+            return wh.shell.server().errorReply(r, FakeFault::accessError("Pickings are closed for stocktaking"));
+        });
+    } else {
+        wh.shell.server().setFailure(kRead, FakeOdooServer::Failure::DropBeforeReply);
+    }
+    wh.entry->btnDeliveryOrder()->click();
+    wh.shell.navigator()->finishTransition();
+    auto* select = qobject_cast<WMPickingSelectView*>(wh.shell.navigator()->activeView());
+    QVERIFY(select);
+    settle();
+    QTRY_VERIFY(!select->oeList()->busy());
+    settle();
+    QCOMPARE(select->list()->count(), 0);
+    QVERIFY(select->busyIndicator()->isVisible());
+    QVERIFY(!select->busyIndicator()->busy());
+    if (errorReply)
+        QVERIFY2(select->busyIndicator()->status().contains("Pickings are closed for stocktaking"),
+                 qPrintable(select->busyIndicator()->status()));
+    else
+        QVERIFY(!select->busyIndicator()->status().isEmpty());
+    QCOMPARE(select->busyIndicator()->status(), select->oeList()->status());
 }
 
 // Texts --------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QBarSet>
 #include <QMap>
 #include <QSignalSpy>
+#include <algorithm>
 
 using dashtest::GroupRequest;
 using dashtest::near;
@@ -73,11 +74,19 @@ QString monthLabel(const QString& yearMonth)
     return QLocale(QStringLiteral("en_US")).toString(QDate::fromString(yearMonth + "-01", Qt::ISODate), "MMMM yyyy");
 }
 
-// The rows the screen must show for sums: expense keys first, in order,
-// then the income-only keys.
+// The rows the screen must show for sums: years in year order; months
+// with the expense keys first, in order, then the income-only keys.
 QList<std::tuple<QString, double, double>> expectedRows(const Sums& sums, bool months)
 {
     QList<std::tuple<QString, double, double>> out;
+    if (!months) {
+        QStringList keys = sums.expense.keys() + sums.income.keys();
+        keys.removeDuplicates();
+        std::sort(keys.begin(), keys.end());
+        for (const QString& k : keys)
+            out.append({k, sums.income.value(k), sums.expense.value(k)});
+        return out;
+    }
     for (auto it = sums.expense.begin(); it != sums.expense.end(); ++it)
         out.append({months ? monthLabel(it.key()) : it.key(), sums.income.value(it.key()), it.value()});
     for (auto it = sums.income.begin(); it != sums.income.end(); ++it) {
@@ -133,6 +142,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("version");
         QTest::newRow("6.1") << "6.1";
         QTest::newRow("8.0") << "8.0";
+    }
+
+    // The screen fits a phone's and a desktop's window: every card with its
+    // buttons, chart and gauge inside, no sideways scrolling, no label or
+    // chart text cut short.
+    void fitsPhoneAndDesktop_data() { versions_data(); }
+    void fitsPhoneAndDesktop()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openDashboard(shell);
+        QVERIFY(view);
+        for (const QSize& size : {QSize(360, 640), QSize(1280, 800)}) {
+            shell.window.resize(size);
+            SCREENCHECK_NONE(dashtest::layoutFaults(shell, view));
+        }
     }
 
     // The account types, then the yearly income and expense, then the last
@@ -199,6 +225,53 @@ private Q_SLOTS:
         const QString first = std::get<0>(years.first());
         compareRows(view->acMonth(), "date", expectedRows(storeSums(shell, "date", first), true), view->monthSeries());
         QCOMPARE(view->monthCard()->subtitle(), first);
+    }
+
+    // Years with income and no expense, before and after the others: the
+    // year rows stand in year order and the months shown are the latest
+    // year's.
+    void incomeOnlyYears_data() { versions_data(); }
+    void incomeOnlyYears()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        const QStringList demoYears = storeSums(shell, "year").expense.keys();
+        QVERIFY(!demoYears.isEmpty());
+        const int latest = demoYears.last().toInt() + 1;
+        const int earliest = demoYears.first().toInt() - 1;
+        // Copies of an income entry, moved to those years.
+        const QList<int> incomeEntries = shell.server().store().search(kReport, QJsonArray{QJsonArray{"user_type", "=", 4}});
+        QVERIFY(!incomeEntries.isEmpty());
+        for (const auto& [year, balance] : {std::pair{latest, -300.0}, std::pair{earliest, -40.0}}) {
+            const QDate d(year, 3, 15);
+            QJsonObject entry = shell.server().store().record(kReport, incomeEntries.first());
+            entry.remove("id");
+            entry.insert("date", d.toString(Qt::ISODate));
+            entry.insert("year", QString::number(year));
+            entry.insert("month", "03");
+            entry.insert("day", d.toString(Qt::ISODate));
+            entry.insert("period_id", false);
+            entry.insert("fiscalyear_id", false);
+            entry.insert("debit", 0.0);
+            entry.insert("credit", -balance);
+            entry.insert("balance", balance);
+            shell.server().store().putRecord(kReport, entry);
+        }
+        const Sums sums = storeSums(shell, "year");
+        QVERIFY(!sums.expense.contains(QString::number(latest)));
+        QVERIFY(!sums.expense.contains(QString::number(earliest)));
+
+        AccountingDashboardChartView* view = openDashboard(shell);
+        QVERIFY(view);
+        const QList<std::tuple<QString, double, double>> years = expectedRows(sums, false);
+        QCOMPARE(std::get<0>(years.first()), QString::number(earliest));
+        QCOMPARE(std::get<0>(years.last()), QString::number(latest));
+        compareRows(view->ac(), "year", years, view->yearSeries());
+        QCOMPARE(view->monthIdx(), int(years.size()) - 1);
+        QCOMPARE(view->monthCard()->subtitle(), QString::number(latest));
+        compareRows(view->acMonth(), "date", expectedRows(storeSums(shell, "date", QString::number(latest)), true),
+                    view->monthSeries());
     }
 
     // The merge of a pair by key: expense rows in order, income joined to
@@ -300,6 +373,8 @@ private Q_SLOTS:
         QCOMPARE(int(dashtest::groupReads(shell, kReport).size()), before + (failing == "month income" ? 1 : 2));
         QCOMPARE(view->ac(), years);
         QCOMPARE(view->acMonth(), months);
+        // The old months keep their own year over them.
+        QCOMPARE(view->monthCard()->subtitle(), years.last().toObject().value("year").toString());
         QCOMPARE(setValues(view->yearSeries()->barSets().at(0)), yearBars);
         QCOMPARE(setValues(view->monthSeries()->barSets().at(1)), monthBars);
         QVERIFY(!view->busyIndicator()->isHidden());

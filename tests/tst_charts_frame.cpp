@@ -60,10 +60,16 @@ bool isPng(const QByteArray& bytes)
     return bytes.startsWith("\x89PNG\r\n\x1a\n");
 }
 
+// A JPEG stream opens with the start-of-image marker and a JFIF segment.
+bool isJpeg(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xff\xd8\xff");
+}
+
 QImage decoded(const QByteArray& bytes)
 {
     QImage image;
-    image.loadFromData(bytes, "PNG");
+    image.loadFromData(bytes);
     return image;
 }
 
@@ -349,7 +355,8 @@ private Q_SLOTS:
     }
 
     // Share writes "chart.jpg" in the documents folder (replacing the one
-    // there, PNG bytes under the .jpg name) and hands it to shareImage.
+    // there, JPEG bytes as the name says, the card on white) and hands it
+    // to shareImage.
     void shareWritesTheFileAndHandsItOn()
     {
         QTemporaryDir dir;
@@ -375,8 +382,12 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        QVERIFY(isPng(bytes));
-        QCOMPARE(decoded(bytes).dotsPerMeterX(), qRound(300 / 0.0254));
+        QVERIFY(isJpeg(bytes));
+        QCOMPARE(QImageReader::imageFormat(path), QByteArray("jpeg"));
+        const QImage image = decoded(bytes);
+        QCOMPARE(image.size(), card->snapshot().size());
+        QVERIFY(!image.hasAlphaChannel());
+        QCOMPARE(image.dotsPerMeterX(), qRound(300 / 0.0254));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"chart.jpg"});
 
         // Without a hook of its own the card hands the file to the

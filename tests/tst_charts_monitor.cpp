@@ -340,6 +340,50 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(latestReads(shell), 4, 5000);
     }
 
+    // A read that never answers is not sent again, and it holds back no
+    // other read: the sums go out at every tick and follow the server.
+    void stalledReadHoldsBackNoOther()
+    {
+        ShellApp shell("6.1");
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        Monitor* view = openMonitor(shell);
+        QVERIFY(view);
+        QCOMPARE(latestReads(shell), 1);
+        QCOMPARE(sumReads(shell), 6);
+
+        shell.server().setFailure("/web/dataset/search_read", FakeOdooServer::Failure::NeverAnswer);
+        tick(view);
+        platform::runFrame();
+        QVERIFY(view->oeSaleOrderLatest()->busy());
+        QVERIFY(dashtest::drain(view->services().mid(1)));
+        QCOMPARE(latestReads(shell), 2);
+        QCOMPARE(sumReads(shell), 12);
+
+        const QDate today = platform::now().toTimeZone(platform::timeZone()).date();
+        const double before = storeSum(shell, onDay(today));
+        shell.server().store().create("sale.order", QJsonObject{{"name", "SO902"},
+                                                                {"date_order", today.toString(Qt::ISODate)},
+                                                                {"partner_id", 5},
+                                                                {"partner_invoice_id", 5},
+                                                                {"partner_shipping_id", 5},
+                                                                {"state", "draft"},
+                                                                {"company_id", 1},
+                                                                {"amount_total", 77.25}});
+        const double after = storeSum(shell, onDay(today));
+        QVERIFY(near(after, before + 77.25));
+        for (int i = 0; i < 2; ++i) {
+            tick(view);
+            platform::runFrame();
+            QVERIFY(dashtest::drain(view->services().mid(1)));
+        }
+        // The stalled read went out once; the sums went out at every tick.
+        QCOMPARE(latestReads(shell), 2);
+        QCOMPARE(sumReads(shell), 24);
+        QVERIFY(view->oeSaleOrderLatest()->busy());
+        QVERIFY(near(view->todaySales(), after));
+        QCOMPARE(view->todayDisplay()->text(), money(after));
+    }
+
     // A new day: the labels keep the earlier day's figures until a read of
     // the new day yields a row; then they follow it.
     void dayChange()

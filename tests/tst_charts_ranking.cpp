@@ -1,5 +1,7 @@
+#include "DashboardTestSupport.h"
 #include "ErpFixture.h"
 #include "FakeFault.h"
+#include "PlatformFixtures.h"
 #include "ShellHomeTestSupport.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/Card.h"
@@ -7,10 +9,12 @@
 #include "components/MobileDateInput.h"
 #include "components/MobileNumberInput.h"
 #include "components/buttons/BaseButton.h"
+#include "components/buttons/NavBackButton.h"
 #include "data/ACChartData.h"
 #include "odoo/services/group/OdooGroupRead.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/DeviceInfo.h"
+#include "platform/ElidedLabel.h"
 #include "views/charts/PieRankingChartView.h"
 #include "views/charts/WarehouseInventoryAnalysisByCategoryChartView.h"
 
@@ -19,6 +23,8 @@
 #include <QHorizontalBarSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QSet>
+#include <QTimeZone>
 #include <algorithm>
 
 using shelltest::ShellApp;
@@ -99,6 +105,16 @@ QJsonArray period(const QDate& start, const QDate& end)
     return QJsonArray{QJsonArray{"date", ">=", day(start)}, QJsonArray{"date", "<=", day(end)}};
 }
 
+// The stock screen's period: report.stock.inventory's "date" is a
+// datetime, bounded by the UTC moments at which the first day and the day
+// after the last begin in the user's zone.
+QJsonArray stockPeriod(const QDate& start, const QDate& end)
+{
+    const QTimeZone zone = platform::timeZone();
+    auto utc = [&](const QDate& d) { return d.startOfDay(zone).toUTC().toString("yyyy-MM-dd HH:mm:ss"); };
+    return QJsonArray{QJsonArray{"date", ">=", utc(start)}, QJsonArray{"date", "<", utc(end.addDays(1))}};
+}
+
 QJsonArray stockTerms()
 {
     return QJsonArray{QJsonArray{"state", "=", "done"}, QJsonArray{"location_type", "=", "internal"}};
@@ -159,6 +175,39 @@ QList<Sum> serverSums(ShellApp& shell, const QString& model, const QJsonArray& d
     return sums;
 }
 
+// The sums of value per group of the done moves at internal locations whose
+// moment falls, in the user's zone, on a day from start to end (of one
+// category when given): walked over the server's records, [group id, name,
+// sum] largest first.
+QList<Sum> stockSums(ShellApp& shell, const QDate& start, const QDate& end, const QString& group,
+                     const QString& value, int category = -1)
+{
+    QMap<int, Sum> byId;
+    const QJsonArray rows = shell.server().store().searchRead(
+        "report.stock.inventory", {}, {"date", "state", "location_type", "product_categ_id", group, value});
+    for (const QJsonValue& v : rows) {
+        const QJsonObject row = v.toObject();
+        if (row.value("state") != QJsonValue("done") || row.value("location_type") != QJsonValue("internal"))
+            continue;
+        if (category >= 0 && jsonv::m2oId(row.value("product_categ_id")) != category)
+            continue;
+        QDateTime moment = QDateTime::fromString(row.value("date").toString(), "yyyy-MM-dd HH:mm:ss");
+        moment.setTimeZone(QTimeZone::utc());
+        const QDate local = moment.toTimeZone(platform::timeZone()).date();
+        if (local < start || local > end)
+            continue;
+        const QJsonValue pair = row.value(group);
+        const int id = jsonv::m2oId(pair);
+        Sum& s = byId[id];
+        s.id = id;
+        s.name = jsonv::m2oName(pair);
+        s.value += row.value(value).toDouble();
+    }
+    QList<Sum> sums = byId.values();
+    std::stable_sort(sums.begin(), sums.end(), [](const Sum& a, const Sum& b) { return a.value > b.value; });
+    return sums;
+}
+
 QStringList sliceLabels(const QPieSeries* series)
 {
     QStringList out;
@@ -183,6 +232,14 @@ double total(const QBarSet* set)
     return sum;
 }
 
+QSet<int> idSet(const QJsonArray& ids)
+{
+    QSet<int> out;
+    for (const QJsonValue& id : ids)
+        out.insert(id.isBool() ? 0 : id.toInt());
+    return out;
+}
+
 bool near(double a, double b)
 {
     return std::abs(a - b) < 0.005 * std::max(1.0, std::abs(b));
@@ -204,6 +261,63 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         platform::registerAllClasses();
+    }
+
+    // A ranking fits a phone's and a desktop's window: its long title gives
+    // way to the action bar's buttons, the pie's labels and the cards are
+    // whole, nothing scrolls sideways.
+    void fitsPhoneAndDesktop_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("screen");
+        for (const char* version : {"6.1", "8.0"}) {
+            QTest::newRow(QByteArray(version) + " customers")
+                << version << "views.charts.SalesRankCustomerByRevenueChartView";
+            QTest::newRow(QByteArray(version) + " categories")
+                << version << "views.charts.SalesRankProductCategoryByRevenueChartView";
+        }
+    }
+    void fitsPhoneAndDesktop()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, screen);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openChart<PieRankingChartView>(shell, screen);
+        QVERIFY(view);
+        QVERIFY(testsupport::waitIdle(*view->oeGroup2()));
+        settle();
+        auto* toolbar = view->findChild<ChartToolbar*>();
+        QVERIFY(toolbar);
+        for (const QSize& size : {QSize(360, 640), QSize(1280, 800)}) {
+            shell.window.resize(size);
+            SCREENCHECK_NONE(dashtest::layoutFaults(shell, view));
+            // The title keeps its whole text, takes the room between the
+            // back button and the action buttons and ends in an ellipsis
+            // where that is too short.
+            auto* title = qobject_cast<platform::ElidedLabel*>(toolbar->titleLabel());
+            QVERIFY(title);
+            QCOMPARE(title->text(), view->title());
+            const QRect titleBox(title->mapTo(toolbar, QPoint(0, 0)), title->size());
+            QVERIFY(titleBox.left() > toolbar->backChartBtn()->geometry().right());
+            QVERIFY(titleBox.right() < toolbar->refreshBtn()->geometry().left());
+            const QString shown = title->shownText();
+            const bool fits = title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width();
+            if (fits) {
+                QCOMPARE(shown, title->text());
+            } else {
+                QVERIFY2(shown.endsWith(QChar(0x2026)) && title->text().startsWith(shown.chopped(1)), qPrintable(shown));
+            }
+            if (size.width() >= 1280)
+                QCOMPARE(shown, title->text());
+            // Every pie label shows whole on a desktop; a short one ("Others")
+            // on a phone too.
+            for (QPieSlice* slice : view->pieSeries()->slices()) {
+                const bool isShort = QFontMetrics(slice->labelFont()).horizontalAdvance(slice->label()) <= 60;
+                if (size.width() >= 1280 || isShort)
+                    QVERIFY2(slice->isLabelVisible(), qPrintable(slice->label()));
+            }
+        }
     }
 
     // Each screen's ranking read, exactly as each server version takes it,
@@ -273,7 +387,7 @@ private Q_SLOTS:
         QCOMPARE(reads.size(), 2);
         QJsonArray domain = period(start, end);
         if (model == QLatin1String("report.stock.inventory"))
-            domain = joined(stockTerms(), domain);
+            domain = joined(stockTerms(), stockPeriod(start, end));
         const QString sort = value + " desc";
         const QJsonObject params = reads.last().params;
         if (version == QLatin1String("6.1")) {
@@ -296,7 +410,9 @@ private Q_SLOTS:
                      + QLocale(QStringLiteral("en_US")).toString(end, "dd MMM yyyy"));
 
         // The chart shows the folded rows: at most N + 1, the server's sums.
-        const QList<Sum> sums = serverSums(shell, model, domain, group, value);
+        const QList<Sum> sums = model == QLatin1String("report.stock.inventory")
+                                    ? stockSums(shell, start, end, group, value)
+                                    : serverSums(shell, model, domain, group, value);
         QVERIFY2(sums.size() >= 2, "the demo data has groups in the period");
         const qsizetype shown = std::min<qsizetype>(sums.size(), 4);
         if (auto* pie = qobject_cast<PieRankingChartView*>(view)) {
@@ -466,8 +582,20 @@ private Q_SLOTS:
         QVERIFY(testsupport::waitIdle(*view->oeGroup3()));
         reads = groupReads(shell);
         QCOMPARE(int(reads.size()), before + 4);
-        QCOMPARE(reads.at(before + 2).domain,
-                 joined(period(start, end), QJsonArray{QJsonArray{"partner_id", "=", 0}}));
+        // It reads the customers it folded: every one after the third.
+        const QList<Sum> sums = serverSums(shell, "sale.report", period(start, end), "partner_id", "price_total");
+        QJsonArray folded;
+        for (int i = 3; i < sums.size(); ++i)
+            folded.append(sums.at(i).id);
+        const QJsonArray sent = reads.at(before + 2).domain;
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE((QJsonArray{sent.at(0), sent.at(1)}), period(start, end));
+        QCOMPARE(sent.at(2).toArray().at(0), QJsonValue("partner_id"));
+        QCOMPARE(sent.at(2).toArray().at(1), QJsonValue("in"));
+        QCOMPARE(idSet(sent.at(2).toArray().at(2).toArray()), idSet(folded));
+        QCOMPARE(reads.at(before + 3).domain, sent);
+        QVERIFY(near(total(view->lineSeries()->barSets().value(0)), view->pieSeries()->slices().at(3)->value()));
+        QVERIFY(near(total(view->pieSeries3()), view->pieSeries()->slices().at(3)->value()));
 
         // A new ranking keeps the wedge at the same index pulled out.
         view->toolbar()->refreshBtn()->click();
@@ -518,7 +646,7 @@ private Q_SLOTS:
         const int category = jsonv::m2oId(rows.at(0).toObject().value("product_categ_id"));
         QCOMPARE(reads.last().model, QString("report.stock.inventory"));
         QCOMPARE(reads.last().fields, (QJsonArray{"product_id", "product_qty", "value"}));
-        QCOMPARE(reads.last().domain, joined(joined(stockTerms(), period(start, end)),
+        QCOMPARE(reads.last().domain, joined(joined(stockTerms(), stockPeriod(start, end)),
                                              QJsonArray{QJsonArray{"product_categ_id", "=", category}}));
         QCOMPARE(reads.last().groupby, QJsonArray{"product_id"});
         QCOMPARE(reads.last().sort, QJsonValue("product_qty desc"));
@@ -526,16 +654,152 @@ private Q_SLOTS:
         // The products' quantities, largest first, folded beyond N.
         QBarSet* products = view->barSeries2()->barSets().value(0);
         QVERIFY(products);
-        const QList<Sum> sums = serverSums(
-            shell, "report.stock.inventory",
-            joined(joined(stockTerms(), period(start, end)), QJsonArray{QJsonArray{"product_categ_id", "=", category}}),
-            "product_id", "product_qty");
+        const QList<Sum> sums = stockSums(shell, start, end, "product_id", "product_qty", category);
         QCOMPARE(products->count(), std::min<qsizetype>(sums.size(), 3));
         QVERIFY(near(products->at(products->count() - 1), sums.first().value));
         double all = 0;
         for (const Sum& s : sums)
             all += s.value;
         QVERIFY(near(total(products), all));
+    }
+
+    // The stock value per category counts every move of the period's days
+    // in the user's zone, the last day's included, and none of the days
+    // around it: moves are added just inside and just outside both ends.
+    void stockPeriodIsLocalDays_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QByteArray>("zone");
+        for (const char* version : {"6.1", "7.0"}) {
+            for (const char* zone : {"UTC", "Pacific/Auckland", "America/Los_Angeles"})
+                QTest::addRow("%s %s", version, zone) << version << QByteArray(zone);
+        }
+    }
+
+    void stockPeriodIsLocalDays()
+    {
+        QFETCH(QString, version);
+        QFETCH(QByteArray, zone);
+        testsupport::ScopedTimeZone scopedZone(zone);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        const QDate end = today();
+        const QDate start = end.addDays(-30);
+        const QTimeZone tz = platform::timeZone();
+        // Category 3's products; the moves' moments are local times.
+        auto addMove = [&](const QDate& d, const QTime& t, double value) {
+            const QString utc = QDateTime(d, t, tz).toUTC().toString("yyyy-MM-dd HH:mm:ss");
+            shell.server().store().create("report.stock.inventory",
+                                          QJsonObject{{"date", utc},
+                                                      {"product_id", 1},
+                                                      {"product_categ_id", 3},
+                                                      {"location_id", 10},
+                                                      {"location_type", "internal"},
+                                                      {"company_id", 1},
+                                                      {"product_qty", 1},
+                                                      {"value", value},
+                                                      {"state", "done"}});
+        };
+        addMove(end, QTime(23, 30), 1000);
+        addMove(end, QTime(0, 30), 2000);
+        addMove(start, QTime(0, 30), 4000);
+        addMove(start.addDays(-1), QTime(23, 30), 8000);
+        addMove(end.addDays(1), QTime(0, 30), 16000);
+
+        auto* view = openChart<WarehouseInventoryAnalysisByCategoryChartView>(
+            shell, "views.charts.WarehouseInventoryAnalysisByCategoryChartView");
+        QVERIFY(view);
+        setInputs(view, start, end, 50);
+        view->confirmBtn()->click();
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+        QCOMPARE(view->oeGroup()->status(), QString());
+
+        const QList<Sum> sums = stockSums(shell, start, end, "product_categ_id", "value");
+        QMap<int, double> expected;
+        for (const Sum& s : sums)
+            expected.insert(s.id, s.value);
+        QVERIFY(expected.contains(3));
+        QMap<int, double> shown;
+        for (const QJsonValue& row : view->oeGroup()->aggregateRecords())
+            shown.insert(jsonv::m2oId(row.toObject().value("product_categ_id")), row.toObject().value("value").toDouble());
+        QCOMPARE(shown.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(near(shown.value(it.key()), it.value()), qPrintable(QString::number(it.key())));
+        double all = 0;
+        for (const Sum& s : sums)
+            all += s.value;
+        QVERIFY(near(total(view->barSeries()->barSets().value(0)), all));
+    }
+
+    // Sales without a salesman after the top N fold into "Others" with the
+    // rest, and a tap on "Others" reads exactly the folded groups, the one
+    // without a value included.
+    void groupsWithoutValueFoldIntoOthers_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("6.1") << "6.1";
+        QTest::newRow("8.0") << "8.0";
+    }
+
+    void groupsWithoutValueFoldIntoOthers()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        const QDate end = today();
+        const QDate start = end.addDays(-500);
+        for (int i = 0; i < 2; ++i) {
+            shell.server().store().create(
+                "sale.report", QJsonObject{{"date", end.addDays(-i).toString(Qt::ISODate)},
+                                           {"date_confirm", end.addDays(-i).toString(Qt::ISODate)},
+                                           {"product_id", 2},
+                                           {"partner_id", 20},
+                                           {"user_id", false},
+                                           {"company_id", 1},
+                                           {"categ_id", 3},
+                                           {"price_total", 1.25},
+                                           {"product_uom_qty", 1},
+                                           {"nbr", 1},
+                                           {"state", "done"},
+                                           {"year", QString::number(end.addDays(-i).year())},
+                                           {"month", end.addDays(-i).toString("MM")},
+                                           {"day", end.addDays(-i).toString(Qt::ISODate)}});
+        }
+        const QList<Sum> sums = serverSums(shell, "sale.report", period(start, end), "user_id", "price_total");
+        QVERIFY2(sums.size() >= 3, "two salesmen and the sales without one");
+        QVERIFY2(sums.last().id == 0, "the sales without a salesman are the smallest group");
+
+        auto* view = openChart<PieRankingChartView>(shell, "views.charts.SalesRankSalesmanByRevenueChartView");
+        QVERIFY(view);
+        setInputs(view, start, end, 1);
+        view->confirmBtn()->click();
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+        double rest = 0;
+        QJsonArray folded;
+        for (int i = 1; i < sums.size(); ++i) {
+            rest += sums.at(i).value;
+            folded.append(sums.at(i).id);
+        }
+        QCOMPARE(sliceLabels(view->pieSeries()), (QStringList{sums.first().name, "Others"}));
+        QVERIFY(near(view->pieSeries()->slices().at(0)->value(), sums.first().value));
+        QVERIFY(near(view->pieSeries()->slices().at(1)->value(), rest));
+
+        const int before = int(groupReads(shell).size());
+        tapWedge(view->pieSeries(), 1);
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup2()));
+        QVERIFY(testsupport::waitIdle(*view->oeGroup3()));
+        const QList<GroupRequest> reads = groupReads(shell);
+        QCOMPARE(int(reads.size()), before + 2);
+        const QJsonArray term = reads.at(before).domain.last().toArray();
+        QCOMPARE(term.at(0), QJsonValue("user_id"));
+        QCOMPARE(term.at(1), QJsonValue("in"));
+        QCOMPARE(idSet(term.at(2).toArray()), idSet(folded));
+        QVERIFY(term.at(2).toArray().contains(QJsonValue(false)));
+        QVERIFY(near(total(view->lineSeries()->barSets().value(0)), rest));
+        QVERIFY(near(total(view->pieSeries3()), rest));
     }
 
     // Edits cancelled in the filter panel do not read, the ranking and its
@@ -587,13 +851,19 @@ private Q_SLOTS:
         const int history = int(view->lineSeries()->barSets().value(0)->count());
         QVERIFY(history > 0);
 
+        // The failed read was for another period: the old figures keep
+        // their own period over them.
+        const QString subtitle = view->mainChartCard()->subtitle();
+        QVERIFY(!subtitle.isEmpty());
         shell.server().setRouteHandler("/web/dataset/call_kw", [&](const FakeHttpRequest& r) {
             return shell.server().errorReply(r, FakeFault::warning("No sums today"));
         });
+        setInputs(view, today().addDays(-40), today().addDays(-20), 5);
         view->toolbar()->refreshBtn()->click();
         platform::runFrame();
         QVERIFY(testsupport::waitIdle(*view->oeGroup()));
         QCOMPARE(sliceLabels(view->pieSeries()), labels);
+        QCOMPARE(view->mainChartCard()->subtitle(), subtitle);
         QVERIFY(!view->oeGroup()->status().isEmpty());
         QVERIFY(view->busyIndicator()->isVisible());
         QVERIFY(!view->busyIndicator()->busy());
@@ -606,6 +876,9 @@ private Q_SLOTS:
         QVERIFY(view->busyIndicator()->busy());
         QVERIFY(testsupport::waitIdle(*view->oeGroup()));
         QVERIFY(!view->busyIndicator()->isVisible());
+        QCOMPARE(view->mainChartCard()->subtitle(),
+                 QLocale().toString(today().addYears(3), "dd MMM yyyy") + " - "
+                     + QLocale().toString(today().addYears(4), "dd MMM yyyy"));
         QCOMPARE(view->pieSeries()->count(), 0);
         QCOMPARE(view->list()->count(), 0);
         view->pieChart_itemClickHandler(0);

@@ -169,6 +169,23 @@ private Q_SLOTS:
         QTest::newRow("8.0") << "8.0";
     }
 
+    // The screen fits a phone's and a desktop's window: every card with its
+    // buttons, chart and gauge inside, no sideways scrolling, no label or
+    // chart text cut short.
+    void fitsPhoneAndDesktop_data() { versions_data(); }
+    void fitsPhoneAndDesktop()
+    {
+        QFETCH(QString, version);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        auto* view = openDashboard(shell);
+        QVERIFY(view);
+        for (const QSize& size : {QSize(360, 640), QSize(1280, 800)}) {
+            shell.window.resize(size);
+            SCREENCHECK_NONE(dashtest::layoutFaults(shell, view));
+        }
+    }
+
     // The chain from creation: the fiscal years' form view, the fiscal
     // years, the totals by year, the last year's months and the same months
     // 365 days earlier, each exactly as the version takes it; the card
@@ -233,7 +250,12 @@ private Q_SLOTS:
                  dashtest::groupParams(shell, "sale.report", {"year", "price_total"}, salesTerms(), {"year"}));
         const QJsonArray yearRows = view->oeGroup()->records();
         const QString lastYear = yearRows.last().toObject().value("year").toString();
-        QCOMPARE(lastYear, QString::number(QDate::currentDate().year()));
+        // The latest year of the sales the server holds (on the first days
+        // of a year that may still be the year before).
+        QString latestSale;
+        for (const QJsonValue& row : shell.server().store().searchRead("sale.report", salesTerms(), {"date"}))
+            latestSale = std::max(latestSale, row.toObject().value("date").toString().left(4));
+        QCOMPARE(lastYear, latestSale);
         const auto [start, stop] = fiscalYear(shell, lastYear);
         QVERIFY(start.isValid());
         QCOMPARE(reads.at(1).params, dashtest::groupParams(shell, "sale.report", {"year", "month", "date", "price_total"},
@@ -568,6 +590,20 @@ private Q_SLOTS:
         QCOMPARE(after, before);
         QVERIFY(!view->busyIndicator()->isHidden());
         QVERIFY(view->busyIndicator()->status().contains("The report is being rebuilt"));
+        if (failing == "months") {
+            // Another year whose months fail: the old months keep the old
+            // period over them.
+            const QString firstYear = view->oeGroup()->records().first().toObject().value("year").toString();
+            QVERIFY(firstYear != lastYear);
+            QVERIFY(fiscalYear(shell, firstYear).first.isValid());
+            dashtest::failGroupReads(shell, "sale.report",
+                                     [](const QJsonArray&, const QJsonArray& groupby) { return groupby == QJsonArray{"date"}; });
+            view->getMonthly(0);
+            QVERIFY(dashtest::drain(servicesOf(view)));
+            QCOMPARE(int(dashtest::groupReads(shell).size()), reads + sent + 1);
+            QCOMPARE(view->mainChartCard()->subtitle(), before.subtitle);
+            QCOMPARE(view->ac(), before.ac);
+        }
 
         // Once the server answers again, a refresh runs the whole chain.
         shell.server().registerMethod("sale.report", "read_group", [](FakeCall& c) -> QJsonValue {

@@ -187,6 +187,10 @@ private Q_SLOTS:
         QVERIFY(busy->busyMessage()->isVisible());
         QVERIFY(busy->rect().contains(busy->busyMessage()->geometry()));
         QVERIFY(busy->busySpinner()->geometry().bottom() <= busy->busyMessage()->geometry().top());
+        // The whole status shows, on one line.
+        const QFontMetrics metrics(busy->busyMessage()->font());
+        QVERIFY(metrics.horizontalAdvance(busy->status()) <= busy->busyMessage()->contentsRect().width());
+        QVERIFY(metrics.height() <= busy->busyMessage()->contentsRect().height());
 
         busy->setSymbolColor(0x00FF00);
         QCOMPARE(busy->busySpinner()->symbolColor(), QColor(0x00FF00));

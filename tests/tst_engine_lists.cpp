@@ -9,6 +9,7 @@
 #include "platform/ClassTables.h"
 #include "platform/Units.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
@@ -199,6 +200,145 @@ private Q_SLOTS:
         QVERIFY(list.contentHeight() > 0);
     }
 
+    // A longer list over the same items inserts only the new rows: nothing
+    // shown is reset or redrawn, and the renderers given out stay. A changed
+    // item redraws its row alone; other items reset the list.
+    void nextPageInsertsOnlyItsRows()
+    {
+        ItemList list;
+        list.resize(300, 400);
+        QJsonArray items;
+        for (int i = 0; i < 30; ++i)
+            items.append(QJsonObject{{"label", QString("Row %1").arg(i)}});
+        list.setDataProvider(items);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        IconItemRenderer* first = list.rendererAt(0);
+        const int firstHeight = list.rowHeight(0);
+        QAbstractItemModel* model = list.model();
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+        for (int i = 30; i < 50; ++i)
+            items.append(QJsonObject{{"label", QString("Row %1").arg(i)}});
+        list.setDataProvider(items);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 30);
+        QCOMPARE(inserted.first().at(2).toInt(), 49);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(list.count(), 50);
+        QCOMPARE(list.rendererAt(0), first);
+        QCOMPARE(list.rowHeight(0), firstHeight);
+        QCOMPARE(list.rendererAt(49)->label(), QStringLiteral("Row 49"));
+
+        // The same items again: nothing at all.
+        list.setDataProvider(items);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(changed.count(), 0);
+
+        // One item changed: its row alone.
+        items.replace(7, QJsonObject{{"label", "Seven"}});
+        list.setDataProvider(items);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 7);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 7);
+        QCOMPARE(list.rendererAt(7)->label(), QStringLiteral("Seven"));
+        QCOMPARE(reset.count(), 0);
+
+        // Other items (a refresh of another query): the list starts over.
+        list.setDataProvider(QJsonArray{QJsonObject{{"label", "Other"}}});
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.rendererAt(0)->label(), QStringLiteral("Other"));
+    }
+
+    // Each row is a list item to assistive tools, named by its title and
+    // message, the rows of a later page too.
+    void rowsAreAccessible()
+    {
+        ItemList list;
+        list.resize(300, 400);
+        list.setItemRenderer([](QWidget* parent) -> IconItemRenderer* {
+            auto* row = new IconItemRenderer(parent);
+            row->setMessageFunction([](const QJsonValue& item) { return item.toObject().value("city").toString(); });
+            return row;
+        });
+        QJsonArray items{QJsonObject{{"label", "Agrolait"}, {"city", "Wavre"}},
+                         QJsonObject{{"label", "ASUStek"}, {"city", "Taipei"}}};
+        list.setDataProvider(items);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+        QVERIFY(view);
+        QCOMPARE(view->role(), QAccessible::List);
+        const auto names = [&] {
+            QStringList out;
+            for (int i = 0; i < view->childCount(); ++i) {
+                QAccessibleInterface* row = view->child(i);
+                if (row && row->role() == QAccessible::ListItem)
+                    out << row->text(QAccessible::Name);
+            }
+            return out;
+        };
+        QCOMPARE(names(), (QStringList{"Agrolait, Wavre", "ASUStek, Taipei"}));
+        items.append(QJsonObject{{"label", "Camptocamp"}, {"city", "Lausanne"}});
+        list.setDataProvider(items);
+        QCOMPARE(names(), (QStringList{"Agrolait, Wavre", "ASUStek, Taipei", "Camptocamp, Lausanne"}));
+    }
+
+    // A row's height at a width is its padding, its title's one line and
+    // its message as plain labels of their fonts lay them out, whether the
+    // message fits, wraps or holds characters from other fonts; the list
+    // keeps each row's height when the width changes and nothing wraps.
+    void rowHeights_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short lines") << QStringLiteral("City: Wavre\nCredit: 12.50\n");
+        QTest::newRow("a line that wraps")
+            << QStringLiteral("Address: 3 rue de la Station, Grand-Rosière-Hottomont, Ramillies, Walloon Brabant\n");
+        QTest::newRow("other scripts") << QStringLiteral("City: 東京\nNote: Ελληνικά\n");
+        QTest::newRow("no message") << QString();
+    }
+    void rowHeights()
+    {
+        QFETCH(QString, message);
+        ItemList list;
+        list.resize(420, 300);
+        list.setItemRenderer([message](QWidget* parent) -> IconItemRenderer* {
+            auto* row = new IconItemRenderer(parent);
+            row->setMessageFunction([message](const QJsonValue&) { return message; });
+            return row;
+        });
+        list.setDataProvider(QJsonArray{QStringLiteral("Agrolait")});
+        IconItemRenderer* row = list.rendererAt(0);
+        const auto expected = [&](int width) {
+            QLabel title(QStringLiteral("Agrolait"));
+            title.setFont(row->labelDisplay()->font());
+            int height = title.sizeHint().height();
+            QString shown = message;
+            while (shown.endsWith('\n'))
+                shown.chop(1);
+            if (!shown.isEmpty()) {
+                QLabel text(shown);
+                text.setTextFormat(Qt::PlainText);
+                text.setWordWrap(true);
+                text.setFont(row->messageDisplay()->font());
+                const int textWidth = width - 2 * platform::dpi(10);
+                height += platform::dpi(2) + text.heightForWidth(textWidth);
+            }
+            return height + 2 * platform::dpi(10);
+        };
+        for (int width : {420, 150, 420, 90}) {
+            QCOMPARE(row->heightForWidth(width), expected(width));
+            list.resize(width, 300);
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            QTRY_COMPARE(list.rowHeight(0), expected(list.viewport()->width()));
+        }
+    }
+
     void tapSelectsAndSignalsChange()
     {
         ItemList list;
@@ -217,6 +357,8 @@ private Q_SLOTS:
 
         // A press that drags is no tap.
         QTest::mousePress(list.rendererAt(0), Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::mouseMove(list.rendererAt(0), QPoint(20, 30));
+        QTest::mouseMove(list.rendererAt(0), QPoint(20, 60));
         QTest::mouseRelease(list.rendererAt(0), Qt::LeftButton, {}, QPoint(20, 60));
         QCOMPARE(change.count(), 1);
 
@@ -315,12 +457,29 @@ private Q_SLOTS:
         }
     }
 
+    void badgeLayout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("whole");
+        const QString longest = QStringLiteral("Waiting for the second approval of the purchase manager");
+        for (int width : {360, 1280}) {
+            const QByteArray w = QByteArray::number(width);
+            QTest::newRow(w + " short") << width << QStringLiteral("Quotation") << true;
+            QTest::newRow(w + " two words") << width << QStringLiteral("Sale to Invoice") << true;
+            QTest::newRow(w + " past the maximum") << width << longest << false;
+        }
+    }
     void badgeLayout()
     {
+        QFETCH(int, width);
+        QFETCH(QString, state);
+        QFETCH(bool, whole);
         ItemList list;
-        list.resize(400, 600);
+        list.resize(width, 600);
         list.setItemRenderer([](QWidget* parent) { return new HIconItemRenderer(parent); });
-        list.setDataProvider(js(R"([{"name": "SO001", "state": "draft"}, {"name": "SO002", "state": "x"}])").toArray());
+        list.setDataProvider(QJsonArray{QJsonObject{{"name", "SO001"}, {"state", state}},
+                                        QJsonObject{{"name", "SO002"}, {"state", ""}}});
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         auto* row = qobject_cast<HIconItemRenderer*>(list.rendererAt(0));
@@ -331,30 +490,45 @@ private Q_SLOTS:
         QCOMPARE(row->messageDisplay()->palette().color(QPalette::WindowText), HIconItemRenderer::kMessageColor);
         // Without an info function there is no badge.
         QVERIFY(row->badge()->isHidden());
+        const int titleWithout = row->labelDisplay()->width();
 
-        auto info = [](const QJsonValue& record) {
-            return record.toObject().value("state").toString() == QLatin1String("draft") ? QStringLiteral("Quotation")
-                                                                                         : QString();
-        };
+        auto info = [](const QJsonValue& record) { return record.toObject().value("state").toString(); };
         row->setInfoFunction(info);
         other->setInfoFunction(info);
-        QCOMPARE(row->infoText(), QStringLiteral("Quotation"));
-        QCOMPARE(row->badgeLabel()->text(), QStringLiteral("Quotation"));
-        const int w = row->width();
-        const QRect title = row->labelDisplay()->geometry();
-        QCOMPARE(title.width(), w - platform::dpi(73));
-        const QRect badge = row->badge()->geometry();
-        QCOMPARE(badge.size(), QSize(platform::dpi(68), platform::dpi(16)));
-        QCOMPARE(badge.x(), title.x() + title.width() - platform::dpi(10));
-        QCOMPARE(badge.y(), title.y() + platform::dpi(4));
-        QVERIFY(row->badge()->isVisible());
+        QCOMPARE(row->infoText(), state);
+        QVERIFY(!row->badge()->isHidden());
         QVERIFY(row->badgeLabel()->font().bold());
 
-        // An empty badge text hides the badge; the title keeps its width.
+        // The badge shows its whole text when it fits the maximum, else the
+        // text's start and an ellipsis, on a badge of the maximum width.
+        const QRect badge = row->badge()->geometry();
+        const QLabel* text = row->badgeLabel();
+        const QFontMetrics metrics(text->font());
+        QVERIFY2(metrics.horizontalAdvance(text->text()) <= text->width(), qPrintable(text->text()));
+        QVERIFY(text->geometry().height() >= metrics.height());
+        if (whole) {
+            QCOMPARE(text->text(), state);
+            QVERIFY(badge.width() < platform::dpi(HIconItemRenderer::kBadgeMaxUnits));
+        } else {
+            QVERIFY(text->text().endsWith(QChar(0x2026)));
+            QVERIFY(state.startsWith(text->text().chopped(1)));
+            QCOMPARE(badge.width(), platform::dpi(HIconItemRenderer::kBadgeMaxUnits));
+        }
+        QCOMPARE(badge.y(), row->labelDisplay()->y() + platform::dpi(4));
+
+        // The title takes the line up to the badge; the badge stays left of
+        // the arrow.
+        const QRect title = row->labelDisplay()->geometry();
+        QVERIFY(title.right() < badge.left());
+        QVERIFY(title.width() >= badge.left() - title.left() - platform::dpi(10));
+        QVERIFY(badge.right() < row->decoratorDisplay()->geometry().left());
+        QVERIFY(row->rect().contains(badge));
+
+        // An empty badge text hides the badge; the title has the whole line.
         QCOMPARE(other->infoText(), QString());
         QVERIFY(other->badge()->isHidden());
         QCOMPARE(other->badge()->width(), 0);
-        QCOMPARE(other->labelDisplay()->width(), other->width() - platform::dpi(73));
+        QCOMPARE(other->labelDisplay()->width(), titleWithout);
     }
 
     void swipeIndicator()

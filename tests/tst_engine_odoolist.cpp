@@ -16,6 +16,7 @@
 #include <QScroller>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using testsupport::DemoErpFixture;
 using testsupport::waitIdle;
@@ -225,6 +226,88 @@ private Q_SLOTS:
         QCOMPARE(readOffsets(erp), (QList<int>{0, 20, 0}));
         QCOMPARE(screen.list.count(), 20); // the first page replaced the records
         QVERIFY(screen.bar.indicatorPercent() > 100); // kept when back at rest
+    }
+
+    // One pull refreshes once, however long it lasts after the read came
+    // back; the next pull, after the list came back to its top, again.
+    void onePullOneRefresh()
+    {
+        DemoErpFixture erp("8.0");
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        addItems(erp.server(), 45);
+        ListScreen screen;
+        screen.list.setOeDataset(&screen.dataset);
+        screen.list.setSwipeRefresh(&screen.bar);
+        screen.bar.resize(320, 30);
+        screen.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.list));
+        screen.dataset.search_read("x.item", QJsonArray{"name"}, QJsonArray{});
+        QVERIFY(waitIdle(screen.dataset));
+        QCOMPARE(screen.bar.text(), QString());
+
+        const int quarter = screen.list.visibleHeight() / 4;
+        scrollTo(screen.list, 0, -10);
+        QCOMPARE(screen.bar.text(), QStringLiteral("Pull down to refresh"));
+        scrollTo(screen.list, 0, -quarter);
+        QVERIFY(screen.dataset.busy());
+        QCOMPARE(screen.bar.text(), QStringLiteral("Refreshing\u2026"));
+        QVERIFY(waitIdle(screen.dataset)); // answered while still pulled
+        QCOMPARE(screen.bar.text(), QString());
+        for (int pulled = quarter + 5; pulled > quarter / 2; pulled -= 10)
+            scrollTo(screen.list, 0, -pulled);
+        QVERIFY(!screen.dataset.busy());
+        QCOMPARE(screen.bar.text(), QString());
+        QCOMPARE(readOffsets(erp), (QList<int>{0, 0}));
+
+        scrollTo(screen.list, 0, 0);
+        scrollTo(screen.list, 0, -quarter - 1);
+        QVERIFY(screen.dataset.busy());
+        QVERIFY(waitIdle(screen.dataset));
+        scrollTo(screen.list, 0, 0);
+        QCOMPARE(readOffsets(erp), (QList<int>{0, 0, 0}));
+        QCOMPARE(screen.bar.text(), QString());
+    }
+
+    // Coming to the end by the wheel or the scroll bar reads the next page,
+    // until the server's count is loaded.
+    void endReachedWithoutDrag()
+    {
+        DemoErpFixture erp("7.0");
+        QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
+        addItems(erp.server(), 45);
+        ListScreen screen;
+        screen.list.setOeDataset(&screen.dataset);
+        screen.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.list));
+        screen.dataset.search_read("x.item", QJsonArray{"name"}, QJsonArray{});
+        QVERIFY(waitIdle(screen.dataset));
+        QScrollBar* bar = screen.list.verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const auto wheelDown = [&] {
+            const QPointF at(10, 10);
+            QWheelEvent wheel(at, screen.list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(screen.list.viewport(), &wheel);
+        };
+        while (bar->value() < bar->maximum() && !screen.dataset.busy())
+            wheelDown();
+        QVERIFY(screen.dataset.busy());
+        QVERIFY(waitIdle(screen.dataset));
+        QCOMPARE(screen.list.count(), 40);
+        QCOMPARE(readOffsets(erp), (QList<int>{0, 20}));
+
+        // The scroll bar dragged down to the new end reads the last page;
+        // there a wheel step reads nothing more.
+        QCoreApplication::processEvents();
+        bar->setValue(bar->maximum());
+        QVERIFY(screen.dataset.busy());
+        QVERIFY(waitIdle(screen.dataset));
+        QCOMPARE(screen.list.count(), 45);
+        QCoreApplication::processEvents();
+        bar->setValue(bar->maximum());
+        wheelDown();
+        QVERIFY(!screen.dataset.busy());
+        QCOMPARE(readOffsets(erp), (QList<int>{0, 20, 40}));
     }
 
     // The scroller itself, fed a drag down from the top, overshoots and

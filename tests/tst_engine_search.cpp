@@ -346,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(toggles.count(), 1);
         QCOMPARE(toggles.at(0).at(0).value<OdooToggleButton*>(), first);
         QVERIFY(first->isSelected());
-        QCOMPARE(first->skinState(), QStringLiteral("down"));
+        QCOMPARE(first->skinState(), QStringLiteral("upAndSelected"));
         first->click();
         QVERIFY(!first->isSelected());
         QCOMPARE(closed.count(), 0);

@@ -14,6 +14,7 @@
 #include "components/MobileSwitchInput.h"
 #include "components/MobileTextInput.h"
 #include "components/ToggleSwitch.h"
+#include "components/WrapLabel.h"
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
@@ -74,6 +75,53 @@ class TestEngineWidgets : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The field labels answer the heights a plain word-wrapped label gives,
+    // for a text that fits on one line and for one that wraps, at widths
+    // asked in turn and again, and after a change of text or font.
+    void wrapLabelHeights_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one short line") << QStringLiteral("Customer Reference");
+        QTest::newRow("a long line that wraps")
+            << QStringLiteral("The delivery address of the order, used for every picking made from its lines");
+        QTest::newRow("two lines") << QStringLiteral("Street\nCity");
+        QTest::newRow("a space at the end") << QStringLiteral("Total ");
+        QTest::newRow("rich text") << QStringLiteral("<b>Total</b> amount");
+        QTest::newRow("not Latin") << QStringLiteral("Ελληνικά και 日本語のテキスト");
+        QTest::newRow("empty") << QString();
+    }
+    void wrapLabelHeights()
+    {
+        QFETCH(QString, text);
+        WrapLabel label;
+        QLabel plain;
+        plain.setWordWrap(true);
+        const auto same = [&](const char* step) {
+            for (int width : {400, 60, 400, 25, 1000, 60, 141}) {
+                if (label.heightForWidth(width) != plain.heightForWidth(width)) {
+                    qWarning("%s at %d: %d, a plain label %d", step, width, label.heightForWidth(width),
+                             plain.heightForWidth(width));
+                    return false;
+                }
+            }
+            return true;
+        };
+        label.setText(text);
+        plain.setText(text);
+        QVERIFY(same("text"));
+        label.setText(text + QStringLiteral(" and more words after it"));
+        plain.setText(text + QStringLiteral(" and more words after it"));
+        QVERIFY(same("longer text"));
+        QFont big = label.font();
+        big.setPixelSize(30);
+        label.setFont(big);
+        plain.setFont(big);
+        QVERIFY(same("larger font"));
+        label.setContentsMargins(4, 2, 4, 2);
+        plain.setContentsMargins(4, 2, 4, 2);
+        QVERIFY(same("margins"));
+    }
+
     void cleanup() { testsupport::flushDeletes(); }
 
     // ---- the contract ----
@@ -154,6 +202,86 @@ private Q_SLOTS:
         QCOMPARE(rule.width(), widget->width() - 20);
         QCOMPARE(rule.height(), 1);
         QCOMPARE(rule.bottom(), widget->height() - 2);
+    }
+
+    // An assistive tool reads each field as its label and its shown value:
+    // the field, its value label and the control the user acts on (the
+    // field itself, or its lookup button or switch) carry both.
+    void accessibilityNamesFieldAndValue_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << "text" << "PO-12";
+        QTest::newRow("selection") << "selection" << "Quotation Sent";
+        QTest::newRow("date") << "date" << "";
+        QTest::newRow("number") << "number" << "";
+        QTest::newRow("switch") << "switch" << "";
+    }
+    void accessibilityNamesFieldAndValue()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        EngineApp app;
+        OdooViewLoad loader;
+        MobileInputBase* widget = nullptr;
+        QWidget* control = nullptr;
+        const QString prompt = QStringLiteral("Customer Reference");
+        if (kind == u"text") {
+            widget = new MobileTextInput;
+            control = widget;
+        } else if (kind == u"selection") {
+            auto* w = new MobileSelectionInput;
+            w->setOeFieldInfo(field(w, "state", {{"type", "selection"}, {"selection", kStates}}));
+            widget = w;
+            control = w->lookupBtn();
+        } else if (kind == u"date") {
+            auto* w = new MobileDateInput;
+            w->setOeFieldInfo(field(w, "date_order", {{"type", "date"}}));
+            widget = w;
+            control = w->lookupBtn();
+        } else if (kind == u"number") {
+            auto* w = new MobileNumberInput;
+            w->setOeFieldInfo(field(w, "amount", {{"type", "float"}}));
+            widget = w;
+            control = w;
+        } else {
+            auto* w = new MobileSwitchInput;
+            widget = w;
+            control = w->toggleSwitch();
+        }
+        widget->setOeViewLoader(&loader);
+        app.put(widget);
+        widget->setPrompt(prompt);
+        const QJsonValue value = kind == u"text"        ? QJsonValue("PO-12")
+                                 : kind == u"selection" ? QJsonValue("sent")
+                                 : kind == u"date"      ? QJsonValue("2014-03-05")
+                                 : kind == u"number"    ? QJsonValue(1234.5)
+                                                        : QJsonValue(true);
+        widget->setData(value);
+        runFrames();
+
+        QAccessibleInterface* acting = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(acting);
+        QVERIFY2(acting->text(QAccessible::Name).contains(prompt), qPrintable(acting->text(QAccessible::Name)));
+        if (kind == u"switch") {
+            QCOMPARE(acting->role(), QAccessible::CheckBox);
+            QVERIFY(acting->state().checked);
+            return;
+        }
+        const QString shownValue = shown(widget);
+        QVERIFY(!shownValue.isEmpty());
+        if (!expected.isEmpty())
+            QCOMPARE(shownValue, expected);
+        auto carriesValue = [&](QAccessibleInterface* i) {
+            return i->text(QAccessible::Value) == shownValue || i->text(QAccessible::Description) == shownValue;
+        };
+        QVERIFY2(carriesValue(acting), qPrintable(acting->text(QAccessible::Description)));
+        QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(whole->text(QAccessible::Name), prompt);
+        QVERIFY(carriesValue(whole));
+        QAccessibleInterface* valueLabel = QAccessible::queryAccessibleInterface(widget->textLabel());
+        QCOMPARE(valueLabel->text(QAccessible::Name), prompt);
+        QVERIFY2(carriesValue(valueLabel), qPrintable(valueLabel->text(QAccessible::Description)));
     }
 
     void fillsAndProgrammaticWritesNeverRaiseChange()

@@ -78,6 +78,28 @@ private Q_SLOTS:
         QCOMPARE(fields.getType("name"), QString("char"));
         QCOMPARE(fields.getLabel("missing"), QString());
         QCOMPARE(fields.getType("missing"), QString());
+        QCOMPARE(fields.last("name")->label(), QString("Second"));
+        QCOMPARE(fields.last("missing"), nullptr);
+    }
+
+    // The lookups follow descriptors added, renamed and cleared after an
+    // earlier lookup.
+    void lookupsFollowLaterChanges()
+    {
+        OdooFieldCollection fields;
+        auto* first = new OdooField("name", "Name", "char");
+        fields.append(first);
+        QCOMPARE(fields.last("name"), first);
+        auto* second = new OdooField("name", "Second", "text");
+        fields.append(second);
+        QCOMPARE(fields.first("name"), first);
+        QCOMPARE(fields.last("name"), second);
+        first->setName("title");
+        QCOMPARE(fields.first("name"), second);
+        QCOMPARE(fields.getLabel("title"), QString("Name"));
+        fields.clear();
+        QCOMPARE(fields.first("name"), nullptr);
+        QCOMPARE(fields.getType("title"), QString());
     }
 
     void getSelectionLabel_data()

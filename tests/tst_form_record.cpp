@@ -6,6 +6,7 @@
 
 #include "EngineFixtures.h"
 #include "FormTestSupport.h"
+#include "ScreenChecks.h"
 
 #include "FakeFault.h"
 #include "components/MobileTextInput.h"
@@ -14,6 +15,7 @@
 #include "components/callouts/MobileConfirmationCallout.h"
 #include "components/callouts/MobileTextInputCallout.h"
 #include "platform/Resources.h"
+#include "platform/Units.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +87,8 @@ class TestFormRecord : public QObject
 private Q_SLOTS:
     void openReadsAndFills_data() { addVersions(); }
     void openReadsAndFills();
+    void readsAtPhoneAndDesktopWidth_data() { addVersions(); }
+    void readsAtPhoneAndDesktopWidth();
     void editAndSave_data() { addVersions(); }
     void editAndSave();
     void editWhileSaving_data() { addVersions(); }
@@ -96,6 +100,8 @@ private Q_SLOTS:
     void saveError_data() { addVersions(); }
     void saveError();
     void recordWithoutName();
+    void formLaidOutOnce_data() { addVersions(); }
+    void formLaidOutOnce();
     void recordGoneOnTheServer_data() { addVersions(); }
     void recordGoneOnTheServer();
     void createFromList_data() { addVersions(); }
@@ -110,6 +116,43 @@ private Q_SLOTS:
     void pages();
     void withoutData();
 };
+
+// The form reads well at a phone's and at a desktop's width: on a wide
+// window its column is capped and centred, so that labels and values stay
+// together; every text has a contrast of at least 4.5:1 with what is drawn
+// behind it.
+void TestFormRecord::readsAtPhoneAndDesktopWidth()
+{
+    QFETCH(QString, version);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    FormView* form = a.open(QJsonArray{"sale.order", order(59, "SO059")});
+    QVERIFY(form);
+    QVERIFY(!form->oeViewLoad()->visibleFieldsUI().isEmpty());
+    for (const QSize& size : {QSize(360, 640), QSize(1280, 800)}) {
+        a.shell.window.resize(size);
+        a.shell.window.grab();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QWidget* viewport = form->mainSC()->viewport();
+        const QRect panel = form->mainPanel()->geometry();
+        if (size.width() < 600) {
+            QCOMPARE(panel.width(), viewport->width());
+        } else {
+            QVERIFY2(panel.width() <= platform::dpi(FormView::kReadingWidthUnits), qPrintable(QString::number(panel.width())));
+            QVERIFY(qAbs(panel.left() - (viewport->width() - panel.right() - 1)) <= 1);
+        }
+        // Each field's label and value lie within the column.
+        for (MobileInputBase* w : form->oeViewLoad()->visibleFieldsUI()) {
+            if (!w->isVisible())
+                continue;
+            for (QWidget* part : {static_cast<QWidget*>(w->promptLabel()), static_cast<QWidget*>(w->textLabel())}) {
+                const QRect in(part->mapTo(form->mainPanel(), QPoint(0, 0)), part->size());
+                QVERIFY2(form->mainPanel()->rect().contains(in), qPrintable(w->oeName()));
+            }
+        }
+        SCREENCHECK_NONE(screencheck::lowContrast(form));
+    }
+}
 
 void TestFormRecord::openReadsAndFills()
 {
@@ -288,6 +331,36 @@ void TestFormRecord::saveError()
     QCOMPARE(a.widget(QStringLiteral("client_order_ref"))->data(), QJsonValue("PO-1"));
     QVERIFY(a.widget(QStringLiteral("client_order_ref"))->isModified());
     QVERIFY(form->editMode());
+}
+
+// The form's widgets are made before their container shows, so the form
+// is laid out whole. Fields that show one by one into a form on screen lay
+// it out again for each field: its row container then takes a new size
+// about once per field or two. Laid out whole it takes its size a few times
+// (the scroll bar coming, the record's values filling in).
+void TestFormRecord::formLaidOutOnce()
+{
+    QFETCH(QString, version);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    struct Resizes : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize && watched->objectName() == QLatin1String("mainFormContainer"))
+                ++count;
+            return false;
+        }
+    } resizes;
+    qApp->installEventFilter(&resizes);
+    FormView* form = a.open(QJsonArray{"sale.order", order(59, "SO059"), QJsonObject()});
+    qApp->removeEventFilter(&resizes);
+    QVERIFY(form);
+    const int fields = int(form->oeViewLoad()->visibleFieldsUI().size());
+    QVERIFY2(fields > 10, "the order form has fields");
+    QVERIFY(form->mainFormContainer()->isVisible());
+    QVERIFY2(resizes.count * 4 < fields, qPrintable(QStringLiteral("%1 resizes for %2 fields").arg(resizes.count).arg(fields)));
 }
 
 void TestFormRecord::recordWithoutName()

@@ -209,6 +209,42 @@ private Q_SLOTS:
         QCOMPARE(OdooGroupRead::folded(groups, 4), groups);
         QCOMPARE(OdooGroupRead::folded(groups, 9), groups);
     }
+
+    // Whenever groups are folded the folded row is "Others" with the sum of
+    // every folded group, also when the later groups have no value (false)
+    // or the grouping field is a date interval; nothing folded, nothing
+    // renamed.
+    void othersWhateverTheLaterGroupsHold_data()
+    {
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<quint32>("limit");
+        QTest::addColumn<QString>("groupBy");
+        QTest::addColumn<QString>("expected");
+        const char* sales = R"([{"u":[1,"Ann"],"s":10},{"u":[2,"Bob"],"s":5},{"u":[3,"Cid"],"s":3},{"u":false,"s":2}])";
+        QTest::newRow("later group without value")
+            << sales << 2u << R"(["u"])"
+            << R"([{"u":[1,"Ann"],"s":10},{"u":[2,"Bob"],"s":5},{"u":[0,"Others"],"s":5}])";
+        QTest::newRow("folded group itself without value")
+            << R"([{"u":[1,"Ann"],"s":10},{"u":false,"s":4},{"u":[3,"Cid"],"s":3}])" << 1u << R"(["u"])"
+            << R"([{"u":[1,"Ann"],"s":10},{"u":[0,"Others"],"s":7}])";
+        QTest::newRow("every folded group without value")
+            << R"([{"u":[1,"Ann"],"s":10},{"u":false,"s":4},{"u":false,"s":1}])" << 1u << R"(["u"])"
+            << R"([{"u":[1,"Ann"],"s":10},{"u":[0,"Others"],"s":5}])";
+        QTest::newRow("month groups")
+            << R"([{"date":"May 2013","s":9},{"date":"June 2013","s":4},{"date":"July 2013","s":1}])" << 1u
+            << R"(["date:month"])" << R"([{"date":"May 2013","s":9},{"date":[0,"Others"],"s":5}])";
+        QTest::newRow("N + 1 groups: nothing folded") << sales << 3u << R"(["u"])" << sales;
+    }
+
+    void othersWhateverTheLaterGroupsHold()
+    {
+        QFETCH(QString, groups);
+        QFETCH(quint32, limit);
+        QFETCH(QString, groupBy);
+        QFETCH(QString, expected);
+        QCOMPARE(QJsonValue(OdooGroupRead::folded(json(qPrintable(groups)).toArray(), limit, json(qPrintable(groupBy)).toArray())),
+                 json(qPrintable(expected)));
+    }
 };
 
 QTEST_MAIN(TestGroupRead)

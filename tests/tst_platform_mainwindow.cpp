@@ -10,7 +10,9 @@
 #include "platform/StartOptions.h"
 #include "platform/Units.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QWindow>
 #include <QTest>
 #include <memory>
 
@@ -144,6 +146,19 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<platform::PlaceholderView*>(window.navigator()->activeView()));
         QVERIFY(window.navigator()->activeView()->isVisible());
         QCOMPARE(window.navigator()->actionBar()->titleDisplay()->text(), QString("Odoo Mobile"));
+    }
+
+    // The window manager (WM_NAME, taken from the widget's own title) and
+    // the task switcher show the application's name, not the program file's.
+    void windowIsNamedByTheApplication()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Odoo Mobile"));
+        QCOMPARE(window.windowTitle(), QString("Odoo Mobile"));
+        QVERIFY(window.windowHandle());
+        QCOMPARE(window.windowHandle()->title(), QString("Odoo Mobile"));
     }
 
     void quitAfterOption_data()

@@ -1,6 +1,7 @@
 #include "platform/ActionBar.h"
 #include "platform/Animations.h"
 #include "platform/ClassRegistry.h"
+#include "platform/ElidedLabel.h"
 #include "platform/Navigator.h"
 #include "platform/View.h"
 
@@ -368,6 +369,55 @@ private Q_SLOTS:
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
         g_log.sort();
         QCOMPARE(g_log, (QStringList{"A:appActive", "B:appActive"}));
+    }
+
+    // A title longer than the room the bar's buttons leave gives way: the
+    // buttons keep their size inside the window and the title ends in an
+    // ellipsis; on a wide window it shows whole.
+    void actionBarTitleGivesWayToTheButtons_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("360") << 360 << false;
+        QTest::newRow("1280") << 1280 << true;
+    }
+    void actionBarTitleGivesWayToTheButtons()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        Screen s;
+        s.window.resize(width, 640);
+        platform::ActionBar* bar = s.nav->actionBar();
+        const QString title = QStringLiteral("Sales Rank by Customer by Revenue, this fiscal year");
+        QList<QPushButton*> buttons;
+        s.nav->setFirstView([&](QWidget* parent) -> View* {
+            auto* view = new RecordingView("A", Policy::Never, parent);
+            view->setTitle(title);
+            for (const char* text : {"Refresh", "Save", "Options"})
+                buttons << new QPushButton(QString::fromLatin1(text));
+            view->setActionContent({buttons.at(0), buttons.at(1), buttons.at(2)});
+            view->setNavigationContent({new QPushButton(QStringLiteral("Back"))});
+            return view;
+        });
+        s.window.grab();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* label = qobject_cast<platform::ElidedLabel*>(bar->titleDisplay());
+        QVERIFY(label);
+        QCOMPARE(label->text(), title);
+        const QRect titleBox(label->mapTo(bar, QPoint(0, 0)), label->size());
+        QVERIFY(titleBox.right() < bar->actionGroup()->geometry().left());
+        QVERIFY(titleBox.left() > bar->navigationGroup()->geometry().right());
+        for (QPushButton* b : buttons) {
+            QCOMPARE(b->width(), b->sizeHint().width());
+            QVERIFY(s.window.rect().contains(QRect(b->mapTo(&s.window, QPoint(0, 0)), b->size())));
+        }
+        if (whole) {
+            QCOMPARE(label->shownText(), title);
+        } else {
+            QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+            QVERIFY(title.startsWith(label->shownText().chopped(1)));
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->shownText()) <= label->contentsRect().width());
+        }
     }
 
     void actionBarShowsTheActiveViewsContent()

@@ -10,6 +10,7 @@
 #include "platform/View.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -439,6 +440,52 @@ private Q_SLOTS:
         popup.move(requested);
         popup.open(&app.window);
         QCOMPARE(popup.pos(), expected);
+    }
+
+    // A modal pop-up takes what lies below it out of reach of assistive
+    // tools as well: the screen, and a modal pop-up opened before it. A
+    // non-modal one leaves everything reachable; what its owner disabled
+    // stays disabled after.
+    void assistiveToolsCannotReachBelowAModalPopup()
+    {
+        App app;
+        const QString press = QAccessibleActionInterface::pressAction();
+        QSignalSpy belowClicked(app.view->button, &QPushButton::clicked);
+        app.view->edit->setEnabled(false);
+        QAccessibleInterface* below = QAccessible::queryAccessibleInterface(app.view->button);
+        QVERIFY(below && below->actionInterface());
+
+        TestPopup loose;
+        loose.open(&app.window, false);
+        QVERIFY(!below->state().disabled);
+        loose.close();
+
+        TestPopup first;
+        QSignalSpy firstClosed(&first, &Popup::closed);
+        first.open(&app.window);
+        QVERIFY(below->state().disabled);
+        below->actionInterface()->doAction(press);
+        QTest::qWait(300); // a pressed button clicks a little later
+        QCOMPARE(belowClicked.count(), 0);
+        QAccessibleInterface* firstOk = QAccessible::queryAccessibleInterface(first.ok);
+        QVERIFY(!firstOk->state().disabled);
+
+        TestPopup second;
+        second.open(&app.window);
+        QVERIFY(firstOk->state().disabled);
+        firstOk->actionInterface()->doAction(press);
+        QTest::qWait(300);
+        QCOMPARE(firstClosed.count(), 0);
+        QVERIFY(!QAccessible::queryAccessibleInterface(second.ok)->state().disabled);
+
+        second.close();
+        QVERIFY(!firstOk->state().disabled);
+        QVERIFY(below->state().disabled);
+        first.close();
+        QVERIFY(!below->state().disabled);
+        below->actionInterface()->doAction(press);
+        QTRY_COMPARE(belowClicked.count(), 1);
+        QVERIFY(!app.view->edit->isEnabled());
     }
 
     void destroyingAnOpenPopupUnblocksTheWindow()

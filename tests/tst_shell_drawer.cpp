@@ -1,6 +1,7 @@
 // The navigation drawer and the menu screen base, driven offscreen against
 // the demo server in 6.1, 7.0 and 8.0 mode.
 
+#include "ScreenChecks.h"
 #include "ShellHomeTestSupport.h"
 
 #include "FakeFault.h"
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void chartButtonPushesTwoFramesLater();
     void homeButtonAndSignOut();
     void openings();
+    void fitsItsButtons_data();
+    void fitsItsButtons();
     void tabletTest_data();
     void tabletTest();
     void activationReloadsConnection();
@@ -632,6 +635,49 @@ void TestShellDrawer::homeButtonAndSignOut()
     QVERIFY(s.shell.server().requestLog().isEmpty());
 }
 
+// The drawer is wide enough for its buttons, within the window, whatever
+// the window's width, and scrolls only up and down; a window resized while
+// it is open takes it along.
+void TestShellDrawer::fitsItsButtons_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("phone") << QSize(360, 640);
+    QTest::newRow("desktop") << QSize(1280, 800);
+    QTest::newRow("narrow") << QSize(300, 560);
+}
+
+void TestShellDrawer::fitsItsButtons()
+{
+    QFETCH(QSize, size);
+    MenuScreen s(QStringLiteral("8.0"));
+    REQUIRE_SCREEN(s);
+    NavigationDrawer* nd = s.drawer();
+    auto buttons = [](const QWidget* w) { return qobject_cast<const platform::Button*>(w) != nullptr; };
+    auto check = [&]() -> QStringList {
+        s.shell.window.grab();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStringList faults = screencheck::outsideWindow(nd, buttons);
+        faults += screencheck::cutLabels(nd);
+        faults += screencheck::sidewaysScrolling(nd);
+        if (nd->geometry().right() >= s.shell.window.width())
+            faults << QStringLiteral("the drawer reaches past the window");
+        return faults;
+    };
+    s.shell.window.resize(size);
+    s.open();
+    QVERIFY(nd->isOpen());
+    QVERIFY(nd->logoutBtn()->isVisible());
+    QVERIFY(nd->searchMenuBtn()->isVisible());
+    SCREENCHECK_NONE(check());
+    // With a typed search the results are listed, still without sideways scrolling.
+    nd->searchMenuInput()->setText(QStringLiteral("Sales"));
+    settle();
+    SCREENCHECK_NONE(check());
+    s.shell.window.resize(size.width() == 1280 ? QSize(360, 640) : QSize(1280, 800));
+    settle();
+    SCREENCHECK_NONE(check());
+}
+
 void TestShellDrawer::openings()
 {
     MenuScreen s(QStringLiteral("8.0"));
@@ -646,7 +692,7 @@ void TestShellDrawer::openings()
     platform::runFrame();
     QVERIFY(nd->isOpen());
     QCOMPARE(nd->geometry().topLeft(), QPoint(0, 0));
-    QCOMPARE(nd->width(), platform::dpi(250));
+    QVERIFY(nd->width() >= platform::dpi(250));
     QCOMPARE(nd->height(), s.shell.window.height() - platform::dpi(16));
     QCOMPARE(nd->navigator(), s.shell.navigator());
     QCOMPARE(nd->parentView(), s.view);
@@ -733,7 +779,7 @@ void TestShellDrawer::tabletTest()
     s.open();
     QCOMPARE(s.drawer()->isTablet(), tablet);
     QCOMPARE(s.drawer()->height(), 700 - platform::dpi(16));
-    QCOMPARE(s.drawer()->width(), platform::dpi(250));
+    QVERIFY(s.drawer()->width() >= platform::dpi(250));
     s.shell.window.resize(360, 640);
 }
 

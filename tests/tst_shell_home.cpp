@@ -2,10 +2,12 @@
 // 8.0 mode; its header panel, placeholder and the drawer's skin.
 
 #include "ShellHomeTestSupport.h"
+#include "ScreenChecks.h"
 
 #include "FakeFault.h"
 #include "PlatformFixtures.h"
 #include "components/EmptyListIndicator.h"
+#include "components/HSwipeRefresh.h"
 #include "components/NavigationDrawer.h"
 #include "components/OdooList.h"
 #include "components/buttons/BaseButton.h"
@@ -30,9 +32,12 @@
 
 #include <QLineEdit>
 
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QScrollEvent>
+#include <QScroller>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -219,15 +224,24 @@ private Q_SLOTS:
     void startupRequests();
     void headerPanelGuards_data();
     void headerPanelGuards();
+    void headerShowsWhatIsKnownWhenTheUserCannotBeRead_data() { testsupport::addVersionRows(); }
+    void headerShowsWhatIsKnownWhenTheUserCannotBeRead();
+    void headerShowsTheUsersPhotoAsTheDrawerDoes_data() { testsupport::addVersionRows(); }
+    void headerShowsTheUsersPhotoAsTheDrawerDoes();
     void leafListing_data() { testsupport::addVersionRows(); }
     void leafListing();
     void newButtonWhereTheActionCreates_data();
     void newButtonWhereTheActionCreates();
     void contextsAndDomains();
     void keywordSearch();
+    void keywordSearchThroughAccessibility_data() { testsupport::addVersionRows(); }
+    void keywordSearchThroughAccessibility();
     void countToast_data();
     void countToast();
     void countToastAfterData();
+    void pagingWithoutDragging_data();
+    void pagingWithoutDragging();
+    void slowPullRefreshesOnce();
     void openRecord();
     void dirtyFlagReRead();
     void pendingActions_data() { testsupport::addVersionRows(); }
@@ -389,6 +403,57 @@ void TestShellHome::headerPanelGuards()
     QVERIFY(panel.userLabel()->text().startsWith(user));
     QCOMPARE(panel.companyLabel()->text(), companyText);
     QVERIFY(!panel.dateLabel()->text().isEmpty());
+}
+
+void TestShellHome::headerShowsWhatIsKnownWhenTheUserCannotBeRead()
+{
+    QFETCH(QString, version);
+    testsupport::ScopedClock clock(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    ShellApp shell(version);
+    QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+    const QString userRoute = version == u"6.1" ? QStringLiteral("/web/dataset/get") : QStringLiteral("/web/dataset/search_read");
+    shell.server().setFailure(userRoute, FakeOdooServer::Failure::Http500);
+    shell.navigator()->pushView(QString::fromLatin1(HomeView::className));
+    shell.navigator()->finishTransition();
+    Home h(shell);
+    QVERIFY(h.view);
+    OdooHomePanel* panel = h.view->homePanel();
+    QVERIFY(!panel->oeUserInfo()->records().size());
+    QVERIFY(!shell.requests(userRoute).isEmpty());
+
+    QCOMPARE(panel->dayofweekLabel()->text(), QStringLiteral("Thursday"));
+    QCOMPARE(panel->dateLabel()->text(), QStringLiteral("05 March 2026"));
+    QCOMPARE(panel->userLabel()->text(), QStringLiteral("demo@127.0.0.1/") + shell.server().databaseName());
+    QCOMPARE(panel->companyLabel()->text(), QString());
+    QVERIFY(panel->isVisible());
+    for (QLabel* label : {panel->dayofweekLabel(), panel->dateLabel(), panel->userLabel()})
+        QVERIFY2(label->isVisible() && label->height() >= label->fontMetrics().height(), qPrintable(label->text()));
+}
+
+void TestShellHome::headerShowsTheUsersPhotoAsTheDrawerDoes()
+{
+    QFETCH(QString, version);
+    Home h(version);
+    REQUIRE_HOME(h);
+    QTRY_VERIFY(!h.drawer()->photoDisplay()->pixmap().isNull());
+    // The demo user's employee picture: "photo" on 6.1, "image_small" later.
+    const QString file = QStringLiteral(ODOO_DEMO_DATA_DIR "/files/images/")
+                         + (version == u"6.1" ? QStringLiteral("employee_demo.png") : QStringLiteral("employee_demo_small.png"));
+    const QImage expected(file);
+    QVERIFY(!expected.isNull());
+    OdooHomePanel* panel = h.view->homePanel();
+    QCOMPARE(panel->photo().toImage().convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
+
+    // On screen: the middle of the picture is the photo's middle (the face),
+    // not the placeholder's white disc on the header's purple.
+    QVERIFY(panel->picture()->isVisible());
+    const QImage shown = panel->picture()->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    const QColor face = expected.pixelColor(expected.width() / 2, expected.height() / 2);
+    QVERIFY2(qAbs(middle.red() - face.red()) < 24 && qAbs(middle.green() - face.green()) < 24
+                 && qAbs(middle.blue() - face.blue()) < 24,
+             qPrintable(middle.name() + QStringLiteral(" vs ") + face.name()));
 }
 
 void TestShellHome::leafListing()
@@ -581,6 +646,66 @@ void TestShellHome::keywordSearch()
     QCOMPARE(home->oeDataset()->length(), 54u);
 }
 
+// The search as an assistive tool drives it: the list's search button, the
+// named search field and the pop-up's Search button, each through Qt's
+// accessibility interface; while the modal pop-up is open the screen below
+// answers no action.
+void TestShellHome::keywordSearchThroughAccessibility()
+{
+    QFETCH(QString, version);
+    Home h(version);
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(salesOrders));
+    HomeView* home = h.view;
+    SearchCallout* callout = home->searchCallout();
+    const int before = h.shell.navigator()->length();
+
+    QVERIFY(screencheck::press(QAccessible::queryAccessibleInterface(home->searchBtn())));
+    settle();
+    QVERIFY(callout->isOpen());
+
+    // The field is named; the pop-up's buttons are found by their names.
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(callout->searchInput());
+    QCOMPARE(field->role(), QAccessible::EditableText);
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Search"));
+    QString brokenAt;
+    QVERIFY2(screencheck::reachableFromWindow(field, &brokenAt), qPrintable(brokenAt));
+    callout->searchInput()->setText(QStringLiteral("tuin"));
+
+    // Below the pop-up: the list's own buttons are unavailable, and a
+    // press sent all the same does nothing.
+    for (QWidget* below : {static_cast<QWidget*>(home->searchBtn()), static_cast<QWidget*>(home->newBtn()),
+                           static_cast<QWidget*>(home->navBtn())}) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(below);
+        QVERIFY2(i->state().disabled, qPrintable(screencheck::describe(below)));
+        QVERIFY2(!screencheck::offersPress(i), qPrintable(screencheck::describe(below)));
+        i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+    }
+    QVERIFY(callout->isOpen());
+    QVERIFY(!home->drawer()->isOpen());
+    QCOMPARE(h.shell.navigator()->length(), before);
+    // Nor does a tap reach them.
+    QTest::mouseClick(home->navBtn(), Qt::LeftButton);
+    settle();
+    QVERIFY(!home->drawer()->isOpen());
+    QVERIFY(callout->isOpen());
+
+    QAccessibleInterface* search = screencheck::findNamed(callout, QStringLiteral("Search"), QAccessible::Button);
+    QVERIFY(search);
+    QCOMPARE(search->object(), callout->searchBtn());
+    QVERIFY(screencheck::press(search));
+    QVERIFY(h.waitForList());
+    QVERIFY(!callout->isOpen());
+    const auto reads = readsOf(h.shell, QStringLiteral("sale.order"));
+    QCOMPARE(reads.size(), 2);
+    QVERIFY(QJsonDocument(reads.last().params.value("domain").toArray()).toJson().contains("tuin"));
+
+    // Closed, the screen answers again.
+    QVERIFY(screencheck::offersPress(QAccessible::queryAccessibleInterface(home->navBtn())));
+    QVERIFY(!QAccessible::queryAccessibleInterface(home->navBtn())->state().disabled);
+}
+
 void TestShellHome::countToast_data()
 {
     QTest::addColumn<qreal>("position");
@@ -642,6 +767,121 @@ void TestShellHome::countToastAfterData()
     QVERIFY(h.waitForList());
     QCOMPARE(h.view->oeDataset()->length(), 0u);
     QVERIFY(!platform::Toast::isShowing());
+}
+
+// Reaching the end of the list by the wheel, the keys or the scroll bar
+// reads the next page, as a drag past the end does; page after page until
+// the server's count is loaded, then nothing more.
+void TestShellHome::pagingWithoutDragging_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("wheel") << QStringLiteral("wheel");
+    QTest::newRow("End key") << QStringLiteral("End");
+    QTest::newRow("Page Down key") << QStringLiteral("PageDown");
+    QTest::newRow("Down key") << QStringLiteral("Down");
+    QTest::newRow("scroll bar") << QStringLiteral("bar");
+}
+
+void TestShellHome::pagingWithoutDragging()
+{
+    QFETCH(QString, how);
+    Home h(QStringLiteral("8.0"));
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(salesOrders));
+    OdooList* list = h.view->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    const int total = int(h.view->oeDataset()->length());
+    QVERIFY2(total > 40, "the demo server holds more than two pages of orders");
+    QCOMPARE(list->count(), 20);
+    QVERIFY(bar->isVisible());
+    const int firstReads = int(readsOf(h.shell, QStringLiteral("sale.order")).size());
+
+    const auto step = [&] {
+        if (how == QLatin1String("wheel")) {
+            const QPointF at(list->viewport()->width() / 2.0, list->viewport()->height() / 2.0);
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list->viewport(), &wheel);
+        } else if (how == QLatin1String("bar")) {
+            // A click on the groove under the handle pages down.
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 2));
+        } else {
+            const Qt::Key key = how == QLatin1String("End")        ? Qt::Key_End
+                                : how == QLatin1String("PageDown") ? Qt::Key_PageDown
+                                                                   : Qt::Key_Down;
+            QTest::keyClick(list, key);
+        }
+        QVERIFY(h.waitForList());
+    };
+    QList<int> expected{0};
+    for (int offset = 20; offset < total; offset += 20)
+        expected << offset;
+    // Steps until every page is there, and as many again: a user keeps
+    // going at the end.
+    for (int i = 0; i < 400 && list->count() < total; ++i)
+        step();
+    QCOMPARE(list->count(), total);
+    for (int i = 0; i < 10; ++i)
+        step();
+    QList<int> offsets;
+    const QList<FakeRequestLogEntry> reads = readsOf(h.shell, QStringLiteral("sale.order"));
+    for (qsizetype i = firstReads - 1; i < reads.size(); ++i)
+        offsets << reads.at(i).params.value("offset").toInt();
+    QCOMPARE(offsets, expected);
+    QCOMPARE(rowOf(list, jsonv::toText(jsonv::get(h.view->oeDataset()->records().last(), "name"))), total - 1);
+}
+
+// A slow pull against a server that answers at once: one read of the
+// first page, and the bar says what the pull does while it runs.
+void TestShellHome::slowPullRefreshesOnce()
+{
+    Home h(QStringLiteral("8.0"));
+    REQUIRE_HOME(h);
+    QVERIFY(h.chooseLeaf(salesOrders));
+    OdooList* list = h.view->list();
+    HSwipeRefresh* bar = h.view->swipeRefresh();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QString());
+    const int before = int(readsOf(h.shell, QStringLiteral("sale.order")).size());
+
+    QScroller* scroller = QScroller::scroller(list->viewport());
+    qint64 t = 1000;
+    QPointF point(list->viewport()->width() / 2.0, 20);
+    scroller->handleInput(QScroller::InputPress, point, t);
+    QStringList texts;
+    qreal deepest = 0;
+    bool textFits = true;
+    QObject::connect(bar, &HSwipeRefresh::textChanged, list, [&] {
+        const QString text = bar->text();
+        texts << text;
+        const QLabel* stat = bar->stat();
+        const QFontMetrics metrics(stat->font());
+        textFits = textFits && stat->isVisible() && stat->height() >= metrics.height()
+            && stat->width() >= metrics.horizontalAdvance(text);
+    });
+    // About a second of pulling, a few pixels a frame; the reply comes
+    // back while the list is still pulled down.
+    for (int i = 0; i < 70; ++i) {
+        point.ry() += 6;
+        t += 16;
+        scroller->handleInput(QScroller::InputMove, point, t);
+        QTest::qWait(16);
+        deepest = qMin(deepest, list->verticalPosition());
+    }
+    QVERIFY2(-deepest >= list->visibleHeight() / 4, qPrintable(QString::number(deepest)));
+    scroller->handleInput(QScroller::InputRelease, point, t + 16);
+    QTRY_COMPARE_WITH_TIMEOUT(scroller->state(), QScroller::Inactive, 5000);
+    QVERIFY(h.waitForList());
+
+    const QList<FakeRequestLogEntry> reads = readsOf(h.shell, QStringLiteral("sale.order"));
+    QCOMPARE(reads.size(), before + 1);
+    QCOMPARE(reads.last().params.value("offset").toInt(), 0);
+    QVERIFY2(texts.contains(QStringLiteral("Pull down to refresh")), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(QStringLiteral("Refreshing\u2026")), qPrintable(texts.join('|')));
+    QVERIFY(textFits);
+    QCOMPARE(texts.last(), QString());
+    QCOMPARE(list->verticalPosition(), 0);
+    QCOMPARE(bar->text(), QString());
 }
 
 void TestShellHome::newButtonWhereTheActionCreates_data()

@@ -14,8 +14,14 @@
 #include "views/AboutView.h"
 #include "views/FAQView.h"
 #include "views/PrivacyPolicyView.h"
+#include "views/SettingsView.h"
+#include "components/MobileSwitchInput.h"
 
+#include <QAccessible>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <functional>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -240,13 +246,130 @@ private Q_SLOTS:
         QVERIFY(!page->actionBarVisible());
         QCOMPARE(page->destructionPolicy(), platform::View::DestructionPolicy::Auto);
         QVERIFY(page->backOverlayBtn()->isVisible());
-        QVERIFY(page->mainText()->geometry().contains(page->backOverlayBtn()->geometry()));
 
         f.tap(page->backOverlayBtn());
         QCOMPARE(f.navigator()->activeView(), about.data());
         QCOMPARE(about->appInfoName(), QStringLiteral("Odoo Mobile"));
         QCOMPARE(about->appInfoVersion(), QStringLiteral("1.0.0"));
         QCOMPARE(about->appInfoVersionLabel(), QString());
+    }
+
+    // At a phone's and a desktop's size the back button sits beside the
+    // text, never over it, also with the text scrolled; both are inside the
+    // window, and the text needs no sideways scrolling.
+    void pagesKeepTheirTextClearOfTheBackButton_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
+            const QByteArray at = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+            QTest::newRow("FAQ " + at) << QString::fromLatin1(FAQView::className) << size;
+            QTest::newRow("privacy " + at) << QString::fromLatin1(PrivacyPolicyView::className) << size;
+        }
+    }
+
+    void pagesKeepTheirTextClearOfTheBackButton()
+    {
+        QFETCH(QString, className);
+        QFETCH(QSize, size);
+        Fixture f;
+        f.ui->window().resize(size);
+        f.ui->window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.ui->window()));
+        QVERIFY(f.navigator()->pushView(className));
+        f.settle();
+        auto* page = qobject_cast<HtmlPageView*>(f.navigator()->activeView());
+        QVERIFY(page);
+        QWidget* window = &f.ui->window();
+        const auto inWindow = [window](QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+        const QRect button = inWindow(page->backOverlayBtn());
+        const QRect text = inWindow(page->mainText()->viewport());
+        QVERIFY(window->rect().contains(button));
+        QVERIFY(window->rect().contains(text));
+        QVERIFY2(!button.intersects(text), qPrintable(QStringLiteral("button %1,%2 %3x%4 over the text from y %5")
+                                                          .arg(button.x()).arg(button.y()).arg(button.width())
+                                                          .arg(button.height()).arg(text.y())));
+        QVERIFY(page->backOverlayBtn()->width() >= page->backOverlayBtn()->sizeHint().width());
+        QVERIFY(!page->mainText()->horizontalScrollBar()->isVisible());
+
+        // What the window shows where the button is: the button, not text.
+        page->mainText()->verticalScrollBar()->setValue(page->mainText()->verticalScrollBar()->maximum() / 2);
+        QVERIFY(page->childAt(page->backOverlayBtn()->geometry().center()) == page->backOverlayBtn()
+                || page->backOverlayBtn()->isAncestorOf(page->childAt(page->backOverlayBtn()->geometry().center())));
+    }
+
+    // A screen reader finds the page text under the window, named by the
+    // page's heading, and reads all of it.
+    void pagesAreReadByAScreenReader_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("FAQ") << QString::fromLatin1(FAQView::className) << QStringLiteral("Frequently asked questions");
+        QTest::newRow("privacy") << QString::fromLatin1(PrivacyPolicyView::className) << QStringLiteral("Privacy policy");
+    }
+
+    void pagesAreReadByAScreenReader()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, heading);
+        Fixture f;
+        f.ui->window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.ui->window()));
+        QVERIFY(f.navigator()->pushView(className));
+        f.settle();
+        auto* page = qobject_cast<HtmlPageView*>(f.navigator()->activeView());
+        QVERIFY(page);
+
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&f.ui->window());
+        QVERIFY(root);
+        QAccessibleInterface* found = nullptr;
+        const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
+            if (!node || found || depth > 40)
+                return;
+            if (node->object() == page->mainText()) {
+                found = node;
+                return;
+            }
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        walk(root, 0);
+        QVERIFY2(found, "the page text is not among the window's accessible objects");
+        QVERIFY(!found->state().invisible);
+        QCOMPARE(found->text(QAccessible::Name), heading);
+
+        QTextDocument expected;
+        expected.setHtml(resourceText(qobject_cast<FAQView*>(page) ? FAQView::resource : PrivacyPolicyView::resource));
+        QAccessibleTextInterface* text = found->textInterface();
+        QVERIFY(text);
+        const QString read = text->text(0, text->characterCount());
+        QCOMPARE(read.simplified(), expected.toPlainText().simplified());
+        QVERIFY(read.contains(QStringLiteral("credential store")));
+    }
+
+    // The pages name the password option as the settings screen does.
+    void pagesNameThePasswordOptionAsTheSettingsDo()
+    {
+        Fixture f;
+        QVERIFY(f.navigator()->pushView(QString::fromLatin1(SettingsView::className)));
+        f.settle();
+        auto* settings = qobject_cast<SettingsView*>(f.navigator()->activeView());
+        QVERIFY(settings);
+        const QString option = settings->storepasswordInput()->promptLabel()->text();
+        QVERIFY(!option.isEmpty());
+        for (const char* resource : {FAQView::resource, PrivacyPolicyView::resource}) {
+            QTextDocument page;
+            page.setHtml(resourceText(resource));
+            const QString text = page.toPlainText().simplified();
+            QVERIFY2(text.contains(QStringLiteral("turn on ") + option), resource);
+            // Each option the page names in italics is one the settings show.
+            const QRegularExpression italic(QStringLiteral("<i>(.*?)</i>"), QRegularExpression::DotMatchesEverythingOption);
+            for (auto match = italic.globalMatch(resourceText(resource)); match.hasNext();) {
+                const QString named = match.next().captured(1).simplified();
+                if (named.contains(QLatin1String("password"), Qt::CaseInsensitive))
+                    QCOMPARE(named, option);
+            }
+        }
     }
 
     void linksInAPageOpenInTheSystem()

@@ -6,6 +6,7 @@
 #include "EngineFixtures.h"
 #include "ErpFixture.h"
 #include "LoginShellFixture.h"
+#include "ScreenChecks.h"
 
 #include "Main.h"
 #include "components/BusyIndicatorWithStatus.h"
@@ -17,6 +18,7 @@
 #include "platform/Navigator.h"
 #include "platform/Toast.h"
 #include "views/LoginView.h"
+#include "views/TapLabel.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -425,15 +427,22 @@ private Q_SLOTS:
     void buttonsOpenTheirScreens_data()
     {
         QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("accessibility");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("settingsBtn") << "settingsBtn" << "co.velmarik.views::SettingsView";
-        QTest::newRow("settingBtn") << "settingBtn" << "co.velmarik.views::SettingsView";
-        QTest::newRow("infoBtn") << "infoBtn" << QString::fromLatin1(testsupport::aboutViewName);
-        QTest::newRow("privacy label") << "privacy" << QString::fromLatin1(testsupport::privacyViewName);
+        // The two settings buttons share their name: tapped only.
+        QTest::newRow("settingsBtn tapped") << "settingsBtn" << false << "co.velmarik.views::SettingsView";
+        for (bool accessibility : {false, true}) {
+            const QByteArray how = accessibility ? " pressed by name" : " tapped";
+            QTest::newRow("infoBtn" + how) << "infoBtn" << accessibility << QString::fromLatin1(testsupport::aboutViewName);
+            QTest::newRow("privacy label" + how) << "privacy" << accessibility
+                                                 << QString::fromLatin1(testsupport::privacyViewName);
+        }
+        QTest::newRow("settingBtn tapped") << "settingBtn" << false << "co.velmarik.views::SettingsView";
     }
     void buttonsOpenTheirScreens()
     {
         QFETCH(QString, control);
+        QFETCH(bool, accessibility);
         QFETCH(QString, expected);
         LoginShell shell;
         LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
@@ -443,9 +452,54 @@ private Q_SLOTS:
                           : control == u"infoBtn"    ? static_cast<QWidget*>(login->infoBtn())
                                                      : static_cast<QWidget*>(login->privacyLabel());
         QVERIFY(target->isVisible());
-        QTest::mouseClick(target, Qt::LeftButton);
+        if (accessibility) {
+            // Found in the window's accessibility tree by the text it shows,
+            // as a screen reader names it.
+            const QString shown = control == u"privacy" ? login->privacyLabel()->text()
+                                                        : static_cast<BaseButton*>(target)->text();
+            const QAccessible::Role role = control == u"privacy" ? QAccessible::Link : QAccessible::Button;
+            QAccessibleInterface* control = screencheck::findNamed(&shell.window(), shown, role);
+            QVERIFY2(control, qPrintable(shown));
+            QCOMPARE(control->object(), target);
+            QVERIFY(screencheck::press(control));
+            runFrames();
+        } else {
+            QTest::mouseClick(target, Qt::LeftButton);
+        }
         QCOMPARE(shell.activeName(), expected);
         QCOMPARE(shell.navigator().length(), 2);
+    }
+
+    // The box over the screen while signing in shows its whole text, at a
+    // phone's and at a desktop's width.
+    void signInBoxShowsItsStatus_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("360x640") << QSize(360, 640);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+    }
+    void signInBoxShowsItsStatus()
+    {
+        QFETCH(QSize, size);
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
+        QVERIFY(login);
+        shell.window().resize(size);
+        // At rest, the screen's texts read on its colours.
+        SCREENCHECK_NONE(screencheck::lowContrast(login));
+        // An answer that takes its time, so that the box stays up.
+        shell.server().setReplyDelay(authenticate, 2000);
+        type(login->passwordInput(), QStringLiteral("demo"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames();
+        QVERIFY(login->oeAuth()->busy());
+        QCoreApplication::processEvents();
+        BusyIndicatorWithStatus* box = login->busy();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->status(), QStringLiteral("Logging in..."));
+        QCOMPARE(box->busyMessage()->text(), box->status());
+        SCREENCHECK_NONE(screencheck::cutLabels(box));
+        QVERIFY(login->rect().contains(box->geometry()));
     }
 
     void iconsFocusTheirInputs()

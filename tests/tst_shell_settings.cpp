@@ -484,8 +484,18 @@ private Q_SLOTS:
         QCOMPARE(account.password, base.password);
     }
 
+    void aSavedDemoRecordFollowsThisRunsDemoAccount_data()
+    {
+        // The password kept by a keyring, or none kept (a desktop without
+        // one): the demo account signs in either way.
+        QTest::addColumn<QString>("keptPassword");
+        QTest::newRow("password kept") << QStringLiteral("demo");
+        QTest::newRow("no password kept") << QString();
+    }
+
     void aSavedDemoRecordFollowsThisRunsDemoAccount()
     {
+        QFETCH(QString, keptPassword);
         // An earlier run kept the demo account of a 6.1 server on another
         // port; this run's demo server is an 8.0 one.
         LoginShell shell(QStringLiteral("8.0"));
@@ -493,7 +503,7 @@ private Q_SLOTS:
         shell.saveRecord(shell.serverRecord({{"demo", true}, {"version", "6.1"},
                                              {"serverport", double(LoginShell::closedPort())},
                                              {"storepassword", true}}),
-                         QStringLiteral("demo"));
+                         keptPassword);
         SettingsView::setDemoAccount(SettingsView::demoAccountFromOptions(
             {QStringLiteral("odoo-mobile"), QStringLiteral("--demo-port"), QString::number(shell.server().port()),
              QStringLiteral("--demo-version"), QStringLiteral("8.0")},

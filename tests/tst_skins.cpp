@@ -3,9 +3,13 @@
 
 #include "EngineFixtures.h"
 
+#include "components/MobileTextInput.h"
+#include "components/SearchInput.h"
 #include "components/ToggleSwitch.h"
 #include "components/ZBarScanButton.h"
 #include "components/buttons/BaseButton.h"
+#include "components/buttons/OdooToggleButton.h"
+#include "components/callouts/MobileTextInputCallout.h"
 #include "odoo/OdooButtonAction.h"
 #include "odoo/OdooButtonReport.h"
 #include "platform/ActionBar.h"
@@ -14,6 +18,7 @@
 #include "platform/CallLater.h"
 #include "platform/ClassRegistry.h"
 #include "platform/SkinnableWidget.h"
+#include "platform/Units.h"
 #include "skins/BorderlessNavigationButtonSkin.h"
 #include "skins/ButtonSkin.h"
 #include "skins/CommonAlertSkin.h"
@@ -29,13 +34,18 @@
 #include "skins/RoundButtonSkin.h"
 #include "skins/SearchCalloutSkin.h"
 #include "skins/SimpleTextInputSkin.h"
+#include "skins/SkinAttachment.h"
 #include "skins/ToolbarButtonSkin.h"
 #include "skins/ToolbarDrawerSkin.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QParallelAnimationGroup>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <memory>
 
@@ -706,6 +716,156 @@ private Q_SLOTS:
         // The whole bar still takes touches.
         QVERIFY(!skin->testAttribute(Qt::WA_TransparentForMouseEvents));
         QCOMPARE(skin->geometry(), bar->rect());
+    }
+
+    // ---- the skins on the app's controls
+
+    // A screen of the app's controls as a user sees it: every text input
+    // has its underline (a disabled one too), the editor inside a spin box
+    // none; a selected toggle button has the flat selected face; the
+    // control that took the keyboard focus wears the ring in the theme
+    // colour, which goes with the focus, and a tap's focus brings none.
+    // The picture is written to skins-on-controls.png.
+    void skinsOnTheirControlsScreenshot()
+    {
+        EngineApp app;
+        auto* plain = new QLineEdit;
+        auto* search = new SearchInput;
+        auto* disabled = new QLineEdit;
+        disabled->setEnabled(false);
+        auto* area = new QPlainTextEdit;
+        auto* spin = new QSpinBox;
+        auto* selected = new OdooToggleButton(QStringLiteral("Selected"));
+        auto* unselected = new OdooToggleButton(QStringLiteral("Plain"));
+        auto* first = new BaseButton(QStringLiteral("First"));
+        auto* second = new BaseButton(QStringLiteral("Second"));
+        for (QWidget* w : std::initializer_list<QWidget*>{plain, search, disabled, area, spin, selected, unselected, first,
+                                                          second}) {
+            app.put(w);
+            w->setFixedSize(200, 40);
+        }
+        area->setFixedSize(200, 60);
+        selected->setSelected(true);
+        auto* engine = new MobileTextInput;
+        app.put(engine);
+        engine->click();
+        platform::runFrame();
+        QCoreApplication::processEvents();
+        QVERIFY(engine->callout());
+        QLineEdit* editor = engine->callout()->textInput();
+        QVERIFY(editor);
+
+        // Text inputs: the engine's editor, the task apps' inputs.
+        for (QWidget* input : std::initializer_list<QWidget*>{plain, search, disabled, area, editor}) {
+            auto* skin = qobject_cast<SimpleTextInputSkin*>(SkinAttachment::textInputSkin(input));
+            QVERIFY2(skin, input->metaObject()->className());
+            QCOMPARE(skin->geometry(), input->rect());
+            QVERIFY(skin->isVisible());
+            QVERIFY(skin->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+        QCOMPARE(qobject_cast<platform::Skin*>(SkinAttachment::textInputSkin(disabled))->currentState(),
+                 QStringLiteral("disabled"));
+        for (QLineEdit* inner : spin->findChildren<QLineEdit*>())
+            QVERIFY(!SkinAttachment::textInputSkin(inner));
+        // The engine's editor pops up over the screen; closed for the picture.
+        engine->callout()->close();
+        QCoreApplication::processEvents();
+        // An input that grows keeps the underline along its bottom edge.
+        plain->setFixedSize(240, 44);
+        QCoreApplication::processEvents();
+        QCOMPARE(SkinAttachment::textInputSkin(plain)->geometry(), QRect(0, 0, 240, 44));
+
+        // Toggle buttons: the flat skin, selected states.
+        auto* toggleSkin = qobject_cast<FlatToggleButtonSkin*>(selected->skin());
+        QVERIFY(toggleSkin);
+        QCOMPARE(selected->skinState(), QStringLiteral("upAndSelected"));
+        QCOMPARE(unselected->skinState(), QStringLiteral("up"));
+        QCOMPARE(toggleSkin->layer("fill").color, QColor(0xBB, 0xBD, 0xBD));
+        selected->setEnabled(false);
+        QCOMPARE(selected->skinState(), QStringLiteral("disabledAndSelected"));
+        selected->setEnabled(true);
+
+        // Focus: a tap's focus brings no ring, the keyboard's does (Tab on to
+        // the next control, Backtab back).
+        app.window().activateWindow();
+        first->setFocusPolicy(Qt::StrongFocus);
+        second->setFocusPolicy(Qt::StrongFocus);
+        first->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(first->hasFocus());
+        QVERIFY(!SkinAttachment::focusRing(first));
+        QTest::keyClick(first, Qt::Key_Tab);
+        QVERIFY(second->hasFocus());
+        QVERIFY(SkinAttachment::focusRing(second));
+        QTest::keyClick(second, Qt::Key_Backtab);
+        QVERIFY(first->hasFocus());
+        QVERIFY(!SkinAttachment::focusRing(second));
+        auto* ring = qobject_cast<FocusSkin*>(SkinAttachment::focusRing(first));
+        QVERIFY(ring);
+        QCOMPARE(ring->metaObject()->className(), FocusSkin::staticMetaObject.className());
+        QCOMPARE(ring->target(), first);
+        QCOMPARE(ring->size(), first->size());
+        QVERIFY(ring->isVisible());
+        platform::runFrame();
+        QCoreApplication::processEvents();
+
+        const QImage shot = app.window().grab().toImage();
+        QVERIFY(!shot.isNull());
+        shot.save(QDir::current().filePath(QStringLiteral("skins-on-controls.png")));
+        auto at = [&](QWidget* w, const QPoint& p) {
+            return shot.pixelColor(w->mapTo(&app.window(), p) * shot.devicePixelRatio());
+        };
+        // The underline: the bottom 2 units are 0x8F8F8F at 0.2 over what the
+        // input draws there itself (its frame included); the rows above it
+        // are the input's own.
+        for (QWidget* input : std::initializer_list<QWidget*>{plain, search}) {
+            QWidget* skin = SkinAttachment::textInputSkin(input);
+            skin->hide();
+            const QImage bare = input->grab().toImage();
+            skin->show();
+            const QImage dressed = input->grab().toImage();
+            const qreal ratio = dressed.devicePixelRatio();
+            const int lineRows = qRound(platform::dp(2) * ratio);
+            const int x = qRound(input->width() / 2 * ratio);
+            const int bottom = dressed.height() - 1;
+            const auto blend = [](int g) { return qRound(g * 0.8 + 0x8F * 0.2); };
+            for (int y = bottom - lineRows + 1; y <= bottom; ++y) {
+                const QColor ground = bare.pixelColor(x, y);
+                const QColor line = dressed.pixelColor(x, y);
+                const QColor expected(blend(ground.red()), blend(ground.green()), blend(ground.blue()));
+                QVERIFY2(near(line, expected, 3), qPrintable(line.name() + " over " + ground.name()));
+            }
+            for (int y : {bottom - lineRows, bottom - lineRows - 3})
+                QCOMPARE(dressed.pixelColor(x, y), bare.pixelColor(x, y));
+        }
+        // The ring along the focused button's edge, in the theme colour.
+        QVERIFY2(near(at(first, QPoint(1, first->height() / 2)), QColor(0xA2, 0x46, 0x89), 40),
+                 qPrintable(at(first, QPoint(1, first->height() / 2)).name()));
+        QVERIFY(!near(at(second, QPoint(1, second->height() / 2)), QColor(0xA2, 0x46, 0x89), 40));
+
+        // The focus moves on by the keyboard: the ring goes with it.
+        QTest::keyClick(first, Qt::Key_Tab);
+        QVERIFY(second->hasFocus());
+        QVERIFY(!SkinAttachment::focusRing(first));
+        QVERIFY(SkinAttachment::focusRing(second));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first->findChildren<FocusSkin*>().isEmpty());
+    }
+
+    // The scan button, borderless, takes the borderless ring.
+    void borderlessControlsTakeTheBorderlessRing()
+    {
+        EngineApp app;
+        auto* scan = new ZBarScanButton;
+        app.put(scan);
+        QCOMPARE(SkinAttachment::focusSkinClassFor(scan), QString::fromLatin1(BorderlessFocusSkin::className));
+        QCOMPARE(SkinAttachment::focusSkinClassFor(new BaseButton(QStringLiteral("x"), &app.window())),
+                 QString::fromLatin1(FocusSkin::className));
+        app.window().activateWindow();
+        scan->setFocusPolicy(Qt::StrongFocus);
+        scan->setFocus(Qt::BacktabFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(qobject_cast<BorderlessFocusSkin*>(SkinAttachment::focusRing(scan)));
     }
 
     // ---- focus rings

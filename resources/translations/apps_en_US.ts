@@ -60,8 +60,8 @@
         <translation>Point of Sale</translation>
     </message>
     <message id="customapp.pointofsale.description">
-        <source>-</source>
-        <translation>-</translation>
+        <source>Products and incoming shipments at the counter (preview)</source>
+        <translation>Products and incoming shipments at the counter (preview)</translation>
     </message>
     <message id="customapp.warehousemanagement">
         <source>Warehouse Management (v6.1)</source>
@@ -83,6 +83,10 @@
         <source>C</source>
         <translation>C</translation>
     </message>
+    <message id="keypad.notANumber">
+        <source>"%1" is not a number</source>
+        <translation>"%1" is not a number</translation>
+    </message>
     <message id="scan.button">
         <source>Scan a barcode</source>
         <translation>Scan a barcode</translation>
@@ -94,6 +98,22 @@
     <message id="map.title">
         <source>Map</source>
         <translation>Map</translation>
+    </message>
+    <message id="map.tiles.failed">
+        <source>The map tiles could not be loaded: %1</source>
+        <translation>The map tiles could not be loaded: %1</translation>
+    </message>
+    <message id="map.tiles.status">
+        <source>the tile server answered %1</source>
+        <translation>the tile server answered %1</translation>
+    </message>
+    <message id="map.tiles.notPicture">
+        <source>the tile server&apos;s answer is not a picture</source>
+        <translation>the tile server&apos;s answer is not a picture</translation>
+    </message>
+    <message id="map.tiles.noService">
+        <source>no map tile service is set up</source>
+        <translation>no map tile service is set up</translation>
     </message>
     <message id="map.all">
         <source>All</source>
@@ -134,10 +154,6 @@
     <message id="map.partnerList">
         <source>Partners</source>
         <translation>Partners</translation>
-    </message>
-    <message id="profile.title">
-        <source>Customer</source>
-        <translation>Customer</translation>
     </message>
     <message id="profile.map">
         <source>Map</source>

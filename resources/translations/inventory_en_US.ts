@@ -3,10 +3,6 @@
 <TS version="2.1" language="en_US">
 <context>
     <name></name>
-    <message id="inventory.title">
-        <source>Physical Inventory</source>
-        <translation>Physical Inventory</translation>
-    </message>
     <message id="inventory.list">
         <source>Draft inventories</source>
         <translation>Draft inventories</translation>
@@ -14,10 +10,6 @@
     <message id="inventory.new">
         <source>New</source>
         <translation>New</translation>
-    </message>
-    <message id="inventory.newTitle">
-        <source>New Inventory</source>
-        <translation>New Inventory</translation>
     </message>
     <message id="inventory.name">
         <source>Name</source>

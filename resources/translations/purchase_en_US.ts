@@ -19,6 +19,10 @@
         <source>Purchase orders</source>
         <translation>Purchase orders</translation>
     </message>
+    <message id="purchase.column.number">
+        <source>Number</source>
+        <translation>Number</translation>
+    </message>
     <message id="purchase.column.date">
         <source>Date</source>
         <translation>Date</translation>

@@ -3,10 +3,6 @@
 <TS version="2.1" language="en_US">
 <context>
     <name></name>
-    <message id="warehouse.title">
-        <source>Warehouse</source>
-        <translation>Warehouse</translation>
-    </message>
     <message id="warehouse.incoming">
         <source>Incoming Shipments</source>
         <translation>Incoming Shipments</translation>
@@ -106,6 +102,10 @@
     <message id="warehouse.destinationSearch">
         <source>Destination location</source>
         <translation>Destination location</translation>
+    </message>
+    <message id="warehouse.nothingToProcess">
+        <source>Nothing to process</source>
+        <translation>Nothing to process</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "platform/Units.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
@@ -16,7 +17,8 @@ BusyIndicatorWithStatus::BusyIndicatorWithStatus(QWidget* parent)
     m_spinner->setObjectName(QStringLiteral("busySpinner"));
     m_message->setObjectName(QStringLiteral("busyMessage"));
     platform::plainText(m_message);
-    setFixedSize(platform::dpi(56), platform::dpi(56));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    resize(sizeHint());
     m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_message->setWordWrap(true);
     QFont small = m_message->font();
@@ -38,6 +40,8 @@ void BusyIndicatorWithStatus::setStatus(const QString& status)
     m_message->setText(status);
     m_message->setVisible(!status.isEmpty());
     setAccessibleDescription(status);
+    updateGeometry();
+    resize(sizeHint());
     layoutParts();
     Q_EMIT statusChanged();
 }
@@ -73,7 +77,19 @@ void BusyIndicatorWithStatus::setBackgroundColor(uint rgb)
 
 QSize BusyIndicatorWithStatus::sizeHint() const
 {
-    return QSize(platform::dpi(56), platform::dpi(56));
+    const int side = platform::dpi(56);
+    if (m_status.isEmpty())
+        return QSize(side, side);
+    // The status on one line under the spinner when the parent has room
+    // for it, else wrapped to the parent's width.
+    const int pad = platform::dpi(kPaddingUnits);
+    const QFontMetrics metrics(m_message->font());
+    int width = qMax(side, metrics.horizontalAdvance(m_status) + 2 * pad + 2);
+    if (parentWidget() && parentWidget()->width() > side)
+        width = qMin(width, parentWidget()->width() - 2 * pad);
+    const QRect text = metrics.boundingRect(QRect(0, 0, width - 2 * pad, 100000),
+                                            Qt::AlignHCenter | Qt::TextWordWrap, m_status);
+    return QSize(width, pad + platform::dpi(kSpinnerUnits) + pad + text.height() + pad);
 }
 
 void BusyIndicatorWithStatus::paintEvent(QPaintEvent*)
@@ -93,14 +109,14 @@ void BusyIndicatorWithStatus::resizeEvent(QResizeEvent* event)
 
 void BusyIndicatorWithStatus::layoutParts()
 {
-    const int pad = platform::dpi(4);
+    const int pad = platform::dpi(kPaddingUnits);
     const QRect inner = rect().adjusted(pad, pad, -pad, -pad);
     if (m_message->isVisibleTo(this)) {
-        // Spinner above, status text in the lower third.
-        const int textHeight = inner.height() / 3;
-        const int side = inner.height() - textHeight;
+        // Spinner above, the status text under it in what is left.
+        const int side = qMin(platform::dpi(kSpinnerUnits), inner.width());
         m_spinner->setGeometry(inner.center().x() - side / 2 + 1, inner.top(), side, side);
-        m_message->setGeometry(inner.left(), inner.top() + side, inner.width(), textHeight);
+        const int top = inner.top() + side + pad;
+        m_message->setGeometry(inner.left(), top, inner.width(), qMax(0, inner.bottom() + 1 - top));
     } else {
         m_spinner->setGeometry(inner);
     }

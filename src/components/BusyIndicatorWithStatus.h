@@ -6,10 +6,13 @@
 class BusySpinner;
 class QLabel;
 
-// A 56 by 56 unit busy indicator: a filled background, a spinner
-// (`busySpinner`, turning while `busy` is set) and a status text under it
-// (`busyMessage`, showing `status`). The owner shows and hides the whole
-// indicator through its visibility while its requests run.
+// A busy indicator: a filled background, a spinner (`busySpinner`, turning
+// while `busy` is set) and a status text under it (`busyMessage`, showing
+// `status`). Without a status it is 56 by 56 units; with one it grows to
+// show the whole text on one line, wrapped only where its parent is
+// narrower. It resizes itself to its size hint when the status changes.
+// The owner shows and hides the whole indicator through its visibility
+// while its requests run.
 class BusyIndicatorWithStatus : public QWidget
 {
     Q_OBJECT
@@ -43,6 +46,9 @@ public:
     QLabel* busyMessage() const { return m_message; }
 
     QSize sizeHint() const override;
+
+    static constexpr int kPaddingUnits = 4;
+    static constexpr int kSpinnerUnits = 32;
 
 Q_SIGNALS:
     void statusChanged();

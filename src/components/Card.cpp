@@ -70,6 +70,8 @@ Card::Card(QWidget* parent)
 
     for (QLabel* label : {m_titleDisplay, m_subtitleDisplay}) {
         label->setTextFormat(Qt::PlainText);
+        // A long title or period wraps rather than widen the card.
+        label->setWordWrap(true);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, QColor(0x333333));
         label->setPalette(palette);
@@ -237,6 +239,27 @@ QByteArray Card::snapshotPng() const
     return bytes;
 }
 
+QByteArray Card::snapshotJpeg() const
+{
+    const QImage image = snapshot();
+    if (image.isNull())
+        return QByteArray();
+    // JPEG has no transparency: the card goes onto white.
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.setDotsPerMeterX(image.dotsPerMeterX());
+    opaque.setDotsPerMeterY(image.dotsPerMeterY());
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!opaque.save(&buffer, "JPEG", kShareJpegQuality))
+        return QByteArray();
+    return bytes;
+}
+
 void Card::save()
 {
     const QByteArray bytes = snapshotPng();
@@ -250,7 +273,7 @@ void Card::save()
 
 QString Card::share()
 {
-    const QByteArray bytes = snapshotPng();
+    const QByteArray bytes = snapshotJpeg();
     if (bytes.isEmpty())
         return QString();
     const QString path = QDir(Main::documentsFolder()).filePath(shareFileName());

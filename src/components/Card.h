@@ -25,9 +25,9 @@ class QVBoxLayout;
 // - save: a snapshot of the whole card, PNG at 300 dots per inch, handed
 //   to the save-file dialog with the suggested name "chart.png" (where the
 //   user puts it is the dialog's business);
-// - share: the same bytes written to "chart.jpg" in Main::documentsFolder()
-//   (replacing the app's earlier picture; the ending stays ".jpg" though the
-//   content is PNG), then Main::shareImage with that file.
+// - share: the same snapshot as JPEG, on white, written to "chart.jpg" in
+//   Main::documentsFolder() (replacing the app's earlier picture), then
+//   Main::shareImage with that file.
 // Both go through replaceable functions, so tests (and platforms with
 // their own sheets) can stand in for the dialog and the share hook.
 class Card : public QWidget
@@ -42,6 +42,7 @@ class Card : public QWidget
 public:
     static constexpr const char* className = "co.velmarik.components::Card";
     static constexpr int kSnapshotDpi = 300;
+    static constexpr int kShareJpegQuality = 90;
 
     // Gets the PNG bytes and the suggested file name; shows the platform's
     // save dialog (without waiting for it) by default.
@@ -85,6 +86,8 @@ public:
     QImage snapshot() const;
     // The snapshot as PNG bytes.
     QByteArray snapshotPng() const;
+    // The snapshot as JPEG on a white ground (empty when there is none).
+    QByteArray snapshotJpeg() const;
 
     // The save and share steps themselves (the buttons run them a frame
     // after returning to "normal").

@@ -4,6 +4,7 @@
 #include "components/OdooChartView.h"
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/NavBackButton.h"
+#include "platform/ElidedLabel.h"
 #include "platform/Navigator.h"
 #include "platform/Resources.h"
 #include "platform/Units.h"
@@ -48,8 +49,8 @@ ChartToolbar::ChartToolbar(QWidget* parent)
     , m_refreshBtn(new BaseButton(getString(QStringLiteral("charts.toolbar.refresh")), this))
     , m_filterBtn(new BaseButton(getString(QStringLiteral("charts.toolbar.filter")), this))
     , m_titleDisplay(new QWidget(this))
-    , m_titleLabel(new QLabel(m_titleDisplay))
-    , m_subtitleLabel(new QLabel(m_titleDisplay))
+    , m_titleLabel(new platform::ElidedLabel(m_titleDisplay))
+    , m_subtitleLabel(new platform::ElidedLabel(m_titleDisplay))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_bg->setObjectName(QStringLiteral("bg"));
@@ -90,6 +91,8 @@ ChartToolbar::ChartToolbar(QWidget* parent)
     row->setContentsMargins(dpi(6), dpi(6), dpi(6), dpi(6));
     row->setSpacing(dpi(6));
     row->addWidget(m_backChartBtn);
+    // The title takes what the buttons leave.
+    m_titleDisplay->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_titleDisplay, 1);
     row->addWidget(m_refreshBtn);
     row->addWidget(m_filterBtn);

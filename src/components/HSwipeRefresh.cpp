@@ -89,7 +89,9 @@ void HSwipeRefresh::setIndicatorPercent(int percent)
 
 QSize HSwipeRefresh::sizeHint() const
 {
-    return QSize(dpi(320), m_stat->sizeHint().height() + dpi(8));
+    // One line of the label's font whatever the text, so that the bar keeps
+    // its height as texts come and go.
+    return QSize(dpi(320), QFontMetrics(m_stat->font()).height() + dpi(8));
 }
 
 void HSwipeRefresh::resizeEvent(QResizeEvent* event)

@@ -8,7 +8,8 @@
 #include <QPainter>
 
 namespace {
-const QColor kFill(0xD9, 0x53, 0x4F);
+// Dark enough for its white text to keep 4.5:1.
+const QColor kFill(0xC9, 0x30, 0x2C);
 }
 
 IndicatorRequired::IndicatorRequired(QWidget* parent)

@@ -3,26 +3,38 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
+#include <QListView>
+#include <QMap>
+#include <QPoint>
 #include <QPointer>
-#include <QScrollArea>
+#include <QScrollArea> // for users that name scroll areas through this header
 #include <functional>
 
 class IconItemRenderer;
-class QVBoxLayout;
+class ItemListModel;
 
-// A vertical list with single selection over a list of items (JSON values):
-// one row widget (an IconItemRenderer, or a subclass chosen by the owner)
-// per item, scrolled kinetically by drag (QScroller) with overshoot past
-// both ends, by the wheel and by the keyboard.
+// A vertical list with single selection over a list of items (JSON values),
+// scrolled kinetically by drag (QScroller) with overshoot past both ends, by
+// the wheel and by the keyboard.
 //
-// Rows are reused: a new item list gives its items to the rows there are
-// and creates or removes only the difference, so appending a page adds only
-// the new rows. A tap on a row selects it and emits change(); a selection
-// set by code emits only selectedIndexChanged().
+// The list is a model/view list: the items live in a list model and one row
+// renderer (an IconItemRenderer, or a subclass chosen by the owner) draws
+// every visible row in turn, so a row costs its item and its height, not a
+// widget tree. Row heights are the renderer's heightForWidth for the item,
+// kept until the item or the width changes.
+//
+// A new item list is compared with the one shown: items appended to the
+// same items insert only the new rows, a shorter list that keeps its start
+// removes only the rows past its end, and changed items redraw only their
+// rows. A tap on a row selects it and emits change(); a selection set by
+// code emits only selectedIndexChanged().
+//
+// Each row is accessible as a list item named by its title, message (and
+// whatever a renderer adds to its accessible name).
 //
 // Subclasses learn of every change of the vertical position (overshoot
 // included) through verticalPositionChanged().
-class ItemList : public QScrollArea
+class ItemList : public QListView
 {
     Q_OBJECT
     Q_PROPERTY(QJsonArray dataProvider READ dataProvider WRITE setDataProvider NOTIFY dataProviderChanged)
@@ -36,9 +48,10 @@ public:
     explicit ItemList(QWidget* parent = nullptr);
     ~ItemList() override;
 
-    QJsonArray dataProvider() const { return m_items; }
+    // The items as an array (built on each call).
+    QJsonArray dataProvider() const;
     void setDataProvider(const QJsonArray& items);
-    int count() const { return int(m_items.size()); }
+    int count() const;
     QJsonValue itemAt(int index) const;
 
     // -1 while nothing is selected.
@@ -47,8 +60,13 @@ public:
     QJsonValue selectedItem() const;
 
     // The row class; the default makes plain IconItemRenderers. Setting it
-    // makes every row anew.
+    // draws every row anew.
     void setItemRenderer(RendererFactory factory);
+    // A renderer showing row index as the list draws it (its item, its
+    // selection, the row's rectangle in the viewport), made when first asked
+    // for and kept in step with the row until the row goes; null past the
+    // end. It is never shown (the list draws the row); its click() acts as
+    // a tap of the row, and so does a click at one of its points.
     IconItemRenderer* rendererAt(int index) const;
 
     // The row title of an item: the label function when one is set, else
@@ -68,8 +86,18 @@ public:
     // The visible height.
     int visibleHeight() const;
 
-    // Taps of rows land here (a row calls it on its owning list).
+    // The height of row index at the current width.
+    int rowHeight(int index) const;
+
+    // Taps of rows land here: by index, or by a renderer from rendererAt().
+    void tapRow(int index);
     void rowTapped(IconItemRenderer* row);
+
+    // Draws row index into painter at rect (the list's delegate calls it).
+    void paintRow(QPainter* painter, const QRect& rect, int index) const;
+    // The accessible text of row index.
+    QString accessibleTextOf(int index) const;
+    QString labelOf(int index) const;
 
 Q_SIGNALS:
     void dataProviderChanged();
@@ -80,26 +108,62 @@ Q_SIGNALS:
 protected:
     // Every change of verticalPosition(), from previous to position.
     virtual void verticalPositionChanged(qreal position, qreal previous);
-    // A row was made; subclasses hand it their functions here.
+    // The view came down to its end by the wheel, the keys or the scroll
+    // bar (not by a drag, which the scroller reports through the
+    // position), or was asked to go further down while at its end.
+    virtual void reachedEnd();
+    // A renderer was made; subclasses hand it their functions here.
     virtual void rendererCreated(IconItemRenderer* row);
-    // Asks every row to compute its texts again.
+    // Asks every row to compute its texts and height again.
     void refreshRows();
+    // Applies function to every renderer the list has made (the one that
+    // draws and those rendererAt() gave out), then draws every row anew.
+    void forEachRenderer(const std::function<void(IconItemRenderer*)>& function);
 
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void syncRows();
+    IconItemRenderer* makeRenderer() const;
+    IconItemRenderer* stamp() const;
+    // Gives row index to renderer: item, index, selection.
+    void prepare(IconItemRenderer* renderer, int index) const;
+    void rowsChanged(int first, int last);
+    void syncInspected();
+    void relayout();
+    void invalidateHeights();
+    void rewidth(int width) const;
+    int layoutWidth() const;
     void setPosition(qreal position);
     void scrollBarMoved(int value);
 
-    QJsonArray m_items;
+    ItemListModel* m_model;
+    // The number the drawn rows are cached under (see paintRow).
+    quint64 m_looks;
     int m_selectedIndex = -1;
     RendererFactory m_factory;
     ItemFunction m_labelFunction;
     QString m_labelField = QStringLiteral("label");
-    QWidget* m_content;
-    QVBoxLayout* m_rowsLayout;
-    QList<IconItemRenderer*> m_rows;
+    mutable QPointer<IconItemRenderer> m_stamp;
+    mutable QMap<int, QPointer<IconItemRenderer>> m_inspected;
+    // Row heights at m_heightWidth; -1 where not known yet.
+    mutable QList<int> m_heights;
+    // Per row: the width from which on its height holds (see
+    // IconItemRenderer::naturalWidth).
+    mutable QList<int> m_naturalWidths;
+    mutable int m_heightWidth = -1;
+    mutable qint64 m_knownHeight = 0;
+    mutable int m_unknownHeights = 0;
     qreal m_position = 0;
     bool m_inScrollEvent = false;
+    int m_barValue = 0;
+    QPoint m_pressPos;
+    int m_pressRow = -1;
 };

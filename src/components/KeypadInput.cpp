@@ -1,8 +1,8 @@
 #include "components/KeypadInput.h"
 
 #include "components/buttons/BaseButton.h"
-#include "platform/JsonValue.h"
 #include "platform/Resources.h"
+#include "platform/Toast.h"
 #include "platform/Units.h"
 
 #include <QGridLayout>
@@ -23,8 +23,10 @@ KeypadInput::KeypadInput(QWidget* parent)
         for (int c = 0; c < 3; ++c) {
             BaseButton* button = m_clearBtn;
             if (rows[r][c]) {
-                button = new BaseButton(QString::fromLatin1(rows[r][c]), this);
-                button->setObjectName(QStringLiteral("key") + QString::fromLatin1(rows[r][c]));
+                const bool point = rows[r][c][0] == '.';
+                button = new BaseButton(point ? pointCaption() : QString::fromLatin1(rows[r][c]), this);
+                button->setObjectName(point ? QStringLiteral("keyPoint")
+                                            : QStringLiteral("key") + QString::fromLatin1(rows[r][c]));
                 m_keys << button;
             }
             button->setMinimumHeight(platform::dpi(44));
@@ -59,24 +61,74 @@ QString KeypadInput::format(double value)
     return text;
 }
 
-double KeypadInput::readNumber(const QString& text)
+QString KeypadInput::pointCaption()
 {
-    return jsonv::toNumber(QJsonValue(text));
+    return QLocale().decimalPoint();
+}
+
+double KeypadInput::readNumber(const QString& text, bool* ok)
+{
+    bool read = true;
+    double value = 0;
+    if (!text.isEmpty())
+        value = QLocale().toDouble(text, &read);
+    if (!read || !std::isfinite(value)) {
+        read = false;
+        value = std::nan("");
+    }
+    if (ok)
+        *ok = read;
+    return value;
+}
+
+QString KeypadInput::regrouped(const QString& candidate)
+{
+    const QLocale locale;
+    const QString point = locale.decimalPoint();
+    const qsizetype at = candidate.indexOf(point);
+    QString whole = at < 0 ? candidate : candidate.left(at);
+    const QString rest = at < 0 ? QString() : candidate.mid(at);
+    QString sign;
+    if (whole.startsWith(locale.negativeSign())) {
+        sign = locale.negativeSign();
+        whole = whole.mid(sign.size());
+    }
+    if (!locale.groupSeparator().isEmpty())
+        whole.remove(locale.groupSeparator());
+    if (whole.size() > kMaxWholeDigits)
+        return QString();
+    bool ok = false;
+    const qlonglong number = whole.toLongLong(&ok);
+    if (!ok)
+        return candidate;
+    return sign + locale.toString(number) + rest;
+}
+
+void KeypadInput::refuse(const QString& text)
+{
+    const QString message = platform::resources::getString(QStringLiteral("keypad.notANumber")).arg(text);
+    platform::Toast::show(message);
+    Q_EMIT refused(message);
 }
 
 void KeypadInput::setText(const QString& text)
 {
     if (text == m_text)
         return;
+    bool ok = false;
+    const double value = readNumber(text, &ok);
+    if (!ok) {
+        refuse(text);
+        return;
+    }
     m_text = text;
-    m_value = readNumber(text);
+    m_value = value;
     Q_EMIT textChanged(m_text);
 }
 
 void KeypadInput::setValue(double value)
 {
-    const bool same = value == m_value || (std::isnan(value) && std::isnan(m_value));
-    if (same)
+    if (!std::isfinite(value) || value == m_value)
         return;
     const QString formatted = format(value);
     m_value = value;
@@ -96,8 +148,27 @@ void KeypadInput::keyPress(BaseButton* key)
         Q_EMIT valueChange();
         return;
     }
-    const QString start = m_text == QLatin1String("0") ? QString() : m_text;
-    setText(start + key->label());
+    // The point key adds the separator of the locale in force now.
+    const bool point = key->objectName() == QLatin1String("keyPoint");
+    const QString caption = point ? pointCaption() : key->label();
+    const QString start = m_text == QLatin1String("0") && !point ? QString() : m_text;
+    const QString typed = start + caption;
+    if (point && start.contains(caption)) {
+        refuse(typed);
+        return;
+    }
+    const QString candidate = regrouped(typed);
+    bool ok = false;
+    const double value = candidate.isEmpty() ? 0 : readNumber(candidate, &ok);
+    if (!ok) {
+        refuse(typed);
+        return;
+    }
+    m_value = value;
+    if (candidate != m_text) {
+        m_text = candidate;
+        Q_EMIT textChanged(m_text);
+    }
     Q_EMIT valueChange();
 }
 

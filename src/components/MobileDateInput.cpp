@@ -18,13 +18,11 @@ const QString kDateTimePattern = QStringLiteral("yyyy-MM-dd HH:mm");
 MobileDateInput::MobileDateInput(QWidget* parent)
     : MobileInputBase(parent)
     , m_lookupBtn(new BaseButton(this))
-    , m_callout(new MobileDateInputCallout(this))
 {
     m_lookupBtn->setObjectName(QStringLiteral("lookupBtn"));
     m_lookupBtn->setIcon(ButtonGlyphs::lookup());
     m_lookupBtn->setAccessibleName(platform::resources::getString(QStringLiteral("engine.button.lookup")));
     setAccessory(m_lookupBtn);
-    m_callout->setObjectName(QStringLiteral("callout"));
     m_formatter.setDateTimePattern(kDatePattern);
 
     connect(m_lookupBtn, &BaseButton::clicked, this, [this] {
@@ -35,6 +33,17 @@ MobileDateInput::MobileDateInput(QWidget* parent)
 }
 
 MobileDateInput::~MobileDateInput() = default;
+
+MobileDateInputCallout* MobileDateInput::callout() const
+{
+    // Made when first needed: a form holds many of these widgets, and most
+    // are never opened.
+    if (!m_callout) {
+        m_callout = new MobileDateInputCallout(const_cast<MobileDateInput*>(this));
+        m_callout->setObjectName(QStringLiteral("callout"));
+    }
+    return m_callout;
+}
 
 bool MobileDateInput::withTime() const
 {
@@ -96,21 +105,21 @@ void MobileDateInput::setPrompt(const QString& prompt)
 
 void MobileDateInput::openEditor()
 {
-    if (isReadonly() || m_callout->isOpen())
+    if (isReadonly() || callout()->isOpen())
         return;
-    connect(m_callout, &MobileDateInputCallout::closed, this, &MobileDateInput::editorClosed,
+    connect(callout(), &MobileDateInputCallout::closed, this, &MobileDateInput::editorClosed,
             Qt::UniqueConnection);
-    m_callout->setWithTime(withTime());
-    m_callout->open(application(), true);
-    m_callout->setPrompt(prompt());
-    m_callout->setHint(hint());
-    m_callout->setSelectedDate(m_selectedDate);
-    m_callout->limitToApplication(50);
+    callout()->setWithTime(withTime());
+    callout()->open(application(), true);
+    callout()->setPrompt(prompt());
+    callout()->setHint(hint());
+    callout()->setSelectedDate(m_selectedDate);
+    callout()->limitToApplication(50);
 }
 
 void MobileDateInput::editorClosed(bool commit, const QVariant& data)
 {
-    disconnect(m_callout, &MobileDateInputCallout::closed, this, &MobileDateInput::editorClosed);
+    disconnect(callout(), &MobileDateInputCallout::closed, this, &MobileDateInput::editorClosed);
     if (!commit)
         return;
     const QDateTime chosen = data.toDateTime();
@@ -126,5 +135,5 @@ void MobileDateInput::editorClosed(bool commit, const QVariant& data)
 void MobileDateInput::showDate()
 {
     textLabel()->setText(m_formatter.format(m_selectedDate));
-    setAccessibleDescription(textLabel()->text());
+    setValueDescription(textLabel()->text());
 }

@@ -51,7 +51,8 @@ public:
     void setPrompt(const QString& prompt) override;
 
     BaseButton* lookupBtn() const { return m_lookupBtn; }
-    MobileDateInputCallout* callout() const { return m_callout; }
+    // The pop-up editor, made on first use.
+    MobileDateInputCallout* callout() const;
     const DateTimeFormatter& formatter() const { return m_formatter; }
 
 Q_SIGNALS:
@@ -69,5 +70,5 @@ private:
     QDateTime m_selectedDate;
     DateTimeFormatter m_formatter;
     BaseButton* m_lookupBtn;
-    MobileDateInputCallout* m_callout;
+    mutable MobileDateInputCallout* m_callout = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "components/HGradientRule.h"
 #include "components/IndicatorRequired.h"
+#include "components/WrapLabel.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
@@ -58,7 +59,7 @@ MobileInputBase::MobileInputBase(QWidget* parent)
     , m_hintLabel(nullptr)
     , m_indicatorIsModified(nullptr)
     , m_indicatorIsRequired(nullptr)
-    , m_promptLabel(new QLabel(this))
+    , m_promptLabel(new WrapLabel(this))
     , m_textLabel(nullptr)
     , m_rule(nullptr)
     , m_column(new QVBoxLayout(this))
@@ -66,8 +67,8 @@ MobileInputBase::MobileInputBase(QWidget* parent)
     , m_emptyField(new OdooField(this))
 {
     m_indicatorIsRequired = new IndicatorRequired(this);
-    m_hintLabel = new QLabel(this);
-    m_textLabel = new QLabel(this);
+    m_hintLabel = new WrapLabel(this);
+    m_textLabel = new WrapLabel(this);
     auto* dot = new ModifiedDot(this);
     dot->setColor(QColor::fromRgb(m_modifiedIndicatorColor));
     m_indicatorIsModified = dot;
@@ -93,7 +94,8 @@ MobileInputBase::MobileInputBase(QWidget* parent)
     hintFont.setPointSizeF(hintFont.pointSizeF() * 0.85);
     m_hintLabel->setFont(hintFont);
     QPalette hintPalette = m_hintLabel->palette();
-    hintPalette.setColor(QPalette::WindowText, QColor(0x77, 0x77, 0x77));
+    // Dark enough for 4.5:1 on white.
+    hintPalette.setColor(QPalette::WindowText, QColor(0x66, 0x66, 0x66));
     m_hintLabel->setPalette(hintPalette);
     m_hintLabel->hide();
     m_indicatorIsRequired->hide();
@@ -254,7 +256,16 @@ void MobileInputBase::setAccessory(QWidget* accessory)
         accessory->setParent(this);
         m_valueRow->addWidget(accessory, 0, Qt::AlignVCenter);
         accessory->show();
+        accessory->setAccessibleDescription(accessibleDescription());
     }
+}
+
+void MobileInputBase::setValueDescription(const QString& text)
+{
+    setAccessibleDescription(text);
+    m_textLabel->setAccessibleDescription(text);
+    if (m_accessory)
+        m_accessory->setAccessibleDescription(text);
 }
 
 void MobileInputBase::emitChangeLater()
@@ -306,5 +317,8 @@ void MobileInputBase::resizeEvent(QResizeEvent* event)
 
 void MobileInputBase::updateAccessibleName()
 {
-    setAccessibleName(m_prompt.isEmpty() ? m_oeName : m_prompt);
+    // The value label is read as the field's value, under the field's name.
+    const QString name = m_prompt.isEmpty() ? m_oeName : m_prompt;
+    setAccessibleName(name);
+    m_textLabel->setAccessibleName(name);
 }

@@ -150,6 +150,10 @@ protected:
     virtual void fieldInfoChanged();
     // Puts a control at the end of the value row (a lookup button, a toggle).
     void setAccessory(QWidget* accessory);
+    // The value as an assistive tool reads it (the shown value, or what
+    // stands for a hidden one): the description of the field widget, of
+    // its value label and of its accessory.
+    void setValueDescription(const QString& text);
     QHBoxLayout* valueRow() const { return m_valueRow; }
     // Emits change() on the next frame.
     void emitChangeLater();

@@ -121,7 +121,7 @@ void MobileM2OInput::nameAnswered()
 void MobileM2OInput::showName(const QString& name)
 {
     textLabel()->setText(name);
-    setAccessibleDescription(name);
+    setValueDescription(name);
 }
 
 QString MobileM2OInput::getValue() const

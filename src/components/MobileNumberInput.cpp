@@ -131,5 +131,5 @@ void MobileNumberInput::showValue()
         textLabel()->clear();
     else
         textLabel()->setText(m_formatter.format(numberOf(current)));
-    setAccessibleDescription(textLabel()->text());
+    setValueDescription(textLabel()->text());
 }

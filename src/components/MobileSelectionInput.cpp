@@ -26,13 +26,11 @@ bool isWholeNumber(const QJsonValue& value)
 MobileSelectionInput::MobileSelectionInput(QWidget* parent)
     : MobileInputBase(parent)
     , m_lookupBtn(new BaseButton(this))
-    , m_callout(new MobileSelectionInputCallout(this))
 {
     m_lookupBtn->setObjectName(QStringLiteral("lookupBtn"));
     m_lookupBtn->setIcon(ButtonGlyphs::lookup());
     m_lookupBtn->setAccessibleName(platform::resources::getString(QStringLiteral("engine.button.lookup")));
     setAccessory(m_lookupBtn);
-    m_callout->setObjectName(QStringLiteral("callout"));
 
     connect(m_lookupBtn, &BaseButton::clicked, this, [this] {
         if (!isReadonly())
@@ -42,6 +40,17 @@ MobileSelectionInput::MobileSelectionInput(QWidget* parent)
 }
 
 MobileSelectionInput::~MobileSelectionInput() = default;
+
+MobileSelectionInputCallout* MobileSelectionInput::callout() const
+{
+    // Made when first needed: a form holds many of these widgets, and most
+    // are never opened.
+    if (!m_callout) {
+        m_callout = new MobileSelectionInputCallout(const_cast<MobileSelectionInput*>(this));
+        m_callout->setObjectName(QStringLiteral("callout"));
+    }
+    return m_callout;
+}
 
 void MobileSelectionInput::setData(const QJsonValue& value)
 {
@@ -86,7 +95,7 @@ void MobileSelectionInput::choose(const QJsonValue& key, const QString& label)
     m_key = jsonv::truthy(key) || key.isString() || key.isDouble() ? key : QJsonValue(false);
     m_selectedValue = m_key.isBool() ? QString() : jsonv::toText(m_key);
     textLabel()->setText(label);
-    setAccessibleDescription(label);
+    setValueDescription(label);
 }
 
 void MobileSelectionInput::setSelectedValue(const QString& key)
@@ -120,20 +129,20 @@ void MobileSelectionInput::setPrompt(const QString& prompt)
 
 void MobileSelectionInput::openEditor()
 {
-    if (isReadonly() || m_callout->isOpen())
+    if (isReadonly() || callout()->isOpen())
         return;
-    connect(m_callout, &MobileSelectionInputCallout::closed, this, &MobileSelectionInput::editorClosed,
+    connect(callout(), &MobileSelectionInputCallout::closed, this, &MobileSelectionInput::editorClosed,
             Qt::UniqueConnection);
-    m_callout->open(application(), true);
-    m_callout->setPrompt(prompt());
-    m_callout->setHint(hint());
-    m_callout->setSelection(oeFieldInfo()->selection());
-    m_callout->limitToApplication(50);
+    callout()->open(application(), true);
+    callout()->setPrompt(prompt());
+    callout()->setHint(hint());
+    callout()->setSelection(oeFieldInfo()->selection());
+    callout()->limitToApplication(50);
 }
 
 void MobileSelectionInput::editorClosed(bool commit, const QVariant& data)
 {
-    disconnect(m_callout, &MobileSelectionInputCallout::closed, this, &MobileSelectionInput::editorClosed);
+    disconnect(callout(), &MobileSelectionInputCallout::closed, this, &MobileSelectionInput::editorClosed);
     if (!commit)
         return;
     const QJsonArray pair = data.toJsonArray();

@@ -46,7 +46,8 @@ public:
     void setPrompt(const QString& prompt) override;
 
     BaseButton* lookupBtn() const { return m_lookupBtn; }
-    MobileSelectionInputCallout* callout() const { return m_callout; }
+    // The pop-up editor, made on first use.
+    MobileSelectionInputCallout* callout() const;
 
 protected:
     void fieldInfoChanged() override;
@@ -60,5 +61,5 @@ private:
     QString m_selectedValue;
     QJsonValue m_key = false;
     BaseButton* m_lookupBtn;
-    MobileSelectionInputCallout* m_callout;
+    mutable MobileSelectionInputCallout* m_callout = nullptr;
 };

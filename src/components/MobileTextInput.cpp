@@ -115,5 +115,5 @@ void MobileTextInput::showText()
         textLabel()->setText(m_text);
     else
         textLabel()->setText(m_text.isEmpty() ? m_passwordPrompt : passwordSetText);
-    setAccessibleDescription(m_displayAsPassword ? textLabel()->text() : m_text);
+    setValueDescription(m_displayAsPassword ? textLabel()->text() : m_text);
 }

@@ -71,6 +71,8 @@ NavigationDrawer::NavigationDrawer(QWidget* parent)
     setVerticalInsets(0, dpi(bottomGapUnits));
     setMinimumWidth(dpi(drawerUnits));
     setMaximumWidth(dpi(drawerUnits));
+    // The drawer is as wide as its rows need; it scrolls up and down only.
+    scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(dpi(12));
@@ -140,6 +142,7 @@ void NavigationDrawer::createControls()
 
     // Buttons.
     auto* buttons = new QHBoxLayout;
+    m_buttonRow = buttons;
     buttons->setContentsMargins(dpi(6), 0, dpi(6), 0);
     buttons->setSpacing(dpi(4));
     auto makeButton = [this](const char* name, const char* key) {
@@ -157,6 +160,7 @@ void NavigationDrawer::createControls()
 
     // Menu search.
     auto* search = new QHBoxLayout;
+    m_searchRow = search;
     search->setContentsMargins(dpi(6), 0, dpi(6), 0);
     search->setSpacing(dpi(4));
     m_searchMenuInput = new QLineEdit(content);
@@ -495,19 +499,45 @@ void NavigationDrawer::displayPhoto()
     if (photo.isNull()) {
         m_photoDisplay->clear();
         m_photoDisplay->hide();
-        return;
+    } else {
+        m_photoDisplay->setPixmap(photo.scaled(m_photoGroup->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_photoDisplay->show();
     }
-    m_photoDisplay->setPixmap(photo.scaled(m_photoGroup->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    m_photoDisplay->show();
+    Q_EMIT photoChanged(photo);
 }
 
 // Opening, closing, buttons ------------------------------------------------------
 
+int NavigationDrawer::widthFor(int areaWidth) const
+{
+    // The rows of buttons at their full size, side by side.
+    int wanted = dpi(drawerUnits);
+    for (QLayout* row : {m_buttonRow, m_searchRow}) {
+        if (row)
+            wanted = qMax(wanted, row->sizeHint().width());
+    }
+    return areaWidth > 0 ? qMin(wanted, areaWidth) : wanted;
+}
+
+void NavigationDrawer::placeInLayer()
+{
+    const int w = widthFor(layerSize().width());
+    if (w != drawerWidth() || minimumWidth() != w || maximumWidth() != w) {
+        setMinimumWidth(0);
+        setMaximumWidth(w);
+        setMinimumWidth(w);
+        setDrawerWidth(w);
+    }
+    Drawer::placeInLayer();
+}
+
 void NavigationDrawer::placeForOpening()
 {
-    setMinimumWidth(dpi(drawerUnits));
-    setMaximumWidth(dpi(drawerUnits));
-    setDrawerWidth(dpi(drawerUnits));
+    const int w = widthFor(layerSize().width());
+    setMinimumWidth(0);
+    setMaximumWidth(w);
+    setMinimumWidth(w);
+    setDrawerWidth(w);
     setVerticalInsets(0, dpi(bottomGapUnits));
     if (Main* app = Main::instance(); app && app->iosPaddingTop() != 0) {
         QMargins margins = m_topBar->contentsMargins();

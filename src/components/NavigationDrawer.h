@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 
@@ -17,6 +18,7 @@ class OdooMenuLoader;
 class OdooMenuView;
 class OdooUserInfo;
 class QLabel;
+class QLayout;
 class QLineEdit;
 namespace platform {
 class Navigator;
@@ -56,7 +58,9 @@ class NavigationDrawer : public platform::Drawer
 
 public:
     static constexpr const char* className = "co.velmarik.components::NavigationDrawer";
-    // Width of the drawer and the space left free below it, in design units.
+    // Width of the drawer (at least; wider when its buttons need it, never
+    // wider than the window) and the space left free below it, in design
+    // units.
     static constexpr int drawerUnits = 250;
     static constexpr int bottomGapUnits = 16;
 
@@ -144,6 +148,9 @@ public:
     // whatever the case; an empty text matches every entry.
     static bool searchMenuFunction(const QJsonValue& entry, const QString& text);
 
+    // The drawer's width in pixels for a window area of this width.
+    int widthFor(int areaWidth) const;
+
 Q_SIGNALS:
     void menuLoaderChanged();
     void currentTitleChanged();
@@ -153,9 +160,12 @@ Q_SIGNALS:
     void isTabletChanged();
     // A leaf's window action is in currentAction and currentModel.
     void initLoadView();
+    // The employee photo arrived (a null pixmap: the employee has none).
+    void photoChanged(const QPixmap& photo);
 
 protected:
     void pressedOutside() override;
+    void placeInLayer() override;
 
 private:
     void createControls();
@@ -199,6 +209,8 @@ private:
     BaseButton* m_upBtn = nullptr;
     QLabel* m_moduleIcon = nullptr;
     QLineEdit* m_searchMenuInput = nullptr;
+    QLayout* m_buttonRow = nullptr;
+    QLayout* m_searchRow = nullptr;
     BaseButton* m_searchMenuBtn = nullptr;
     QLabel* m_userLabel = nullptr;
     QLabel* m_companyLabel = nullptr;

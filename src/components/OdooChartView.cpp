@@ -21,9 +21,13 @@
 #include <QChart>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QLabel>
 #include <QPainter>
 #include <QJsonArray>
@@ -221,6 +225,7 @@ QCategoryAxis* OdooChartView::makeValueAxis(double min, double max, int tickCoun
         axis->append(label, value);
     }
     axis->setRange(low, ticks.isEmpty() ? low + 1 : ticks.last().second);
+    axis->setTruncateLabels(false);
     return axis;
 }
 
@@ -246,6 +251,73 @@ void OdooChartView::fillPie(QPieSeries* series, const QList<ChartPoint>& points)
         }
         slice->setLabelVisible(true);
     }
+    fitPieLabels(series);
+}
+
+void OdooChartView::fitPieLabels(QPieSeries* series)
+{
+    QChart* chart = series ? series->chart() : nullptr;
+    if (!chart)
+        return;
+    if (!series->property("_fitsLabels").toBool()) {
+        series->setProperty("_fitsLabels", true);
+        QObject::connect(chart, &QChart::plotAreaChanged, series, [series] { fitPieLabels(series); });
+    }
+    // Qt Charts draws an outside label at the end of an arm of
+    // armFactor * radius, 5 pixels off the pie, and cuts the label at the
+    // plot area's edge. Each slice's label bounds the radius by where it
+    // ends, sideways and up or down. The pie shrinks for its labels down to
+    // a size still worth reading; a label that fits no such pie is not
+    // shown (the ranking's list names every slice).
+    constexpr qreal kGap = 5;
+    constexpr qreal kArmFactor = 0.1;
+    constexpr qreal kLargest = 0.7;
+    constexpr qreal kSmallest = 0.45;
+    const QRectF plot = chart->plotArea();
+    const qreal side = qMin(plot.width(), plot.height());
+    if (side <= 0)
+        return;
+    // Measured as Qt Charts lays the label out: a text item of the label's
+    // font, its text taken as HTML, with the item's document margins.
+    QGraphicsTextItem measure;
+    measure.document()->setDocumentMargin(4);
+    const qreal margin = 2;
+    const QList<QPieSlice*> slices = series->slices();
+    QList<qreal> bounds;
+    for (QPieSlice* slice : slices) {
+        slice->setLabelArmLengthFactor(kArmFactor);
+        qreal bound = side * kLargest / 2;
+        if (!slice->label().isEmpty()) {
+            measure.setFont(slice->labelFont());
+            measure.setHtml(slice->label());
+            const QSizeF text = measure.boundingRect().size();
+            // Qt Charts keeps an arm from pointing straight down.
+            qreal degrees = std::fmod(slice->startAngle() + slice->angleSpan() / 2, 360.0);
+            if (degrees < 0)
+                degrees += 360;
+            if (degrees > 170 && degrees < 180)
+                degrees = 170;
+            else if (degrees > 180 && degrees < 190)
+                degrees = 190;
+            const qreal angle = qDegreesToRadians(degrees);
+            const qreal across = qAbs(std::sin(angle));
+            const qreal down = qAbs(std::cos(angle));
+            const qreal reach = 1 + kArmFactor + (slice->isExploded() ? slice->explodeDistanceFactor() : 0);
+            const qreal width = text.width() + margin;
+            const qreal height = text.height() + margin;
+            if (across > 0.01)
+                bound = qMin(bound, (plot.width() / 2 - width - kGap * across) / (reach * across));
+            if (down > 0.01)
+                bound = qMin(bound, (plot.height() / 2 - height - kGap * down) / (reach * down));
+        }
+        bounds << bound;
+    }
+    qreal radius = side * kLargest / 2;
+    for (qreal bound : std::as_const(bounds))
+        radius = qMin(radius, qMax(bound, side * kSmallest / 2));
+    for (qsizetype i = 0; i < slices.size(); ++i)
+        slices.at(i)->setLabelVisible(!slices.at(i)->label().isEmpty() && bounds.at(i) >= radius);
+    series->setPieSize(qBound(kSmallest, 2 * radius / side, kLargest));
 }
 
 namespace {
@@ -308,6 +380,11 @@ void OdooChartView::fillBars(QChart* chart, QAbstractBarSeries* series, const QL
         series->attachAxis(categories);
     }
     categories->setCategories(distinctLabels(points));
+    // Names are shown whole: standing upright under columns when there are
+    // many of them.
+    categories->setTruncateLabels(false);
+    if (categorySide == Qt::AlignBottom)
+        categories->setLabelsAngle(points.size() > 4 ? -90 : 0);
 
     for (QAbstractAxis* axis : chart->axes()) {
         if (qobject_cast<QCategoryAxis*>(axis)) {

@@ -105,6 +105,10 @@ public:
     // are added or removed. Labels show on the slices. Explode radii and the
     // start angle stay as they are.
     static void fillPie(QPieSeries* series, const QList<ChartPoint>& points);
+    // Sizes the pie of series so that every slice's label, drawn outside
+    // the pie, fits the chart's plot area whole; again whenever the plot
+    // area changes size.
+    static void fitPieLabels(QPieSeries* series);
     // Gives the series' first bar set (made when missing) one bar per point
     // and the chart a category axis of the labels and a value axis
     // (makeValueAxis) for the values; valueAxis is the side of the values

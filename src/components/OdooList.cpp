@@ -49,7 +49,12 @@ void OdooList::setOeDataset(OdooDataset* dataset)
 {
     if (m_dataset == dataset)
         return;
+    disconnect(m_datasetBusy);
     m_dataset = dataset;
+    m_pullReading = false;
+    if (dataset)
+        m_datasetBusy = connect(dataset, &OdooService::busyChanged, this, &OdooList::datasetBusyChanged);
+    showPullText();
     Q_EMIT oeDatasetChanged();
 }
 
@@ -77,6 +82,7 @@ void OdooList::setSwipeRefresh(HSwipeRefresh* bar)
     if (m_swipeRefresh == bar)
         return;
     m_swipeRefresh = bar;
+    showPullText();
     Q_EMIT swipeRefreshChanged();
 }
 
@@ -166,15 +172,13 @@ QString OdooList::getInfo(const QJsonValue& record) const
 void OdooList::setMessageFunction(ItemFunction function)
 {
     m_messageFunction = std::move(function);
-    for (int i = 0; i < count(); ++i)
-        giveFunctions(rendererAt(i));
+    forEachRenderer([this](IconItemRenderer* row) { giveFunctions(row); });
 }
 
 void OdooList::setInfoFunction(ItemFunction function)
 {
     m_infoFunction = std::move(function);
-    for (int i = 0; i < count(); ++i)
-        giveFunctions(rendererAt(i));
+    forEachRenderer([this](IconItemRenderer* row) { giveFunctions(row); });
 }
 
 void OdooList::rendererCreated(IconItemRenderer* row)
@@ -205,12 +209,55 @@ void OdooList::verticalPositionChanged(qreal p, qreal q)
         if (OdooListRules::readsNextPage(p, q, h, H, m_dataset->busy(), m_dataset->offset(), m_dataset->limit(),
                                          m_dataset->length()))
             m_dataset->readNext();
+        // A list shorter than its view meets this rule while pulled down.
+        if (p < 0)
+            showPullText();
         return;
     }
-    if (p < 0 && m_swipeRefresh) {
-        const int progress = OdooListRules::pullProgress(p, h);
-        m_swipeRefresh->setIndicatorPercent(progress);
-        if (OdooListRules::pullRefreshes(p, h, m_dataset->busy()))
-            m_dataset->refresh();
+    if (p >= 0) {
+        if (m_pullRefreshed) {
+            m_pullRefreshed = false;
+            showPullText();
+        } else if (q < 0) {
+            showPullText();
+        }
+        return;
     }
+    if (!m_swipeRefresh)
+        return;
+    const int progress = OdooListRules::pullProgress(p, h);
+    m_swipeRefresh->setIndicatorPercent(progress);
+    if (!m_pullRefreshed && OdooListRules::pullRefreshes(p, h, m_dataset->busy())) {
+        m_pullRefreshed = true;
+        m_dataset->refresh();
+        m_pullReading = m_dataset && m_dataset->busy();
+    }
+    showPullText();
+}
+
+void OdooList::reachedEnd()
+{
+    if (m_dataset
+        && OdooListRules::hasNextPage(m_dataset->busy(), m_dataset->offset(), m_dataset->limit(), m_dataset->length()))
+        m_dataset->readNext();
+}
+
+void OdooList::datasetBusyChanged()
+{
+    if (m_pullReading && m_dataset && !m_dataset->busy()) {
+        m_pullReading = false;
+        showPullText();
+    }
+}
+
+void OdooList::showPullText()
+{
+    if (!m_swipeRefresh)
+        return;
+    if (m_pullReading)
+        m_swipeRefresh->setText(tr("Refreshing\u2026"));
+    else if (m_dataset && verticalPosition() < 0 && !m_pullRefreshed)
+        m_swipeRefresh->setText(tr("Pull down to refresh"));
+    else
+        m_swipeRefresh->setText(QString());
 }

@@ -18,9 +18,14 @@ class OdooViewList;
 // OdooListRules, driven by the scroller's overshoot:
 // - springing back after a drag past the last row reads the next page
 //   while the loaded pages end before the server's count;
+// - so does coming down to the end by the wheel, the keys or the scroll
+//   bar, or asking to go further down while there;
 // - a pull down from the top by a quarter of the height reads the set again
-//   from its first record; swipeRefresh's indicator follows the pull (and
-//   keeps its last width when the list comes to rest).
+//   from its first record, once per pull: the list has to come back to its
+//   top before another pull refreshes. swipeRefresh's indicator follows the
+//   pull (and keeps its last width when the list comes to rest); its text
+//   asks for the pull while the list is pulled and says that the set is
+//   read again until that read ends.
 // Without oeDataset the list reacts to no scrolling; without swipeRefresh a
 // pull refreshes nothing. The dataset's busy flag keeps one gesture from
 // sending more than one read.
@@ -96,15 +101,23 @@ Q_SIGNALS:
 
 protected:
     void verticalPositionChanged(qreal position, qreal previous) override;
+    void reachedEnd() override;
     void rendererCreated(IconItemRenderer* row) override;
 
 private:
     void giveFunctions(IconItemRenderer* row) const;
+    void datasetBusyChanged();
+    void showPullText();
 
     QPointer<OdooDataset> m_dataset;
     QPointer<OdooViewList> m_view;
     QPointer<HSwipeRefresh> m_swipeRefresh;
     bool m_busy = false;
+    // This pull has refreshed already; cleared back at the top.
+    bool m_pullRefreshed = false;
+    // The read a pull started is running.
+    bool m_pullReading = false;
+    QMetaObject::Connection m_datasetBusy;
     ItemFunction m_messageFunction;
     ItemFunction m_infoFunction;
     NumberFormatter m_nf;

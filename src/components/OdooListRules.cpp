@@ -11,9 +11,12 @@ bool OdooListRules::atEndMovingBack(qreal p, qreal q, qreal h, qreal H)
 bool OdooListRules::readsNextPage(qreal p, qreal q, qreal h, qreal H, bool busy, quint32 offset, quint32 limit,
                                   quint32 length)
 {
-    if (!atEndMovingBack(p, q, h, H) || busy)
-        return false;
-    return quint64(offset) + quint64(limit) < quint64(length);
+    return atEndMovingBack(p, q, h, H) && hasNextPage(busy, offset, limit, length);
+}
+
+bool OdooListRules::hasNextPage(bool busy, quint32 offset, quint32 limit, quint32 length)
+{
+    return !busy && quint64(offset) + quint64(limit) < quint64(length);
 }
 
 int OdooListRules::pullProgress(qreal p, qreal h)

@@ -17,6 +17,10 @@ struct OdooListRules
     // rule does not.
     static bool atEndMovingBack(qreal p, qreal q, qreal h, qreal H);
 
+    // Whether another page is there to read: the set is not busy and the
+    // loaded pages end before the server's count (offset + limit < length).
+    static bool hasNextPage(bool busy, quint32 offset, quint32 limit, quint32 length);
+
     // Whether the end rule reads the next page: it applies, the set is not
     // busy, and the loaded pages end before the server's count
     // (offset + limit < length).

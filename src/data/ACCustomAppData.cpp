@@ -32,7 +32,7 @@ QList<CatalogueEntry> ACCustomAppData::entries()
         app("purchase", "views.apps.PurchaseOrderAppView", "Purchase Order", "customapp.purchaseorder", "",
             "shopping174"),
         app("sale", "views.apps.MapView", "Map", "customapp.map", "", "map102"),
-        app("sale", "views.apps.POSAppView", "Point of Sale", "customapp.pointofsale", "-", "commercial23"),
+        app("sale", "views.apps.POSAppView", "Point of Sale", "customapp.pointofsale", "", "commercial23"),
         app("stock", "views.apps.WarehouseManagementAppView", "Warehouse Management (v6.1)",
             "customapp.warehousemanagement", "", "delivery36"),
         app("stock", "views.apps.PhysicalInventoryAppView", "Physical Inventory (v6.1)",

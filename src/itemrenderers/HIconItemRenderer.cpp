@@ -3,6 +3,7 @@
 #include "icons/light/right237.h"
 #include "platform/Units.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
@@ -68,10 +69,22 @@ void HIconItemRenderer::setInfoFunction(ItemFunction function)
 void HIconItemRenderer::updateTexts()
 {
     m_infoText = m_infoFunction ? m_infoFunction(data()) : QString();
-    m_badgeLabel->setText(m_infoText);
     IconItemRenderer::updateTexts();
     if (!m_infoText.isEmpty())
         setAccessibleName(accessibleName() + QStringLiteral(", ") + m_infoText);
+}
+
+int HIconItemRenderer::badgeWidthFor(const QFontMetrics& metrics, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    return qMin(dpi(kBadgeMaxUnits), metrics.horizontalAdvance(text) + 2 * dpi(kBadgePaddingUnits));
+}
+
+QString HIconItemRenderer::badgeTextFor(const QFontMetrics& metrics, const QString& text)
+{
+    const int room = badgeWidthFor(metrics, text) - 2 * dpi(kBadgePaddingUnits);
+    return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
 }
 
 void HIconItemRenderer::layoutParts()
@@ -81,16 +94,24 @@ void HIconItemRenderer::layoutParts()
         m_badge->hide();
         return;
     }
+    // The badge ends where the text area ends and is as wide as its text
+    // (up to a maximum); the title takes what is left of the line.
     QLabel* title = labelDisplay();
-    const QRect titleRect(title->x(), title->y(), qMax(0, width() - dpi(73)), title->height());
-    title->setGeometry(titleRect);
+    const QRect area = textArea(width());
+    const QFontMetrics metrics(m_badgeLabel->font());
+    const int badgeWidth = qMin(badgeWidthFor(metrics, m_infoText), area.width());
+    const int badgeLeft = area.right() + 1 - badgeWidth;
+    const int titleRight = m_infoText.isEmpty() ? area.right() + 1 : badgeLeft - dpi(kGap);
+    title->setGeometry(title->x(), title->y(), qMax(0, titleRight - title->x()), title->height());
+    const int badgeHeight = qMax(dpi(16), metrics.height() + dpi(2));
     if (m_infoText.isEmpty()) {
-        m_badge->setGeometry(titleRect.x() + titleRect.width() - dpi(10), titleRect.y() + dpi(4), 0, dpi(16));
+        m_badge->setGeometry(area.right() + 1, title->y() + dpi(4), 0, badgeHeight);
         m_badge->hide();
         return;
     }
-    m_badge->setGeometry(titleRect.x() + titleRect.width() - dpi(10), titleRect.y() + dpi(4), dpi(68), dpi(16));
-    m_badgeLabel->setGeometry(dpi(3), dpi(3), dpi(68) - dpi(3), dpi(16) - dpi(3));
+    m_badge->setGeometry(badgeLeft, title->y() + dpi(4), badgeWidth, badgeHeight);
+    m_badgeLabel->setText(badgeTextFor(metrics, m_infoText));
+    m_badgeLabel->setGeometry(0, 0, badgeWidth, badgeHeight);
     m_badge->show();
     m_badge->raise();
 }

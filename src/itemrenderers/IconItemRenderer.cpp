@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStringList>
+#include <climits>
 #include <QPainter>
 
 using platform::dpi;
@@ -88,10 +90,35 @@ QString IconItemRenderer::messageFor(const QJsonValue& item) const
     return value.isUndefined() ? QString() : jsonv::toText(value);
 }
 
+namespace {
+
+// Characters every text font holds: a text of these alone is drawn from the
+// label's own font, so one line of it is as high as any other.
+bool plainLatin(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > 0xFF || (u < 0x20 && u != u'\n'))
+            return false;
+    }
+    return true;
+}
+
+// Line heights per font and count, shared by the renderers of a process.
+struct LineHeights
+{
+    QFont font;
+    bool wrap = false;
+    QList<int> heights; // index: lines - 1
+};
+
+} // namespace
+
 void IconItemRenderer::updateTexts()
 {
     m_label = labelFor(m_data);
     m_message = messageFor(m_data);
+    m_measured = false;
     m_labelDisplay->setText(m_label);
     m_messageDisplay->setText(displayedMessage());
     m_messageDisplay->setVisible(!m_message.isEmpty());
@@ -100,7 +127,7 @@ void IconItemRenderer::updateTexts()
         accessible += (accessible.isEmpty() ? QString() : QStringLiteral(", ")) + displayedMessage();
     setAccessibleName(accessible);
     updateGeometry();
-    layoutParts();
+    relayout();
     Q_EMIT textsChanged();
 }
 
@@ -120,12 +147,93 @@ QString IconItemRenderer::displayedMessage() const
     return text;
 }
 
+int IconItemRenderer::linesHeight(const QFont& font, int lines, bool wrap) const
+{
+    static QList<LineHeights> cache;
+    LineHeights* entry = nullptr;
+    for (LineHeights& known : cache) {
+        if (known.wrap == wrap && known.font == font) {
+            entry = &known;
+            break;
+        }
+    }
+    if (!entry) {
+        cache.append(LineHeights{font, wrap, {}});
+        entry = &cache.last();
+    }
+    while (entry->heights.size() < lines) {
+        // A label like the row's own, on lines of a letter each.
+        QLabel probe;
+        probe.setTextFormat(Qt::PlainText);
+        probe.setWordWrap(wrap);
+        probe.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        probe.setFont(font);
+        QStringList text;
+        text.fill(QStringLiteral("X"), entry->heights.size() + 1);
+        probe.setText(text.join(QLatin1Char('\n')));
+        entry->heights.append(wrap ? probe.heightForWidth(10000) : probe.sizeHint().height());
+    }
+    return entry->heights.at(lines - 1);
+}
+
+int IconItemRenderer::titleHeight() const
+{
+    if (!m_label.isEmpty() && !m_label.contains(QLatin1Char('\n')) && plainLatin(m_label))
+        return linesHeight(m_labelDisplay->font(), 1, false);
+    return m_labelDisplay->sizeHint().height();
+}
+
+void IconItemRenderer::measureMessage() const
+{
+    if (m_measured)
+        return;
+    m_measured = true;
+    const QString text = displayedMessage();
+    m_messageLines = 0;
+    m_messageAdvance = -1;
+    if (text.isEmpty() || !plainLatin(text))
+        return;
+    const QFontMetrics metrics(m_messageDisplay->font());
+    int widest = 0;
+    int lines = 0;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        // A line with spaces at its ends may break there; leave it to the label.
+        if (line.isEmpty() || line.front().isSpace() || line.back().isSpace())
+            return;
+        widest = qMax(widest, metrics.horizontalAdvance(line.toString()));
+        ++lines;
+    }
+    m_messageLines = lines;
+    m_messageAdvance = widest;
+}
+
+int IconItemRenderer::messageHeight(int textWidth) const
+{
+    measureMessage();
+    const int width = qMax(1, textWidth);
+    if (m_messageAdvance >= 0 && m_messageAdvance < width)
+        return linesHeight(m_messageDisplay->font(), m_messageLines, true);
+    return m_messageDisplay->heightForWidth(width);
+}
+
+int IconItemRenderer::naturalWidth() const
+{
+    if (m_message.isEmpty())
+        return 0;
+    measureMessage();
+    if (m_messageAdvance < 0)
+        return INT_MAX;
+    // The chrome around the text area does not depend on the width.
+    const int chrome = 10000 - textArea(10000).width();
+    return chrome + m_messageAdvance + 1;
+}
+
 int IconItemRenderer::heightForWidth(int width) const
 {
     const QRect area = textArea(width);
-    int textHeight = m_labelDisplay->sizeHint().height();
+    int textHeight = titleHeight();
     if (!m_message.isEmpty())
-        textHeight += dpi(2) + m_messageDisplay->heightForWidth(qMax(1, area.width()));
+        textHeight += dpi(2) + messageHeight(area.width());
     int height = textHeight;
     if (!m_iconPixmap.isNull() && m_iconSize.isValid())
         height = qMax(height, dpi(m_iconSize.height()));
@@ -158,7 +266,7 @@ void IconItemRenderer::setIcon(const QPixmap& pixmap, const QSize& iconSize)
         m_iconDisplay->hide();
     }
     updateGeometry();
-    layoutParts();
+    relayout();
 }
 
 void IconItemRenderer::setDecorator(QWidget* decorator)
@@ -172,7 +280,7 @@ void IconItemRenderer::setDecorator(QWidget* decorator)
         decorator->show();
     }
     updateGeometry();
-    layoutParts();
+    relayout();
 }
 
 void IconItemRenderer::setLabelColor(const QColor& color)
@@ -202,6 +310,7 @@ void IconItemRenderer::setMessageFontSize(int units)
     QFont font = m_messageDisplay->font();
     font.setPixelSize(dpi(units));
     m_messageDisplay->setFont(font);
+    m_measured = false;
     updateGeometry();
 }
 
@@ -221,12 +330,10 @@ void IconItemRenderer::layoutParts()
     const int w = width();
     const int h = height();
     const QRect area = textArea(w);
-    const int titleHeight = m_labelDisplay->sizeHint().height();
-    m_labelDisplay->setGeometry(area.left(), area.top(), area.width(), titleHeight);
-    if (!m_message.isEmpty()) {
-        const int messageHeight = m_messageDisplay->heightForWidth(qMax(1, area.width()));
-        m_messageDisplay->setGeometry(area.left(), area.top() + titleHeight + dpi(2), area.width(), messageHeight);
-    }
+    const int title = titleHeight();
+    m_labelDisplay->setGeometry(area.left(), area.top(), area.width(), title);
+    if (!m_message.isEmpty())
+        m_messageDisplay->setGeometry(area.left(), area.top() + title + dpi(2), area.width(), messageHeight(area.width()));
     if (m_iconSize.isValid()) {
         const QSize icon(dpi(m_iconSize.width()), dpi(m_iconSize.height()));
         m_iconDisplay->setGeometry(dpi(kPadding), (h - icon.height()) / 2, icon.width(), icon.height());
@@ -237,6 +344,17 @@ void IconItemRenderer::layoutParts()
         const QSize size = m_decorator->sizeHint();
         m_decorator->setGeometry(w - dpi(kPadding) - size.width(), (h - size.height()) / 2, size.width(), size.height());
     }
+}
+
+void IconItemRenderer::relayout()
+{
+    if (!m_layoutDeferred)
+        layoutParts();
+}
+
+void IconItemRenderer::layoutNow()
+{
+    layoutParts();
 }
 
 void IconItemRenderer::resizeEvent(QResizeEvent* event)

@@ -58,6 +58,13 @@ public:
     // Computes title and message from the item, then lays the row out.
     virtual void updateTexts();
 
+    // Places the parts for the current size now.
+    void layoutNow();
+    // A renderer that a list draws its rows with (never shown itself) is
+    // given many items for their heights alone: with this set, changes of
+    // item or icon leave the parts where they are until layoutNow().
+    void setLayoutDeferred(bool deferred) { m_layoutDeferred = deferred; }
+
     // Acts as a tap.
     Q_INVOKABLE void click();
 
@@ -68,6 +75,9 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // The narrowest row width from which on heightForWidth() no longer
+    // changes (no text wraps); INT_MAX when that is not known cheaply.
+    int naturalWidth() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -112,6 +122,16 @@ protected:
 
 private:
     QString displayedMessage() const;
+    void relayout();
+    // The title's and the message's heights, as their labels would give
+    // them (heightForWidth and layoutParts agree through these).
+    int titleHeight() const;
+    int messageHeight(int textWidth) const;
+    // Measures the message's lines once per message.
+    void measureMessage() const;
+    // The height of a label of font showing lines one-line lines of text
+    // drawn from that font alone; cached per font and count.
+    int linesHeight(const QFont& font, int lines, bool wrap) const;
 
     QJsonValue m_data;
     QString m_label;
@@ -129,4 +149,11 @@ private:
     QPointer<QWidget> m_decorator;
     QPoint m_pressPos;
     bool m_pressed = false;
+    bool m_layoutDeferred = false;
+    // The message's measure: its line count and widest line in pixels, or
+    // -1 when it has to be laid out by its label (characters that may come
+    // from another font); unmeasured while m_measured is false.
+    mutable bool m_measured = false;
+    mutable int m_messageLines = 0;
+    mutable int m_messageAdvance = -1;
 };

@@ -22,7 +22,8 @@ QColor textColor()
     return QColor(0xFF, 0xFF, 0xFF);
 }
 
-// The panel's picture: a stylised sun over the horizon.
+// The panel's picture: the user's photo in a round frame once it is known,
+// a stylised sun over the horizon until then.
 class PanelPicture : public QWidget
 {
 public:
@@ -32,12 +33,26 @@ public:
         setFixedSize(dpi(64), dpi(64));
     }
 
+    QPixmap photo;
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
+        if (!photo.isNull()) {
+            const QRect frame = rect().adjusted(2, 2, -2, -2);
+            painter.setBrush(QColor(255, 255, 255, 140));
+            painter.drawEllipse(rect());
+            QPainterPath clip;
+            clip.addEllipse(frame);
+            painter.setClipPath(clip);
+            const QPixmap scaled = photo.scaled(frame.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            painter.drawPixmap(frame.x() - (scaled.width() - frame.width()) / 2,
+                               frame.y() - (scaled.height() - frame.height()) / 2, scaled);
+            return;
+        }
         painter.setBrush(QColor(255, 255, 255, 60));
         painter.drawEllipse(rect().adjusted(4, 4, -4, -4));
         painter.setBrush(QColor(255, 255, 255, 140));
@@ -105,9 +120,40 @@ OdooHomePanel::OdooHomePanel(QWidget* parent)
     texts->addStretch(1);
     row->addLayout(texts, 1);
 
+    // What is known without the server: today, the server and the login.
+    // The user record, when it comes, puts the user's name in the login's
+    // place and adds the company; when it does not, these stay.
+    const QDateTime today = platform::now();
+    m_df.setDateTimePattern(QStringLiteral("dddd"));
+    m_dayofweekLabel->setText(m_df.format(today));
+    m_df.setDateTimePattern(QStringLiteral("dd MMMM yyyy"));
+    m_dateLabel->setText(m_df.format(today));
+    if (OdooConnection* connection = m_oeUserInfo->connection())
+        m_userLabel->setText(withServer(connection->username()));
+
     connect(m_oeUserInfo, &OdooService::oeResult, this, &OdooHomePanel::onUserInfo);
     if (m_oeUserInfo->connection())
         m_oeUserInfo->getUserInfo();
+}
+
+QString OdooHomePanel::withServer(const QString& user) const
+{
+    OdooConnection* connection = m_oeUserInfo->connection();
+    if (!connection)
+        return user;
+    return user + QLatin1Char('@') + connection->serveraddress() + QLatin1Char('/') + connection->database();
+}
+
+void OdooHomePanel::setPhoto(const QPixmap& photo)
+{
+    auto* picture = static_cast<PanelPicture*>(m_picture);
+    picture->photo = photo;
+    picture->update();
+}
+
+QPixmap OdooHomePanel::photo() const
+{
+    return static_cast<PanelPicture*>(m_picture)->photo;
 }
 
 OdooHomePanel::~OdooHomePanel() = default;
@@ -143,18 +189,11 @@ void OdooHomePanel::onUserInfo()
         name = jsonv::isM2OPair(alias) ? jsonv::m2oName(alias)
                                        : jsonv::toText(jsonv::get(record, QStringLiteral("name")));
     }
-    if (OdooConnection* connection = m_oeUserInfo->connection())
-        name += QLatin1Char('@') + connection->serveraddress() + QLatin1Char('/') + connection->database();
-    m_userLabel->setText(name);
+    if (!name.isEmpty())
+        m_userLabel->setText(withServer(name));
     const QJsonValue company = jsonv::get(record, QStringLiteral("company_id"));
     if (!v61 || !company.isUndefined())
         m_companyLabel->setText(jsonv::m2oName(company));
-
-    const QDateTime today = platform::now();
-    m_df.setDateTimePattern(QStringLiteral("dddd"));
-    m_dayofweekLabel->setText(m_df.format(today));
-    m_df.setDateTimePattern(QStringLiteral("dd MMMM yyyy"));
-    m_dateLabel->setText(m_df.format(today));
 }
 
 void OdooHomePanel::paintEvent(QPaintEvent*)

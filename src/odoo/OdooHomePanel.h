@@ -2,6 +2,7 @@
 
 #include "components/DateTimeFormatter.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 class OdooUserInfo;
@@ -12,9 +13,12 @@ class QLabel;
 // (companyLabel), today's weekday (dayofweekLabel) and date (dateLabel), over
 // a background with a picture and a rule.
 //
-// Made with the home screen, it asks its own oeUserInfo for the signed-in
-// user's record at once and fills the labels when it arrives; until then
-// (and when it never arrives) they stay empty.
+// Made with the home screen, it shows at once what it knows without the
+// server: the weekday and date, and the login with the server and database.
+// It asks its own oeUserInfo for the signed-in user's record, and when that
+// arrives shows the user's name in the login's place and the company; when
+// it never arrives, the known texts stay. The picture beside the texts is
+// the user's photo once one is given (setPhoto), a placeholder until then.
 class OdooHomePanel : public QWidget
 {
     Q_OBJECT
@@ -39,6 +43,12 @@ public:
     QLabel* companyLabel() const { return m_companyLabel; }
     QLabel* dayofweekLabel() const { return m_dayofweekLabel; }
     QLabel* dateLabel() const { return m_dateLabel; }
+    QWidget* picture() const { return m_picture; }
+
+    // The user's photo in the picture; a null pixmap brings back the
+    // placeholder.
+    void setPhoto(const QPixmap& photo);
+    QPixmap photo() const;
 
 Q_SIGNALS:
     void demoChanged();
@@ -48,6 +58,8 @@ protected:
 
 private:
     void onUserInfo();
+    // user followed by "@server/database" of the connection.
+    QString withServer(const QString& user) const;
 
     OdooUserInfo* m_oeUserInfo;
     DateTimeFormatter m_df;

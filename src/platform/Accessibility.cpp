@@ -1,6 +1,7 @@
 #include "platform/Accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QWidget>
 
@@ -42,11 +43,33 @@ public:
         QAccessibleWidget::doAction(actionName);
     }
 
+    // A control without a name of its own is named by the text it shows
+    // (a tappable label's text), as a standard widget is.
+    QString text(QAccessible::Text t) const override
+    {
+        QString out = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && out.isEmpty()) {
+            if (auto* label = qobject_cast<QLabel*>(widget()))
+                out = label->text();
+            else if (const QVariant shown = widget()->property("text"); shown.metaType().id() == QMetaType::QString)
+                out = shown.toString();
+        }
+        return out;
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
         if (hasClick(widget()))
             s.focusable = true;
+        // A switch tells whether it is on.
+        if (role() == QAccessible::CheckBox) {
+            const QVariant on = widget()->property("selected");
+            if (on.metaType().id() == QMetaType::Bool) {
+                s.checkable = true;
+                s.checked = on.toBool();
+            }
+        }
         return s;
     }
 };

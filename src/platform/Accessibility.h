@@ -10,7 +10,8 @@ namespace platform {
 // accessible name from their text; a control that paints itself calls
 // setAccessibleRole() and sets its accessibleName. Its accessible interface
 // then reports that role and, when the widget has an invokable "click()",
-// answers the press action by calling it.
+// answers the press action by calling it. Without an accessibleName it is
+// named by its "text" (a label's text).
 void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ActionBar.h"
 
 #include "platform/Accessibility.h"
+#include "platform/ElidedLabel.h"
 #include "platform/PlainText.h"
 #include "platform/Units.h"
 
@@ -26,7 +27,7 @@ ActionBar::ActionBar(QWidget* parent)
     , m_navigationLayout(rowLayout(m_navigationGroup))
     , m_titleLayout(rowLayout(m_titleGroup))
     , m_actionLayout(rowLayout(m_actionGroup))
-    , m_titleDisplay(new QLabel(m_titleGroup))
+    , m_titleDisplay(new ElidedLabel(m_titleGroup))
 {
     m_navigationGroup->setObjectName(QStringLiteral("navigationGroup"));
     m_titleGroup->setObjectName(QStringLiteral("titleGroup"));
@@ -35,6 +36,9 @@ ActionBar::ActionBar(QWidget* parent)
     plainText(m_titleDisplay);
     m_titleDisplay->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     m_titleDisplay->setContentsMargins(dpi(8), 0, dpi(8), 0);
+    // The buttons keep their size; the title gives way.
+    m_navigationGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_actionGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_titleLayout->addWidget(m_titleDisplay, 1);
 
     auto* layout = new QHBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "platform/MainWindow.h"
 
+#include "BuildSettings.h"
+
 #include "platform/Logging.h"
 #include "platform/Navigator.h"
 #include "platform/PlainText.h"
@@ -7,6 +9,7 @@
 #include "platform/Toast.h"
 #include "platform/Units.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -39,6 +42,11 @@ MainWindow::MainWindow(QWidget* parent)
     });
     setAutoFillBackground(true);
     resize(dpi(360), dpi(640));
+    // The window is named by the application's display name. The title is
+    // set explicitly as well: X11's WM_NAME is written from the widget's own
+    // title only, and stays empty without it.
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(BuildSettings::appName));
+    setWindowTitle(QGuiApplication::applicationDisplayName());
 }
 
 MainWindow::~MainWindow()

@@ -62,7 +62,13 @@ LatLngBounds visibleBounds(const LatLng& center, int zoom, const QSizeF& size)
     const double right = c.x() + size.width() / 2.0;
     const double top = std::clamp(c.y() - size.height() / 2.0, 0.0, world);
     const double bottom = std::clamp(c.y() + size.height() / 2.0, 0.0, world);
-    auto lngAt = [world](double x) { return std::clamp(x / world * 360.0 - 180.0, -180.0, 180.0); };
+    // A side beyond the centre's own copy of the world lies in the next
+    // copy: a view across the date line has its west side east of its east
+    // side (ul.lng > lr.lng).
+    auto lngAt = [world](double x) {
+        const double lng = x / world * 360.0 - 180.0;
+        return lng >= -180.0 && lng <= 180.0 ? lng : normalizedLongitude(lng);
+    };
     LatLngBounds b;
     b.ul.lat = unproject(QPointF(0, top), zoom).lat;
     b.lr.lat = unproject(QPointF(0, bottom), zoom).lat;
@@ -70,8 +76,6 @@ LatLngBounds visibleBounds(const LatLng& center, int zoom, const QSizeF& size)
         b.ul.lng = -180.0;
         b.lr.lng = 180.0;
     } else {
-        // The centre's own copy of the world: a view across the date line
-        // ends at it.
         b.ul.lng = lngAt(left);
         b.lr.lng = lngAt(right);
     }

@@ -53,8 +53,10 @@ double normalizedLongitude(double lng);
 double clampedLatitude(double lat);
 
 // The rectangle a view of size pixels shows when centred on center at
-// zoom; latitudes are clamped to the projection and longitudes to
-// [-180, 180], so a view wider than the world gives the whole world.
+// zoom; latitudes are clamped to the projection and longitudes lie in
+// [-180, 180]: a view across the date line has ul.lng > lr.lng (its west
+// side east of its east side), and a view wider than the world gives the
+// whole world.
 LatLngBounds visibleBounds(const LatLng& center, int zoom, const QSizeF& size);
 
 // The middle of the rectangle that encloses the positions (the average of

@@ -56,6 +56,7 @@ PopupLayer::~PopupLayer()
 {
     const QList<Entry> entries = m_entries;
     m_entries.clear();
+    updateBlocking();
     for (const Entry& e : entries) {
         if (e.popup)
             e.popup->layerGone();
@@ -222,8 +223,43 @@ void PopupLayer::overlayPressed(QWidget* overlay)
     }
 }
 
+void PopupLayer::updateBlocking()
+{
+    QList<QWidget*> below;
+    const int top = topModalIndex();
+    if (top >= 0 && parentWidget()) {
+        for (QObject* child : parentWidget()->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && w != this && !w->isWindow())
+                below << w;
+        }
+        for (int i = 0; i < top; ++i) {
+            if (Popup* popup = m_entries.at(i).popup)
+                below << popup;
+        }
+    }
+    QList<QPointer<QWidget>> still;
+    for (const QPointer<QWidget>& w : std::as_const(m_blocked)) {
+        if (!w)
+            continue;
+        if (below.contains(w.data()))
+            still << w;
+        else
+            w->setEnabled(true);
+    }
+    for (QWidget* w : std::as_const(below)) {
+        // A widget its owner disabled stays the owner's to enable.
+        if (still.contains(w) || w->testAttribute(Qt::WA_ForceDisabled))
+            continue;
+        w->setEnabled(false);
+        still << w;
+    }
+    m_blocked = still;
+}
+
 void PopupLayer::updateLayer()
 {
+    updateBlocking();
     bool any = !m_entries.isEmpty();
     QRegion region;
     for (Popup* popup : findChildren<Popup*>(QString(), Qt::FindDirectChildrenOnly)) {

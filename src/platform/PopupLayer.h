@@ -13,7 +13,10 @@ class Popup;
 // pop-up lies a transparent modal overlay over everything below it: a press
 // on it is a press outside that pop-up. While a modal pop-up is open, keys
 // meant for widgets below it are dropped, and the back key (Esc, Alt+Left,
-// Qt::Key_Back) closes the topmost modal pop-up without commit.
+// Qt::Key_Back) closes the topmost modal pop-up without commit, and what lies
+// below it (the rest of the window, the pop-ups opened before it) is
+// disabled, so that neither a pointer nor an assistive tool's actions reach
+// it; it is enabled again when the pop-up closes.
 // Outside modal pop-ups the layer lets input through to the window.
 class PopupLayer : public QWidget
 {
@@ -53,10 +56,13 @@ private:
     void removePopup(Popup* popup);
     void overlayPressed(QWidget* overlay);
     void updateLayer();
+    void updateBlocking();
     bool isInsideOpenPopup(QWidget* widget, int fromIndex) const;
     int topModalIndex() const;
 
     QList<Entry> m_entries;
+    // What this layer disabled below the topmost modal pop-up.
+    QList<QPointer<QWidget>> m_blocked;
 };
 
 } // namespace platform

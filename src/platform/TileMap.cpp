@@ -21,6 +21,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -93,6 +94,20 @@ TileMap::TileMap(QWidget* parent)
     attribution.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
     m_attribution->setPalette(attribution);
     m_attribution->setContentsMargins(dpi(3), 0, dpi(3), 0);
+
+    // Said over the map while it has no tile to show for a reason it knows.
+    m_tileMessage = new QLabel(this);
+    m_tileMessage->setObjectName(QStringLiteral("tileMessage"));
+    m_tileMessage->setTextFormat(Qt::PlainText);
+    m_tileMessage->setWordWrap(true);
+    m_tileMessage->setAlignment(Qt::AlignCenter);
+    m_tileMessage->setAutoFillBackground(true);
+    QPalette message = m_tileMessage->palette();
+    message.setColor(QPalette::Window, QColor(255, 255, 255, 235));
+    message.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
+    m_tileMessage->setPalette(message);
+    m_tileMessage->setContentsMargins(dpi(10), dpi(8), dpi(10), dpi(8));
+    m_tileMessage->hide();
 }
 
 TileMap::~TileMap()
@@ -248,6 +263,7 @@ void TileMap::changeView(const map::LatLng& center, int zoom, bool byUser)
     if (changed) {
         placeInfoWindow();
         syncControls();
+        updateTileMessage();
         scheduleTiles();
         update();
         Q_EMIT viewChanged();
@@ -320,8 +336,13 @@ void TileMap::scheduleTiles()
 
 void TileMap::loadTiles()
 {
-    if (!isVisible() || width() <= 0 || height() <= 0 || urlTemplate().isEmpty())
+    if (!isVisible() || width() <= 0 || height() <= 0)
         return;
+    if (urlTemplate().isEmpty()) {
+        m_tileError = resources::getString(QStringLiteral("map.tiles.noService"));
+        updateTileMessage();
+        return;
+    }
     QSet<QString> asked;
     for (const map::TileId& tile : map::visibleTiles(m_center, m_zoom, QSizeF(size()))) {
         if (m_inFlight.size() >= kMaxRequests)
@@ -357,13 +378,62 @@ void TileMap::onTileFinished(const QString& url)
     if (reply->error() == QNetworkReply::NoError && status == 200 && pixmap.loadFromData(reply->readAll())) {
         m_tiles.insert(url, new QPixmap(pixmap));
         m_failedAt.remove(url);
+        m_tileError.clear();
         update();
         Q_EMIT tileLoaded();
     } else {
         m_failedAt.insert(url, m_clock.elapsed());
+        if (status != 0 && status != 200) {
+            const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            m_tileError = resources::getString(QStringLiteral("map.tiles.status"))
+                              .arg(QString::number(status) + (phrase.isEmpty() ? QString() : QLatin1Char(' ') + phrase));
+        } else if (reply->error() != QNetworkReply::NoError) {
+            m_tileError = reply->errorString();
+        } else {
+            m_tileError = resources::getString(QStringLiteral("map.tiles.notPicture"));
+        }
     }
+    updateTileMessage();
     // The rest of the view, and what a pan asked for meanwhile.
     scheduleTiles();
+}
+
+bool TileMap::showsAnyTile() const
+{
+    const auto tiles = map::visibleTiles(m_center, m_zoom, QSizeF(size()));
+    return std::any_of(tiles.begin(), tiles.end(), [this](const map::TileId& tile) { return hasTile(tile); });
+}
+
+QString TileMap::tileMessage() const
+{
+    return m_tileMessage->isHidden() ? QString() : m_tileMessage->text();
+}
+
+void TileMap::updateTileMessage()
+{
+    // Said only while not one tile of the view is drawn: a single missing
+    // tile among drawn ones needs no words.
+    if (m_tileError.isEmpty() || showsAnyTile()) {
+        m_tileMessage->hide();
+        return;
+    }
+    m_tileMessage->setText(resources::getString(QStringLiteral("map.tiles.failed")).arg(m_tileError));
+    placeTileMessage();
+    m_tileMessage->show();
+}
+
+void TileMap::placeTileMessage()
+{
+    const int width = qMin(this->width() - 2 * dpi(16), dpi(320));
+    if (width <= 0)
+        return;
+    m_tileMessage->setFixedWidth(width);
+    const int height = m_tileMessage->heightForWidth(width);
+    m_tileMessage->setFixedHeight(qMin(height > 0 ? height : m_tileMessage->sizeHint().height(), this->height()));
+    m_tileMessage->move((this->width() - width) / 2, (this->height() - m_tileMessage->height()) / 2);
+    m_tileMessage->raise();
+    if (m_infoWindow->isVisible())
+        m_infoWindow->raise();
 }
 
 // Controls -----------------------------------------------------------------------
@@ -502,6 +572,7 @@ void TileMap::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     placeInfoWindow();
     placeControls();
+    placeTileMessage();
     scheduleTiles();
 }
 

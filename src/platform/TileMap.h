@@ -127,6 +127,12 @@ public:
     // Tiles: in memory, and asked for now.
     bool hasTile(const map::TileId& tile) const;
     int requestsInFlight() const { return int(m_inFlight.size()); }
+    // While not one tile of the view could be drawn and the reason is known
+    // (a tile request failed, or no tile service is set), the map says so
+    // over its middle: "The map tiles could not be loaded: <reason>". ""
+    // while it says nothing.
+    QString tileMessage() const;
+    QLabel* tileMessageLabel() const { return m_tileMessage; }
 
     QSize sizeHint() const override;
 
@@ -155,6 +161,9 @@ private:
     void scheduleTiles();
     void loadTiles();
     void onTileFinished(const QString& url);
+    bool showsAnyTile() const;
+    void updateTileMessage();
+    void placeTileMessage();
     QString urlOf(const map::TileId& tile) const;
     void placeInfoWindow();
     void placeControls();
@@ -188,6 +197,9 @@ private:
     QWidget* m_zoomControl = nullptr;
     QSlider* m_zoomSlider = nullptr;
     QLabel* m_attribution;
+    QLabel* m_tileMessage = nullptr;
+    // Why the last tile request failed; "" after a tile arrived.
+    QString m_tileError;
 };
 
 } // namespace platform

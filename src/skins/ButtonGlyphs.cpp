@@ -2,6 +2,7 @@
 
 #include "platform/Units.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -63,11 +64,19 @@ QIcon ButtonGlyphs::search(const QColor& color)
 
 QIcon ButtonGlyphs::lookup(const QColor& color)
 {
-    return drawn(color, [](QPainter& p) {
+    // Every picker field of a form shows it: drawn once per colour and size.
+    static QHash<QPair<QRgb, int>, QIcon> drawnIcons;
+    const QPair<QRgb, int> key(color.rgba(), platform::dpi(24));
+    const auto known = drawnIcons.constFind(key);
+    if (known != drawnIcons.cend())
+        return known.value();
+    const QIcon icon = drawn(color, [](QPainter& p) {
         QPainterPath chevron;
         chevron.moveTo(9, 5);
         chevron.lineTo(16, 12);
         chevron.lineTo(9, 19);
         p.drawPath(chevron);
     });
+    drawnIcons.insert(key, icon);
+    return icon;
 }

@@ -8,6 +8,7 @@
 // a background of one rectangle over the bar's whole area, filled with the
 // theme colour 0xA24689 at opacity 0, so that the application's background
 // (the same colour) shows through while the whole bar still takes touches.
+// The bar's title is white on that colour.
 class CustomActionBarSkin : public platform::Skin
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hostChanged(QWidget* previous, QWidget* current) override;
 
 private:
     QString m_borderClass;

@@ -2,14 +2,32 @@
 
 #include "platform/Units.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
+
+namespace {
+
+// The drawing is the same for every switch: read once, kept with the
+// application.
+QSvgRenderer* sharedRenderer()
+{
+    static QPointer<QSvgRenderer> renderer;
+    if (!renderer) {
+        renderer = new QSvgRenderer(QString::fromLatin1(OdooToggleSwitch_contentShadow::resource),
+                                    QCoreApplication::instance());
+        renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    }
+    return renderer;
+}
+
+} // namespace
 
 OdooToggleSwitch_contentShadow::OdooToggleSwitch_contentShadow(QWidget* parent)
     : QWidget(parent)
-    , m_renderer(new QSvgRenderer(QString::fromLatin1(resource), this))
+    , m_renderer(sharedRenderer())
 {
-    m_renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -1,9 +1,11 @@
 #include "skins/SkinClasses.h"
 
+#include "components/buttons/OdooToggleButton.h"
 #include "odoo/OdooButtonAction.h"
 #include "odoo/OdooButtonReport.h"
 #include "platform/ActionBar.h"
 #include "platform/ClassRegistry.h"
+#include "platform/SkinnableWidget.h"
 #include "platform/Theme.h"
 #include "skins/BorderlessNavigationButtonSkin.h"
 #include "skins/ButtonSkin.h"
@@ -20,8 +22,12 @@
 #include "skins/RoundButtonSkin.h"
 #include "skins/SearchCalloutSkin.h"
 #include "skins/SimpleTextInputSkin.h"
+#include "skins/SkinAttachment.h"
 #include "skins/ToolbarButtonSkin.h"
 #include "skins/ToolbarDrawerSkin.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 using platform::factoryOf;
 
@@ -60,5 +66,13 @@ void registerSkinClasses()
         {OdooButtonAction::staticMetaObject.className(), ToolbarButtonSkin::className},
         {OdooButtonReport::staticMetaObject.className(), ToolbarButtonSkin::className},
         {platform::ActionBar::staticMetaObject.className(), CustomActionBarSkin::className},
+        {OdooToggleButton::staticMetaObject.className(), FlatToggleButtonSkin::className},
+        // Text inputs and focus rings, which SkinAttachment lays over their
+        // controls.
+        {QLineEdit::staticMetaObject.className(), SimpleTextInputSkin::className},
+        {QPlainTextEdit::staticMetaObject.className(), SimpleTextInputSkin::className},
+        {"platform::SkinnableWidget#focus", FocusSkin::className},
+        {"ZBarScanButton#focus", BorderlessFocusSkin::className},
     });
+    SkinAttachment::install();
 }

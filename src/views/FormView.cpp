@@ -184,9 +184,16 @@ void FormView::createControls()
     m_mainSC->setWidgetResizable(true);
     m_mainSC->setFrameShape(QFrame::NoFrame);
     m_mainSC->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mainSC->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     m_mainPanel = new QWidget;
     m_mainPanel->setObjectName(QStringLiteral("mainPanel"));
+    m_mainPanel->setMaximumWidth(dpi(kReadingWidthUnits));
+    // The fields read on white, not on the window's colour.
+    m_mainPanel->setAutoFillBackground(true);
+    QPalette panelPalette = m_mainPanel->palette();
+    panelPalette.setColor(QPalette::Window, Qt::white);
+    m_mainPanel->setPalette(panelPalette);
     auto* panel = new QVBoxLayout(m_mainPanel);
     panel->setContentsMargins(dpi(8), dpi(8), dpi(8), dpi(8));
     panel->setSpacing(dpi(6));
@@ -405,7 +412,7 @@ void FormView::buildForm()
         const QString title = arch->attr(QStringLiteral("string"));
         if (!title.isEmpty())
             m_mainPanelTitle->setText(title);
-        arch->getView(m_oeViewLoad, arch, m_formContainer, m_mainFormContainer);
+        arch->buildForm(m_oeViewLoad, m_formContainer, m_mainFormContainer);
     }
     m_formBuilt = true;
     setBusyB(false);

@@ -76,6 +76,9 @@ class FormView : public OdooView
 
 public:
     static constexpr const char* className = "co.velmarik.views::FormView";
+    // The widest the form's column grows, in design units; on a wider
+    // window it stands centred.
+    static constexpr int kReadingWidthUnits = 720;
     // The texts of the form (the system's own).
     static inline const QString NEW_TITLE = QStringLiteral("New...");
     static inline const QString SAVE_PROBLEM = QStringLiteral("Oops, we have a problem...");

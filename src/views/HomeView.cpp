@@ -177,6 +177,8 @@ void HomeView::createControls()
     homeColumn->setSpacing(0);
     m_homePanel = new OdooHomePanel(m_homeGroup);
     m_homePanel->setObjectName(QStringLiteral("homePanel"));
+    // The header shows the photo the drawer read, without a read of its own.
+    connect(drawer(), &NavigationDrawer::photoChanged, m_homePanel, &OdooHomePanel::setPhoto);
     homeColumn->addWidget(m_homePanel);
     homeColumn->addWidget(new PictureRow(m_homeGroup));
     auto* scroll = new QScrollArea(m_homeGroup);

@@ -7,6 +7,7 @@
 #include "platform/UrlOpener.h"
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -24,10 +25,18 @@ HtmlPageView::HtmlPageView(const QString& resource, QWidget* parent)
     m_mainText->setFrameShape(QFrame::NoFrame);
     m_backOverlayBtn->setObjectName(QStringLiteral("backOverlayBtn"));
 
+    // The back button has a row of its own above the text, so that it never
+    // covers a line of the page, however far the text is scrolled.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_mainText);
-    m_backOverlayBtn->raise();
+    column->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    const int margin = platform::dpi(8);
+    top->setContentsMargins(margin, margin, margin, margin);
+    top->addStretch(1);
+    top->addWidget(m_backOverlayBtn);
+    column->addLayout(top);
+    column->addWidget(m_mainText, 1);
 
     connect(m_mainText, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         if (link.scheme().isEmpty() && link.path().isEmpty() && link.hasFragment())
@@ -47,19 +56,8 @@ void HtmlPageView::onCreationComplete()
 {
     OdooView::onCreationComplete();
     m_mainText->setHtml(m_src);
+    // A screen reader names the page by its title and reads the text.
+    m_mainText->setAccessibleName(m_mainText->documentTitle());
 }
 
-void HtmlPageView::resizeEvent(QResizeEvent* event)
-{
-    OdooView::resizeEvent(event);
-    placeBackButton();
-}
 
-void HtmlPageView::placeBackButton()
-{
-    const QSize size = m_backOverlayBtn->sizeHint();
-    const QRect page = m_mainText->geometry();
-    const int margin = platform::dpi(8);
-    m_backOverlayBtn->setGeometry(QRect(QPoint(page.right() - margin - size.width(), page.top() + margin), size));
-    m_backOverlayBtn->raise();
-}

@@ -8,8 +8,8 @@ class BaseButton;
 class QTextBrowser;
 
 // A page that shows one HTML text of the build (`src`, read from a resource)
-// in a rich-text display filling the screen (`mainText`), with a back button
-// laid over the page's top corner (`backOverlayBtn`) that pops it. Links in
+// in a rich-text display filling the screen below a row that holds the back
+// button (`backOverlayBtn`, at the row's end), which pops it. Links in
 // the text open in the system. The title is empty. The FAQ and privacy
 // pages are such pages; each is made again whenever it is shown.
 class HtmlPageView : public OdooView
@@ -30,11 +30,8 @@ public:
 protected:
     // Puts src into mainText; subclasses call the base first.
     void onCreationComplete() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void placeBackButton();
-
     QString m_src;
     QTextBrowser* m_mainText;
     BaseButton* m_backOverlayBtn;

@@ -13,6 +13,7 @@
 #include "platform/Toast.h"
 #include "platform/Units.h"
 #include "views/ConnectionCopy.h"
+#include "views/SettingsView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -164,7 +165,13 @@ void LoginView::showRecord()
     if (!record)
         return;
     m_usernameInput->setText(record->username());
-    m_passwordInput->setText(record->password());
+    // The demo account's password is the demo server's own, part of this
+    // build: a demo record signs in with it when no saved one was loaded
+    // (a desktop without a keyring keeps none).
+    QString password = record->password();
+    if (password.isEmpty() && record->demo())
+        password = SettingsView::demoAccount().password;
+    m_passwordInput->setText(password);
 }
 
 void LoginView::login()

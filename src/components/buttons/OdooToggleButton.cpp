@@ -1,6 +1,7 @@
 #include "components/buttons/OdooToggleButton.h"
 
 #include "platform/Accessibility.h"
+#include "platform/Skin.h"
 
 OdooToggleButton::OdooToggleButton(QWidget* parent)
     : OdooToggleButton(QString(), parent)
@@ -29,7 +30,12 @@ void OdooToggleButton::setSelected(bool selected)
 
 QString OdooToggleButton::currentSkinState() const
 {
-    if (m_selected && isEnabled())
-        return QStringLiteral("down");
-    return BaseButton::currentSkinState();
+    const QString plain = BaseButton::currentSkinState();
+    if (!m_selected)
+        return plain;
+    // A toggle skin has selected states of its own ("upAndSelected", ...);
+    // a plain button skin shows a selected button pressed.
+    if (platform::Skin* s = existingSkin(); s && s->hasState(plain + QStringLiteral("AndSelected")))
+        return plain + QStringLiteral("AndSelected");
+    return isEnabled() ? QStringLiteral("down") : plain;
 }

@@ -3,8 +3,10 @@
 #include "components/buttons/BaseButton.h"
 
 // A filter button of the filter pop-up: a tap flips `selected` and emits
-// toggleButtonClick(). While selected its skin shows the "down" state. It is
-// accessible as a check box named by its label.
+// toggleButtonClick(). While selected its skin shows the selected form of
+// its state ("upAndSelected", "overAndSelected", ...) when the skin has
+// one (the theme's FlatToggleButtonSkin), else "down". It is accessible as
+// a check box named by its label.
 class OdooToggleButton : public BaseButton
 {
     Q_OBJECT

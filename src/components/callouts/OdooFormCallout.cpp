@@ -233,7 +233,7 @@ void OdooFormCallout::build()
 {
     if (!m_tree || !m_mainFormContainer || !m_loader)
         return;
-    m_tree->getView(m_loader, m_tree, m_formContainer, m_mainFormContainer);
+    m_tree->buildForm(m_loader, m_formContainer, m_mainFormContainer);
     m_built = true;
     platform::callLater(this, [this] {
         if (isOpen())

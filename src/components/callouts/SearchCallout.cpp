@@ -97,6 +97,7 @@ void SearchCallout::createControls()
     m_searchInput = new SearchInput(m_topBar);
     m_searchInput->setObjectName(QStringLiteral("searchInput"));
     m_searchInput->setPlaceholderText(platform::resources::getString(QStringLiteral("views.search.placeholder")));
+    m_searchInput->setAccessibleName(m_searchInput->placeholderText());
     m_searchInput->setMinimumHeight(dpi(40));
     m_topBarLayout->addWidget(m_searchInput, 1);
 
@@ -121,6 +122,10 @@ void SearchCallout::createControls()
         Q_EMIT searchRequest();
         focusInputLater();
     });
+    // Made while the pop-up opens: shown at once, not on the next pass of
+    // the event loop, so that the controls are there for a tap and for
+    // assistive tools as soon as the pop-up is.
+    m_topBar->show();
 }
 
 void SearchCallout::focusInputLater()

@@ -9,10 +9,17 @@ OdooFieldCollection::OdooFieldCollection(const QList<OdooField*>& fields, QObjec
 {
     for (OdooField* field : fields) {
         if (field) {
-            field->setParent(this);
+            adopt(field);
             m_fields.append(field);
         }
     }
+}
+
+void OdooFieldCollection::adopt(OdooField* field)
+{
+    field->setParent(this);
+    m_byNameValid = false;
+    connect(field, &OdooField::nameChanged, this, [this] { m_byNameValid = false; });
 }
 
 void OdooFieldCollection::append(OdooField* field)
@@ -20,7 +27,7 @@ void OdooFieldCollection::append(OdooField* field)
     if (!field)
         return;
     beginInsertRows(QModelIndex(), count(), count());
-    field->setParent(this);
+    adopt(field);
     m_fields.append(field);
     endInsertRows();
     Q_EMIT countChanged();
@@ -32,18 +39,40 @@ void OdooFieldCollection::clear()
         return;
     beginResetModel();
     const QList<OdooField*> old = std::exchange(m_fields, {});
+    m_byName.clear();
+    m_byNameValid = false;
     endResetModel();
     qDeleteAll(old);
     Q_EMIT countChanged();
 }
 
+const OdooFieldCollection::Named* OdooFieldCollection::named(const QString& name) const
+{
+    if (!m_byNameValid) {
+        m_byName.clear();
+        m_byName.reserve(m_fields.size());
+        for (OdooField* field : m_fields) {
+            Named& entry = m_byName[field->name()];
+            if (!entry.first)
+                entry.first = field;
+            entry.last = field;
+        }
+        m_byNameValid = true;
+    }
+    const auto it = m_byName.constFind(name);
+    return it == m_byName.cend() ? nullptr : &it.value();
+}
+
 OdooField* OdooFieldCollection::first(const QString& name) const
 {
-    for (OdooField* field : m_fields) {
-        if (field->name() == name)
-            return field;
-    }
-    return nullptr;
+    const Named* entry = named(name);
+    return entry ? entry->first : nullptr;
+}
+
+OdooField* OdooFieldCollection::last(const QString& name) const
+{
+    const Named* entry = named(name);
+    return entry ? entry->last : nullptr;
 }
 
 QString OdooFieldCollection::getLabel(const QString& name) const

@@ -3,6 +3,7 @@
 #include "odoo/models/OdooField.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 
@@ -30,6 +31,10 @@ public:
     // Removes and deletes every descriptor.
     void clear();
 
+    // The first and the last descriptor named name; null when there is none.
+    OdooField* first(const QString& name) const;
+    OdooField* last(const QString& name) const;
+
     // The label of the first descriptor named name; "" when there is none.
     Q_INVOKABLE QString getLabel(const QString& name) const;
     // The type of the first descriptor named name; "" when there is none.
@@ -47,7 +52,17 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    OdooField* first(const QString& name) const;
+    struct Named
+    {
+        OdooField* first = nullptr;
+        OdooField* last = nullptr;
+    };
+    const Named* named(const QString& name) const;
+    void adopt(OdooField* field);
 
     QList<OdooField*> m_fields;
+    // The descriptors by name, made on the first lookup after a change of
+    // the descriptors or of a name.
+    mutable QHash<QString, Named> m_byName;
+    mutable bool m_byNameValid = false;
 };

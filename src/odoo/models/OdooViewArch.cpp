@@ -41,14 +41,7 @@ namespace {
 
 OdooField* lastNamed(const OdooFieldCollection* fields, const QString& name)
 {
-    if (!fields)
-        return nullptr;
-    OdooField* found = nullptr;
-    for (OdooField* field : fields->fields()) {
-        if (field && field->name() == name)
-            found = field;
-    }
-    return found;
+    return fields ? fields->last(name) : nullptr;
 }
 
 // A widget's state before any record: flags as they stand, domains for a
@@ -312,6 +305,20 @@ void OdooViewArch::getView(OdooViewLoad* loader, OdooViewArch* node, QWidget* co
         else if (tag == NOTEBOOK)
             buildNotebook(loader, child, container);
     }
+}
+
+void OdooViewArch::buildForm(OdooViewLoad* loader, QWidget* container, QWidget* rowContainer)
+{
+    QList<QWidget*> hidden;
+    for (QWidget* target : {container, rowContainer}) {
+        if (target && !target->isHidden() && !hidden.contains(target)) {
+            target->hide();
+            hidden.append(target);
+        }
+    }
+    getView(loader, this, container, rowContainer);
+    for (QWidget* target : std::as_const(hidden))
+        target->show();
 }
 
 void OdooViewArch::buildSeparator(OdooViewArch* child, QWidget* target)

@@ -115,6 +115,11 @@ public:
     // superDomain_string. A field node whose name has no descriptor builds
     // nothing.
     void getView(OdooViewLoad* loader, OdooViewArch* node, QWidget* container, QWidget* rowContainer = nullptr);
+    // getView() for a whole form: container and rowContainer are kept
+    // hidden while the widgets are made and shown again afterwards, so the
+    // form is laid out once, whole, rather than widget by widget as each
+    // widget comes into a shown container.
+    void buildForm(OdooViewLoad* loader, QWidget* container, QWidget* rowContainer = nullptr);
 
     // The registered class name of the field widget for a field type.
     static QString fieldWidgetClass(const QString& fieldType);

@@ -13,7 +13,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using platform::resources::getString;
 
@@ -212,6 +214,24 @@ QJsonArray AccountingDashboardChartView::mergePair(const QJsonArray& income, con
     return rows;
 }
 
+QJsonArray AccountingDashboardChartView::sortedByYear(const QJsonArray& rows)
+{
+    QList<QJsonObject> list;
+    for (const QJsonValue& row : rows)
+        list.append(row.toObject());
+    auto yearOf = [](const QJsonObject& row) {
+        bool ok = false;
+        const double year = textOf(row.value(kYear)).toDouble(&ok);
+        return ok ? year : -std::numeric_limits<double>::infinity();
+    };
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const QJsonObject& a, const QJsonObject& b) { return yearOf(a) < yearOf(b); });
+    QJsonArray out;
+    for (const QJsonObject& row : list)
+        out.append(row);
+    return out;
+}
+
 void AccountingDashboardChartView::showRows(QChartView* view, QBarSeries*, QBarSet* income, QBarSet* expense,
                                             const QJsonArray& rows, const QString& key)
 {
@@ -239,7 +259,9 @@ void AccountingDashboardChartView::mergeYears()
 {
     if (m_oeYearIncome->busy() || m_oeYearExpense->busy())
         return;
-    m_ac = mergePair(m_oeYearIncome->records(), m_oeYearExpense->records(), kYear);
+    // Years with income and no expense come last out of the merge: the
+    // last row must be the latest year.
+    m_ac = sortedByYear(mergePair(m_oeYearIncome->records(), m_oeYearExpense->records(), kYear));
     showRows(m_colYearChart, m_yearSeries, m_yearIncome, m_yearExpense, m_ac, kYear);
     Q_EMIT acChanged();
     if (!m_ac.isEmpty()) {
@@ -259,7 +281,7 @@ void AccountingDashboardChartView::getMonthly(int index)
         Q_EMIT monthIdxChanged();
     }
     const QJsonValue year = jsonv::get(m_ac.at(index), kYear);
-    m_monthCard->setSubtitle(textOf(year));
+    m_monthYearText = textOf(year);
     QJsonArray domain = typeDomain(m_incomeIds);
     domain.append(QJsonArray{kYear, QStringLiteral("="), year});
     m_oeMonthIncome->read(kModel, QJsonArray{kDate, kBalance}, domain, QJsonArray{kDate});
@@ -277,6 +299,7 @@ void AccountingDashboardChartView::mergeMonths()
     if (m_oeMonthIncome->busy() || m_oeMonthExpense->busy())
         return;
     m_acMonth = mergePair(m_oeMonthIncome->records(), m_oeMonthExpense->records(), kDate);
+    m_monthCard->setSubtitle(m_monthYearText);
     showRows(m_colMonthChart, m_monthSeries, m_monthIncome, m_monthExpense, m_acMonth, kDate);
     Q_EMIT acMonthChanged();
 }

@@ -24,10 +24,13 @@ class QChartView;
 // types (`oeAccountType`), then the yearly balances of the income ids
 // (`oeYearIncome`) and, when they have come, of the expense ids
 // (`oeYearExpense`); the pair is merged into the year rows on the next
-// frame, and the last year row is chosen one frame later. Choosing year row
+// frame, put in year order, and the last (latest) year row is chosen one
+// frame later. Choosing year row
 // i (`getMonthly`, also a tap on its column) reads that year's monthly
 // balances in the same way (`oeMonthIncome`, then `oeMonthExpense`) and
-// merges them into the month rows. A merge that finds a read of its pair
+// merges them into the month rows; the month card's subtitle takes the
+// year when its months come, so a failed read leaves the old year over the
+// old months. A merge that finds a read of its pair
 // still under way does nothing: the newer pair's merge follows. A failed
 // read ends the chain and leaves the charts as they were.
 class AccountingDashboardChartView : public OdooChartView
@@ -81,6 +84,9 @@ public:
     // each income row onto the row of its key, or appended (balance_income
     // its balance negated); balance 0 everywhere.
     static QJsonArray mergePair(const QJsonArray& income, const QJsonArray& expense, const QString& key);
+    // Year rows in the order of their years (numbers as numbers, a row
+    // without a year first); equal years keep their order.
+    static QJsonArray sortedByYear(const QJsonArray& rows);
 
 Q_SIGNALS:
     void acChanged();
@@ -117,6 +123,8 @@ private:
     QJsonArray m_ac;
     QJsonArray m_acMonth;
     int m_monthIdx = -1;
+    // The year of the month read last sent.
+    QString m_monthYearText;
     QList<int> m_incomeIds;
     QList<int> m_expenseIds;
     QJsonArray m_distinctTypes;

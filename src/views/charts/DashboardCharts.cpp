@@ -68,8 +68,9 @@ QBarCategoryAxis* setCategories(QChart* chart, const QStringList& labels, Qt::Al
     }
     axis->setCategories(distinct);
     // Month labels ("January 2026") only fit side by side when there are
-    // few of them.
+    // few of them; they are never shortened.
     axis->setLabelsAngle(distinct.size() > 4 ? -90 : 0);
+    axis->setTruncateLabels(false);
     return axis;
 }
 

@@ -129,6 +129,7 @@ void PieRankingChartView::showRanking()
         slices.at(i)->setExplodeDistanceFactor(kExplode);
         slices.at(i)->setExploded(i == m_exploded);
     }
+    fitPieLabels(m_pieSeries);
     m_list->setDataProvider(rows);
 }
 
@@ -151,6 +152,7 @@ void PieRankingChartView::showSecond()
         slices.at(i)->setExplodeDistanceFactor(kExplode);
         slices.at(i)->setExploded(i == m_exploded3);
     }
+    fitPieLabels(m_pieSeries3);
 }
 
 void PieRankingChartView::pullOut(QPieSeries* series, int index)
@@ -167,6 +169,7 @@ void PieRankingChartView::pullOut(QPieSeries* series, int index)
     const qreal start = series->pieStartAngle() - slices.at(index)->startAngle();
     series->setPieStartAngle(start);
     series->setPieEndAngle(start + 360);
+    fitPieLabels(series);
 }
 
 void PieRankingChartView::pieChart_itemClickHandler(int index)
@@ -193,12 +196,11 @@ void PieRankingChartView::pieChart3_itemClickHandler(int index)
 
 QJsonArray PieRankingChartView::drillDomain(int index) const
 {
-    const QJsonArray rows = shownRows(oeGroup());
-    if (index < 0 || index >= rows.size())
+    const QJsonArray term = groupTerm(oeGroup(), index, settings().groupField);
+    if (term.isEmpty())
         return {};
-    const QString& d = settings().groupField;
     QJsonArray domain = periodDomain();
-    domain.append(QJsonArray{d, QStringLiteral("="), groupKey(rows.at(index), d)});
+    domain.append(term);
     return domain;
 }
 

@@ -23,7 +23,7 @@ class QPieSeries;
 // A tap on ranking wedge i pulls it out (only it, by a fifth of the radius),
 // turns the pie so that it begins at angle 0, redraws, and one frame later
 // runs getGroup2(i) and getGroup3(i) for row i of the shown rows (the
-// "Others" row carries id 0). A tap on a second-grouping wedge pulls it
+// "Others" row reads the groups it holds, groupTerm). A tap on a second-grouping wedge pulls it
 // out and turns that pie only.
 class PieRankingChartView : public RankingChartView
 {

@@ -9,6 +9,7 @@
 #include "platform/JsonValue.h"
 #include "platform/Resources.h"
 
+#include <QTimeZone>
 #include <cmath>
 
 using platform::resources::getString;
@@ -40,7 +41,12 @@ RankingChartView::RankingChartView(const Settings& settings, QWidget* parent)
 
     setFilterContent({m_startDate, m_endDate, m_limitInput});
     followService(m_oeGroup);
-    connect(m_oeGroup, &OdooService::oeResult, this, [this] { showRanking(); });
+    connect(m_oeGroup, &OdooService::oeResult, this, [this] {
+        // The period goes over the figures with them: a failed read keeps
+        // the old subtitle with the old figures.
+        mainChartCard()->setSubtitle(m_readPeriodText);
+        showRanking();
+    });
 }
 
 RankingChartView::~RankingChartView() = default;
@@ -79,11 +85,26 @@ QJsonArray RankingChartView::fixedDomain() const
     return {};
 }
 
+QString RankingChartView::dayStartUtc(const MobileDateInput* input, int days)
+{
+    const QTimeZone zone = platform::timeZone();
+    const QDate day = input->selectedDate().toTimeZone(zone).date().addDays(days);
+    return day.startOfDay(zone).toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 QJsonArray RankingChartView::periodDomain() const
 {
     QJsonArray domain = fixedDomain();
-    domain.append(QJsonArray{QStringLiteral("date"), QStringLiteral(">="), periodStart()});
-    domain.append(QJsonArray{QStringLiteral("date"), QStringLiteral("<="), periodEnd()});
+    const QString date = QStringLiteral("date");
+    if (m_settings.dateTime) {
+        // A datetime compared with a bare date stops at that date's
+        // midnight in UTC, which would leave out the period's last day.
+        domain.append(QJsonArray{date, QStringLiteral(">="), dayStartUtc(m_startDate, 0)});
+        domain.append(QJsonArray{date, QStringLiteral("<"), dayStartUtc(m_endDate, 1)});
+        return domain;
+    }
+    domain.append(QJsonArray{date, QStringLiteral(">="), periodStart()});
+    domain.append(QJsonArray{date, QStringLiteral("<="), periodEnd()});
     return domain;
 }
 
@@ -98,9 +119,9 @@ void RankingChartView::refreshData()
     setCurrentState(QStringLiteral("chart"));
     const QString& d = m_settings.groupField;
     const QString& v = m_settings.valueField;
+    m_readPeriodText = periodText();
     m_oeGroup->read(m_settings.model, QJsonArray{d, v}, periodDomain(), QJsonArray{d}, v + QStringLiteral(" desc"),
                     topN());
-    mainChartCard()->setSubtitle(periodText());
 }
 
 QJsonArray RankingChartView::shownRows(const OdooGroupRead* read)
@@ -130,6 +151,25 @@ QJsonValue RankingChartView::groupKey(const QJsonValue& row, const QString& fiel
     if (!jsonv::truthy(value))
         return false;
     return value;
+}
+
+QJsonArray RankingChartView::groupTerm(const OdooGroupRead* read, int index, const QString& field)
+{
+    const QJsonArray rows = shownRows(read);
+    if (!read || index < 0 || index >= rows.size())
+        return {};
+    const QJsonArray records = read->records();
+    const qsizetype limit = qsizetype(read->limit());
+    const bool othersRow = limit > 0 && index == limit && records.size() > limit + 1;
+    if (!othersRow)
+        return QJsonArray{field, QStringLiteral("="), groupKey(rows.at(index), field)};
+    QJsonArray ids;
+    for (qsizetype i = limit; i < records.size(); ++i) {
+        const QJsonValue key = groupKey(records.at(i), field);
+        if (!ids.contains(key))
+            ids.append(key);
+    }
+    return QJsonArray{field, QStringLiteral("in"), ids};
 }
 
 double RankingChartView::rowValue(const QJsonValue& row, const QString& field)

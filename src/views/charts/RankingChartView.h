@@ -22,9 +22,9 @@ class OdooGroupRead;
 // after creation, after the toolbar's refresh and after confirm) sets
 // "chart", reads M grouped by D through `oeGroup` with fields [D, V],
 // domain fixedDomain() + [["date", ">=", s], ["date", "<=", e]], sort
-// "V desc" and limit N, and writes the period ("dd MMM yyyy - dd MMM yyyy")
-// into the main card's subtitle. When the reply arrives the subclass shows
-// shownRows().
+// "V desc" and limit N. When the reply arrives the period it was sent for
+// ("dd MMM yyyy - dd MMM yyyy") becomes the main card's subtitle and the
+// subclass shows shownRows(); a failed read changes neither.
 //
 // Drill-down reads use the inputs as they are at the moment of the read.
 class RankingChartView : public OdooChartView
@@ -47,6 +47,10 @@ public:
         QString valueField;
         QString groupField;
         qreal filterBlur = kDefaultFilterBlur;
+        // "date" is a datetime field: the period is bounded by the UTC
+        // moments at which its first day and the day after its last day
+        // begin in the user's zone, rather than by the two dates.
+        bool dateTime = false;
     };
 
     static constexpr double kDefaultTopN = 5;
@@ -66,7 +70,10 @@ public:
     QString periodStart() const;
     QString periodEnd() const;
     quint32 topN() const;
-    // fixedDomain() and the period's two date terms, as of now.
+    // fixedDomain() and the period's two date terms, as of now: ">=" the
+    // first day and "<=" the last for a date field, ">=" the UTC moment the
+    // first day begins and "<" the one the day after the last begins for a
+    // datetime field ("yyyy-MM-dd HH:mm:ss").
     QJsonArray periodDomain() const;
 
     // The rows a ranking chart of a grouped read shows: its folded list,
@@ -79,6 +86,12 @@ public:
     // The value a drill-down domain compares the field with: the pair's id
     // (0 for "Others"), false for a group without a value.
     static QJsonValue groupKey(const QJsonValue& row, const QString& field);
+    // The drill-down term for row index of shownRows(read) grouped by field:
+    // [field, "=", groupKey] for a group of its own, [field, "in", ids] for
+    // the folded row, with the ids of every group it holds (false among
+    // them for a group without a value); an empty array for an index
+    // outside the rows.
+    static QJsonArray groupTerm(const OdooGroupRead* read, int index, const QString& field);
     // The row's value field as a number (0 when it holds none).
     static double rowValue(const QJsonValue& row, const QString& field);
 
@@ -96,8 +109,13 @@ protected:
 
 private:
     QString serverDay(const MobileDateInput* input) const;
+    // "yyyy-MM-dd HH:mm:ss" in UTC of the moment the day of input, moved by
+    // days, begins in the user's zone.
+    static QString dayStartUtc(const MobileDateInput* input, int days);
 
     Settings m_settings;
+    // The period of the ranking read last sent, shown when it answers.
+    QString m_readPeriodText;
     MobileDateInput* m_startDate;
     MobileDateInput* m_endDate;
     MobileNumberInput* m_limitInput;

@@ -262,9 +262,10 @@ void SalesDashboardChartView::getMonthly(int index)
         m_monthChain = chain;
         m_oeGroup1->read(kModel, QJsonArray{kYear, QStringLiteral("month"), kDate, kTotal},
                          periodDomain(m_currentStartDate, m_currentEndDate), QJsonArray{kDate});
+        // Shown with the months when they come; a failed read keeps the
+        // old period over the old figures.
         df.setDateTimePattern(QStringLiteral("dd MMM yyyy"));
-        mainChartCard()->setSubtitle(df.format(m_currentStartDate) + QStringLiteral(" - ")
-                                     + df.format(m_currentEndDate));
+        m_monthPeriodText = df.format(m_currentStartDate) + QStringLiteral(" - ") + df.format(m_currentEndDate);
     });
 }
 
@@ -280,6 +281,7 @@ void SalesDashboardChartView::takeMonths(int chain)
     }
     m_ac = rows;
     m_measured = -1;
+    mainChartCard()->setSubtitle(m_monthPeriodText);
     updateMonthChart();
     Q_EMIT acChanged();
     platform::callLater(this, [this, chain] { readEarlierWindow(chain); });

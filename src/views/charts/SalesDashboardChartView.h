@@ -156,5 +156,8 @@ private:
     // Every choice of a year starts a new chain; steps of an older one stop.
     int m_chain = 0;
     int m_monthChain = -1;
+    // The period of the month read last sent, the card's subtitle once the
+    // months answer.
+    QString m_monthPeriodText;
     int m_earlierChain = -1;
 };

@@ -284,23 +284,29 @@ void SalesOrderMonitorChartView::refreshData()
     // A refresh queued by the last tick before the screen was covered.
     if (!isActive())
         return;
-    if (reading())
-        return;
-    m_oeSaleOrderLatest->search_read(kModel,
-                                     QJsonArray{QStringLiteral("name"), kDateOrder, QStringLiteral("partner_id"),
-                                                QStringLiteral("user_id"), kAmount, QStringLiteral("state"),
-                                                QStringLiteral("picked_rate"), QStringLiteral("invoiced_rate")},
-                                     notCancelled(), kLatestLimit, 0, QStringLiteral("date_order desc, name desc"));
+    // A read still out is not sent again; the others go: one slow read
+    // must not stop every other figure.
+    if (!m_oeSaleOrderLatest->busy()) {
+        m_oeSaleOrderLatest->search_read(kModel,
+                                         QJsonArray{QStringLiteral("name"), kDateOrder, QStringLiteral("partner_id"),
+                                                    QStringLiteral("user_id"), kAmount, QStringLiteral("state"),
+                                                    QStringLiteral("picked_rate"), QStringLiteral("invoiced_rate")},
+                                         notCancelled(), kLatestLimit, 0, QStringLiteral("date_order desc, name desc"));
+    }
     const Periods p = periodsAt(platform::now());
     const QJsonArray fields{kCompany, kAmount};
     const QJsonArray byCompanyAndDay{kCompany, kDateOrder};
     const QJsonArray byCompany{kCompany};
-    m_oeSaleOrderToday->read(kModel, fields, oneDay(p.today), byCompanyAndDay);
-    m_oeSaleOrderYesterday->read(kModel, fields, oneDay(p.yesterday), byCompanyAndDay);
-    m_oeSaleOrderMTD->read(kModel, fields, span(p.monthStart, p.today), byCompany);
-    m_oeSaleOrderMTDx->read(kModel, fields, span(p.monthStartYearBack, p.sameDayYearBack), byCompany);
-    m_oeSaleOrderYTD->read(kModel, fields, span(p.yearStart, p.today), byCompany);
-    m_oeSaleOrderYTDx->read(kModel, fields, span(p.yearStartYearBack, p.sameDayYearBack), byCompany);
+    auto send = [&](OdooGroupRead* read, const QJsonArray& domain, const QJsonArray& groupBy) {
+        if (!read->busy())
+            read->read(kModel, fields, domain, groupBy);
+    };
+    send(m_oeSaleOrderToday, oneDay(p.today), byCompanyAndDay);
+    send(m_oeSaleOrderYesterday, oneDay(p.yesterday), byCompanyAndDay);
+    send(m_oeSaleOrderMTD, span(p.monthStart, p.today), byCompany);
+    send(m_oeSaleOrderMTDx, span(p.monthStartYearBack, p.sameDayYearBack), byCompany);
+    send(m_oeSaleOrderYTD, span(p.yearStart, p.today), byCompany);
+    send(m_oeSaleOrderYTDx, span(p.yearStartYearBack, p.sameDayYearBack), byCompany);
 }
 
 void SalesOrderMonitorChartView::takeTotal(OdooGroupRead* read, double& held, QLabel* display)

@@ -31,9 +31,10 @@ class QTableWidget;
 // repeating) and refreshes on the next frame; every tick refreshes on the
 // next frame. Deactivated (covered or popped), it stops the timer and drops
 // it, so no timer runs and nothing is read while it is not shown. A refresh
-// sends the seven reads only when none of them is still under way, so a
-// slow server never gets a pile of requests; the next tick after the last
-// answer reads again. The dates come from platform::now() in the user's
+// sends each of the seven reads that is not still under way: a read that
+// is out is not sent again (a slow server never gets a pile of requests),
+// and one stalled read does not hold back the others. The dates come from
+// platform::now() in the user's
 // zone. A read that fails or yields no row leaves what it feeds as it was.
 class SalesOrderMonitorChartView : public OdooChartView
 {

@@ -40,7 +40,7 @@ QChartView* barView(QHorizontalBarSeries* series, const QString& name)
 } // namespace
 
 WarehouseInventoryAnalysisByCategoryChartView::WarehouseInventoryAnalysisByCategoryChartView(QWidget* parent)
-    : RankingChartView({QStringLiteral("report.stock.inventory"), kValue, kCategory, kDefaultFilterBlur}, parent)
+    : RankingChartView({QStringLiteral("report.stock.inventory"), kValue, kCategory, kDefaultFilterBlur, true}, parent)
     , m_barSeries(new QHorizontalBarSeries)
     , m_barChart(barView(m_barSeries, QStringLiteral("barChart")))
     , m_productsCard(new Card)
@@ -104,7 +104,7 @@ void WarehouseInventoryAnalysisByCategoryChartView::getProducts(int index)
     if (index < 0 || index >= rows.size())
         return;
     QJsonArray domain = periodDomain();
-    domain.append(QJsonArray{kCategory, QStringLiteral("="), groupKey(rows.at(index), kCategory)});
+    domain.append(groupTerm(oeGroup(), index, kCategory));
     m_productsCard->setSubtitle(groupLabel(rows.at(index), kCategory));
     oeGroup2()->read(QStringLiteral("report.stock.inventory"), QJsonArray{kProduct, kQuantity, kValue}, domain,
                      QJsonArray{kProduct}, kQuantity + QStringLiteral(" desc"), topN());

@@ -130,10 +130,11 @@ void OdooDataset::onResult(const QJsonObject& reply)
         if (m_offset == 0) {
             setRecords(records);
         } else {
-            QJsonArray all = m_records;
+            // Appended in place: the records held stay where they are (a
+            // list shown over them takes only the new ones).
             for (const QJsonValue& record : records)
-                all.append(record);
-            setRecords(all);
+                m_records.append(record);
+            Q_EMIT recordsChanged();
         }
         setStatus(QString());
         const QJsonValue length = jsonv::get(result, QStringLiteral("length"));

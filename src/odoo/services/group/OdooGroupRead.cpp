@@ -77,7 +77,7 @@ void OdooGroupRead::onReply(const QJsonObject& reply)
     Q_EMIT lengthChanged();
     setStatus(QString());
     if (m_limit > 0) {
-        m_aggregateRecords = folded(m_records, m_limit);
+        m_aggregateRecords = folded(m_records, m_limit, m_group_by_fields);
         Q_EMIT aggregateRecordsChanged();
     }
 }
@@ -142,7 +142,7 @@ QJsonArray OdooGroupRead::sorted(const QJsonArray& groups, const QString& sort)
     return out;
 }
 
-QJsonArray OdooGroupRead::folded(const QJsonArray& groups, quint32 limit)
+QJsonArray OdooGroupRead::folded(const QJsonArray& groups, quint32 limit, const QJsonArray& groupFields)
 {
     QJsonArray out;
     const qsizetype keep = qsizetype(limit) + 1;
@@ -150,13 +150,21 @@ QJsonArray OdooGroupRead::folded(const QJsonArray& groups, quint32 limit)
         out.append(groups.at(i));
     if (groups.size() <= keep)
         return out;
+    const QJsonValue othersKey = QJsonArray{0, QStringLiteral("Others")};
     QJsonObject others = groups.at(keep - 1).toObject();
+    // The folded row stands for several groups: it keeps the name of none
+    // of them, also when the later ones have no value (false).
+    for (const QJsonValue& f : groupFields) {
+        const QString field = f.toString().section(QLatin1Char(':'), 0, 0);
+        if (!field.isEmpty())
+            others.insert(field, othersKey);
+    }
     for (qsizetype i = keep; i < groups.size(); ++i) {
         const QJsonObject later = groups.at(i).toObject();
         for (auto it = others.begin(); it != others.end(); ++it) {
             const QJsonValue value = later.value(it.key());
             if (value.isArray()) {
-                it.value() = QJsonArray{0, QStringLiteral("Others")};
+                it.value() = othersKey;
             } else if (value.isDouble()) {
                 const QJsonValue current = it.value();
                 if (current.isDouble())

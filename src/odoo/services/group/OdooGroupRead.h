@@ -40,9 +40,12 @@ public:
     // by their text) alphabetically; numbers come before texts.
     static QJsonArray sorted(const QJsonArray& groups, const QString& sort);
     // The first limit + 1 groups; every later group folded into a copy of
-    // group limit: members whose value in the later group is a list become
-    // [0, "Others"], numbers are added (an empty value counts as 0).
-    static QJsonArray folded(const QJsonArray& groups, quint32 limit);
+    // group limit: the grouping fields (groupFields, "field" or
+    // "field:interval") and members whose value in a later group is a list
+    // become [0, "Others"], whatever the folded groups hold (false for
+    // groups without a value included); numbers are added (an empty value
+    // counts as 0).
+    static QJsonArray folded(const QJsonArray& groups, quint32 limit, const QJsonArray& groupFields = {});
 
     QString model() const { return m_model; }
     void setModel(const QString& model);

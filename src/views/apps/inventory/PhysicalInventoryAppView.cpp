@@ -28,7 +28,6 @@ PhysicalInventoryAppView::PhysicalInventoryAppView(QWidget* parent)
     , m_newBtn(new BaseButton(uiText("inventory.new"), this))
     , m_busyIndicator(new BusyIndicatorWithStatus(this))
 {
-    setTitle(uiText("inventory.title"));
     m_oeList->setObjectName(QStringLiteral("oeList"));
     m_inventoryList->setObjectName(QStringLiteral("inventoryList"));
     m_inventoryList->setAccessibleName(uiText("inventory.list"));

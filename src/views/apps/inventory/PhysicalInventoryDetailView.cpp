@@ -165,7 +165,12 @@ PhysicalInventoryDetailView::PhysicalInventoryDetailView(QWidget* parent)
     connect(m_oeProducts, &OdooService::oeResult, this, &PhysicalInventoryDetailView::onProductsResult);
     connect(m_oeProductImage, &OdooService::oeResult, this, &PhysicalInventoryDetailView::onImageResult);
     connect(m_oePreviousLines, &OdooService::oeResult, this, &PhysicalInventoryDetailView::onPreviousLinesResult);
-    connect(m_oeCreateLine, &OdooService::oeResult, this, &PhysicalInventoryDetailView::onLineWritten);
+    connect(m_oeCreateLine, &OdooService::oeResult, this, [this] {
+        m_pendingLine = QJsonObject();
+        onLineWritten();
+    });
+    connect(m_oeCreateLine, &OdooService::oeError, this, &PhysicalInventoryDetailView::onCreateFailed);
+    connect(m_oeCreateLine, &OdooService::fault, this, &PhysicalInventoryDetailView::onCreateFailed);
     connect(m_oeSaveLine, &OdooService::oeResult, this, &PhysicalInventoryDetailView::onLineWritten);
     connect(m_oeDeleteLine, &OdooService::oeResult, this, [this] { readHeaderAndLines(); });
 
@@ -218,6 +223,7 @@ void PhysicalInventoryDetailView::buildLocationGroup()
     m_locationSearchInput = new SearchInput(g);
     m_locationSearchInput->setObjectName(QStringLiteral("locationSearchInput"));
     m_locationSearchInput->setPlaceholderText(uiText("inventory.locationPrompt"));
+    m_locationSearchInput->setAccessibleName(m_locationSearchInput->placeholderText());
     m_locationScanBtn = new ZBarScanButton(g);
     m_locationScanBtn->setObjectName(QStringLiteral("locationScanBtn"));
     m_locationScanBtn->setInputControl(m_locationSearchInput);
@@ -260,6 +266,7 @@ void PhysicalInventoryDetailView::buildScanGroup()
     m_searchInput = new SearchInput(g);
     m_searchInput->setObjectName(QStringLiteral("searchInput"));
     m_searchInput->setPlaceholderText(uiText("inventory.productPrompt"));
+    m_searchInput->setAccessibleName(m_searchInput->placeholderText());
     m_productScanBtn = new ZBarScanButton(g);
     m_productScanBtn->setObjectName(QStringLiteral("productScanBtn"));
     m_productScanBtn->setInputControl(m_searchInput);
@@ -665,10 +672,6 @@ void PhysicalInventoryDetailView::onPreviousLineChosen()
 void PhysicalInventoryDetailView::confirmLine()
 {
     const double qty = m_keypadInput->value();
-    // A keypad text that is no number ("1.2.") would reach the server as
-    // no quantity at all.
-    if (!std::isfinite(qty))
-        return;
     if (m_previousScanList->selectedIndex() >= 0) {
         const quint32 id = idOf(m_previousScanList->selectedItem());
         if (id == 0 || m_oeSaveLine->busy())
@@ -691,8 +694,25 @@ void PhysicalInventoryDetailView::confirmLine()
         {QStringLiteral("location_id"), double(locationId)},
     };
     m_oeCreateLine->create(kLineModel, values);
+    m_pendingLine = values;
     m_lines.append(values);
     m_inventoryList->setDataProvider(m_lines);
+}
+
+void PhysicalInventoryDetailView::onCreateFailed()
+{
+    // The server holds no such line: the local list drops it again (the
+    // reason is on show in the busy indicator).
+    if (m_pendingLine.isEmpty())
+        return;
+    for (qsizetype i = m_lines.size() - 1; i >= 0; --i) {
+        if (m_lines.at(i).toObject() == m_pendingLine) {
+            m_lines.removeAt(i);
+            m_inventoryList->setDataProvider(m_lines);
+            break;
+        }
+    }
+    m_pendingLine = QJsonObject();
 }
 
 void PhysicalInventoryDetailView::onLineWritten()

@@ -3,6 +3,7 @@
 #include "components/OdooAppView.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 
 class BaseButton;
@@ -43,9 +44,9 @@ class ZBarScanButton;
 //   are read into previousScanList (when there are any the keypad is
 //   hidden first). Tapping one puts its quantity in the keypad.
 //   confirmLineBtn saves the chosen earlier line's quantity, or creates a
-//   new line (appended to the local line list at once); once the server
-//   answers the flow is back at "scan" for the next product at the same
-//   location.
+//   new line (appended to the local line list at once, and taken out of
+//   it again when the create fails); once the server answers the flow is
+//   back at "scan" for the next product at the same location.
 // Showing a step runs its work only when the step changes. inventoryLineBtn
 // (every step but the first) and the action bar's linesBarBtn lead back to
 // the lines; locationBtn in the product step leads to "location".
@@ -146,6 +147,8 @@ private:
     void buildQtyGroup();
     void connectService(OdooService* service);
     void updateBusy(OdooService* changed);
+    // A line create the server refused or never answered.
+    void onCreateFailed();
     void applyState();
     void onShowing(const QString& state);
     void onHeaderResult();
@@ -207,4 +210,6 @@ private:
     BaseButton* m_inventoryLineBtn = nullptr;
     BaseButton* m_linesBarBtn = nullptr;
     BusyIndicatorWithStatus* m_busyIndicator = nullptr;
+    // The line of the create still out, as appended to the local list.
+    QJsonObject m_pendingLine;
 };

@@ -25,7 +25,6 @@ PhysicalInventoryNewView::PhysicalInventoryNewView(QWidget* parent)
     , m_dateInput(new QDateEdit(this))
     , m_nextBtn(new BaseButton(uiText("inventory.next"), this))
 {
-    setTitle(uiText("inventory.newTitle"));
     m_oeCreate->setObjectName(QStringLiteral("oeCreate"));
     m_nameInput->setObjectName(QStringLiteral("nameInput"));
     m_nameInput->setPlaceholderText(uiText("inventory.namePrompt"));

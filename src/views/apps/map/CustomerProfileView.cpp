@@ -75,7 +75,6 @@ CustomerProfileView::CustomerProfileView(QWidget* parent)
     , m_callBtn(new BaseButton(uiText("profile.call"), this))
     , m_mailBtn(new BaseButton(uiText("profile.mail"), this))
 {
-    setTitle(uiText("profile.title"));
     m_oePartner->setObjectName(QStringLiteral("oePartner"));
     m_mapDisplay->setObjectName(QStringLiteral("mapDisplay"));
     m_busySpinner->setObjectName(QStringLiteral("busySpinner"));

@@ -72,7 +72,6 @@ MapView::MapView(QWidget* parent)
     , m_listBtn(new BaseButton(uiText("map.list"), this))
     , m_searchBtn(new SearchButton(this))
 {
-    setTitle(uiText("map.title"));
     m_oePartner->setObjectName(QStringLiteral("oePartner"));
     m_searchCallout->setObjectName(QStringLiteral("searchCallout"));
     m_mapArea->setObjectName(QStringLiteral("mapArea"));
@@ -110,7 +109,20 @@ MapView::MapView(QWidget* parent)
     column->addWidget(m_mapArea, 1);
     column->addWidget(m_partnerList, 1);
 
-    connect(m_oePartner, &OdooService::busyChanged, this, [this] { m_busySpinner->setBusy(m_oePartner->busy()); });
+    connect(m_oePartner, &OdooService::busyChanged, this, [this] {
+        m_busySpinner->setBusy(m_oePartner->busy());
+        // The read that was running has answered or failed: the latest
+        // area, when the map was panned meanwhile.
+        if (!m_oePartner->busy() && m_areaPending) {
+            m_areaPending = false;
+            platform::callLater(this, [this] {
+                if (!m_oePartner->busy())
+                    searchPartnerByArea(m_mapDisplay->bounds());
+                else
+                    m_areaPending = true;
+            });
+        }
+    });
     connect(m_oePartner, &OdooService::oeResult, this, &MapView::onPartnerResult);
     connect(m_mapDisplay, &platform::TileMap::moved, this, &MapView::onMoved);
     connect(m_allBtn, &BaseButton::clicked, this, [this] { setCurrentState(kAll); });
@@ -186,7 +198,11 @@ void MapView::onMapPlaced()
     store.load();
     LatLngBounds bounds;
     if (boundsFromJson(store.getProperty(QString::fromLatin1(boundsKey)), &bounds)) {
-        const LatLng middle{(bounds.ul.lat + bounds.lr.lat) / 2.0, (bounds.ul.lng + bounds.lr.lng) / 2.0};
+        // Bounds across the date line have their middle on the far side of
+        // the plain average.
+        const double east = bounds.lr.lng < bounds.ul.lng ? bounds.lr.lng + 360.0 : bounds.lr.lng;
+        const LatLng middle{(bounds.ul.lat + bounds.lr.lat) / 2.0,
+                            platform::map::normalizedLongitude((bounds.ul.lng + east) / 2.0)};
         platform::callLater(this, [this, middle] { m_mapDisplay->setCenter(middle, kStoredBoundsZoom); });
     }
     platform::callLater(this, [this] {
@@ -241,12 +257,27 @@ void MapView::searchPartner(const QString& keyword)
 void MapView::searchPartnerByArea(const LatLngBounds& bounds)
 {
     setWasSearchByKeyword(false);
-    const QJsonArray domain{
-        QJsonArray{QStringLiteral("partner_latitude"), QStringLiteral("<="), bounds.ul.lat},
-        QJsonArray{QStringLiteral("partner_longitude"), QStringLiteral(">="), bounds.ul.lng},
-        QJsonArray{QStringLiteral("partner_latitude"), QStringLiteral(">="), bounds.lr.lat},
-        QJsonArray{QStringLiteral("partner_longitude"), QStringLiteral("<="), bounds.lr.lng},
-    };
+    const QString lat = QStringLiteral("partner_latitude");
+    const QString lng = QStringLiteral("partner_longitude");
+    QJsonArray domain;
+    if (bounds.ul.lng > bounds.lr.lng) {
+        // Across the date line: east of the west side or west of the east
+        // side.
+        domain = QJsonArray{
+            QJsonArray{lat, QStringLiteral("<="), bounds.ul.lat},
+            QJsonArray{lat, QStringLiteral(">="), bounds.lr.lat},
+            QStringLiteral("|"),
+            QJsonArray{lng, QStringLiteral(">="), bounds.ul.lng},
+            QJsonArray{lng, QStringLiteral("<="), bounds.lr.lng},
+        };
+    } else {
+        domain = QJsonArray{
+            QJsonArray{lat, QStringLiteral("<="), bounds.ul.lat},
+            QJsonArray{lng, QStringLiteral(">="), bounds.ul.lng},
+            QJsonArray{lat, QStringLiteral(">="), bounds.lr.lat},
+            QJsonArray{lng, QStringLiteral("<="), bounds.lr.lng},
+        };
+    }
     m_oePartner->search_read(QStringLiteral("res.partner"), partnerFields(), domain, 100, 0);
 }
 
@@ -280,6 +311,8 @@ void MapView::onMoved()
     stopAreaTimer();
     if (!m_oePartner->busy())
         platform::callLater(this, [this] { startAreaTimer(); });
+    else
+        m_areaPending = true;
     platform::KeyValueStore& store = p();
     store.setProperty(QString::fromLatin1(boundsKey), boundsToJson(m_mapDisplay->bounds()));
     store.save();

@@ -27,9 +27,11 @@ class TileMap;
 // profile) it takes the map service key and, when the store holds
 // "mapBoundsLL" (the bounds of the last pan), centres on their middle at
 // zoom 4. Every pan step writes the bounds there; 1 s after the last step
-// the visible area is read again (at most 100 partners) unless a read was
-// running when the step came. Keyword searches fit the map to their pins;
-// area reads leave the map where it is. Failed reads change nothing.
+// the visible area is read again (at most 100 partners); a step that comes
+// while a read is running has the area the map then shows read as soon as
+// that read has answered (or failed). An area across the date line reads
+// both sides of it. Keyword searches fit the map to their pins; area reads
+// leave the map where it is. Failed reads change nothing.
 //
 // States: "map" (the map alone), "list" (the list alone) and "all" (half
 // and half), set by allBtn, mapBtn and listBtn. The data it is pushed with
@@ -93,6 +95,8 @@ private:
 
     OdooDataset* m_oePartner;
     bool m_wasSearchByKeyword = false;
+    // A pan came while a read was running: the area is read after it.
+    bool m_areaPending = false;
     QPointer<QTimer> m_timer;
     SearchCallout* m_searchCallout;
     QWidget* m_mapArea;

@@ -8,6 +8,7 @@
 #include "components/buttons/SearchButton.h"
 #include "components/callouts/SearchCallout.h"
 #include "odoo/services/dataset/OdooDataset.h"
+#include "odoo/services/dataset/OdooDatasetCallKw.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
 #include "platform/MainWindow.h"
@@ -41,7 +42,10 @@ PurchaseOrderAppView::PurchaseOrderAppView(QWidget* parent)
     , m_searchBtn(new SearchButton(this))
     , m_searchCallout(new SearchCallout(this))
     , m_busyIndicator(new BusyIndicatorWithStatus(this))
+    , m_oeStates(new OdooDatasetCallKw(this))
 {
+    setTitle(uiText("purchase.orders"));
+    m_oeStates->setObjectName(QStringLiteral("oeStates"));
     m_oeList->setObjectName(QStringLiteral("oeList"));
     m_list->setObjectName(QStringLiteral("list"));
     m_addBtn->setObjectName(QStringLiteral("addBtn"));
@@ -53,9 +57,10 @@ PurchaseOrderAppView::PurchaseOrderAppView(QWidget* parent)
 
     styleGrid(m_list);
     m_list->setColumns({
+        {uiText("purchase.column.number"), [](const QJsonValue& order) { return textOf(jsonv::get(order, QStringLiteral("name"))); }},
         {uiText("purchase.column.date"), [this](const QJsonValue& order) { return dateText(jsonv::get(order, QStringLiteral("date_order"))); }},
         {uiText("purchase.column.supplier"), [](const QJsonValue& order) { return pairName(jsonv::get(order, QStringLiteral("partner_id"))); }},
-        {uiText("purchase.column.state"), [](const QJsonValue& order) { return textOf(jsonv::get(order, QStringLiteral("state"))); }},
+        {uiText("purchase.column.state"), [this](const QJsonValue& order) { return stateText(jsonv::get(order, QStringLiteral("state"))); }},
     });
 
     auto* column = new QVBoxLayout(this);
@@ -93,7 +98,11 @@ PurchaseOrderAppView::PurchaseOrderAppView(QWidget* parent)
         const QJsonObject record = order.toObject();
         platform::callLater(this, [this, record] { openOrder(record); });
     });
-    connect(this, &platform::View::viewActivate, this, [this] { getList(QStringLiteral("%")); });
+    connect(this, &platform::View::viewActivate, this, [this] {
+        getStateLabels();
+        getList(QStringLiteral("%"));
+    });
+    connect(m_oeStates, &OdooService::oeResult, this, &PurchaseOrderAppView::onStateLabels);
 
     setActionContent({m_searchBtn});
 }
@@ -114,6 +123,39 @@ QJsonArray PurchaseOrderAppView::orderDomain(const QString& keyword)
         QJsonArray{QStringLiteral("partner_id.name"), QStringLiteral("ilike"), keyword},
         QJsonArray{QStringLiteral("state"), QStringLiteral("in"), QJsonArray{QStringLiteral("draft")}},
     };
+}
+
+void PurchaseOrderAppView::getStateLabels()
+{
+    if (!m_stateLabels.isEmpty() || m_oeStates->busy())
+        return;
+    m_oeStates->call_kw(QStringLiteral("purchase.order"), QStringLiteral("fields_get"),
+                        QJsonArray{QJsonArray{QStringLiteral("state")}}, QJsonValue::Undefined);
+}
+
+void PurchaseOrderAppView::onStateLabels()
+{
+    const QJsonValue result = jsonv::get(m_oeStates->lastResultObject(), QStringLiteral("result"));
+    const QJsonValue selection = jsonv::get(jsonv::get(result, QStringLiteral("state")), QStringLiteral("selection"));
+    QHash<QString, QString> labels;
+    for (const QJsonValue& option : selection.toArray()) {
+        const QJsonValue key = jsonv::at(option, 0);
+        const QJsonValue label = jsonv::at(option, 1);
+        if (key.isString() && label.isString())
+            labels.insert(key.toString(), label.toString());
+    }
+    if (labels.isEmpty())
+        return;
+    m_stateLabels = labels;
+    m_list->setDataProvider(m_oeList->records());
+}
+
+QString PurchaseOrderAppView::stateText(const QJsonValue& value) const
+{
+    const QString state = textOf(value);
+    // The key itself until the server named the states (or when it named
+    // this one not).
+    return m_stateLabels.value(state, state);
 }
 
 void PurchaseOrderAppView::getList(const QString& keyword)

@@ -2,17 +2,20 @@
 
 #include "components/OdooAppView.h"
 
+#include <QHash>
 #include <QJsonObject>
 
 class BaseButton;
 class BusyIndicatorWithStatus;
 class OdooDataset;
+class OdooDatasetCallKw;
 class DataGrid;
 class SearchButton;
 class SearchCallout;
 
-// The purchase order app's first screen: the draft purchase orders of the
-// server in a grid of three columns (order date, supplier, state).
+// The purchase order app's first screen, titled "Purchase orders": the draft
+// purchase orders of the server in a grid of four columns (order number,
+// order date, supplier, and the state by the label the server gives it).
 //
 // Each time it comes to the top of the stack (opening, and back from an
 // order) it reads the first 20 draft orders whose reference or supplier
@@ -37,6 +40,8 @@ public:
     ~PurchaseOrderAppView() override;
 
     OdooDataset* oeList() const { return m_oeList; }
+    // Reads the labels of the order states (the server's selection), once.
+    OdooDatasetCallKw* oeStates() const { return m_oeStates; }
     DataGrid* list() const { return m_list; }
     BaseButton* addBtn() const { return m_addBtn; }
     SearchButton* searchBtn() const { return m_searchBtn; }
@@ -52,8 +57,13 @@ public:
 
     // The order date as the grid shows it ("" for no date).
     QString dateText(const QJsonValue& value) const;
+    // The label the server gives an order state; the state's key until the
+    // labels are known.
+    QString stateText(const QJsonValue& value) const;
 
 private:
+    void getStateLabels();
+    void onStateLabels();
     void openSearchCallout();
     void onSearchRequest();
     void onSearchClosed(bool commit, const QVariant& data);
@@ -65,4 +75,6 @@ private:
     SearchButton* m_searchBtn;
     SearchCallout* m_searchCallout;
     BusyIndicatorWithStatus* m_busyIndicator;
+    OdooDatasetCallKw* m_oeStates;
+    QHash<QString, QString> m_stateLabels;
 };

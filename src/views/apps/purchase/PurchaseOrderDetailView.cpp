@@ -278,6 +278,15 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     };
     connect(m_oeCreateNew, &OdooService::oeError, this, toastFailure);
     connect(m_oeCreateNew, &OdooService::fault, this, toastFailure);
+    // A line that the server did not take: its reason, the step kept with
+    // what was typed.
+    for (OdooService* writer : std::initializer_list<OdooService*>{m_oeCreateLine, m_oeSaveLine}) {
+        auto showFailure = [this, writer] {
+            platform::callLater(this, [writer] { platform::Toast::show(writer->status(), platform::Toast::Long); });
+        };
+        connect(writer, &OdooService::oeError, this, showFailure);
+        connect(writer, &OdooService::fault, this, showFailure);
+    }
 
     // Controls.
     connect(this, &platform::View::titleChanged, m_titleGroup, &QLabel::setText);
@@ -305,6 +314,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
         if (!product.isObject())
             return;
         m_product = product.toObject();
+        m_productChosen = true;
         setCurrentProductName(textOf(field(m_product, "name_template")));
         platform::callLater(this, [this] { promptQty(); });
     });
@@ -364,9 +374,17 @@ void PurchaseOrderDetailView::setCurrentProductName(const QString& name)
 
 // States --------------------------------------------------------------------------------
 
+bool PurchaseOrderDetailView::hasOrder() const
+{
+    return pairId(field(m_orderInfo, "id")) > 0;
+}
+
 void PurchaseOrderDetailView::setCurrentState(const QString& state)
 {
     if (!m_pageOf.contains(state) || state == currentState())
+        return;
+    // Lines belong to an order: none of their steps before it exists.
+    if (state != kNew && !hasOrder())
         return;
     OdooAppView::setCurrentState(state);
     applyState();
@@ -381,9 +399,9 @@ void PurchaseOrderDetailView::applyState()
         m_pages->setCurrentWidget(page);
     // The action bar shows what the list names; the button stays hidden
     // on the line list.
-    const QList<QWidget*> actions =
-        state == kList ? QList<QWidget*>{} : QList<QWidget*>{m_inventoryLineBtn};
-    if (state == kList)
+    const QList<QWidget*> actions = state == kList || state == kNew ? QList<QWidget*>{}
+                                                                     : QList<QWidget*>{m_inventoryLineBtn};
+    if (state == kList || state == kNew)
         m_inventoryLineBtn->hide();
     if (actions != actionContent())
         setActionContent(actions);
@@ -441,6 +459,8 @@ void PurchaseOrderDetailView::promptQty()
 
 void PurchaseOrderDetailView::openDetail(const QJsonObject& line)
 {
+    m_product = QJsonObject();
+    m_productChosen = false;
     setCurrentState(kQty);
     setCurrentProductName(pairName(field(line, "product_id")));
     m_keypadQtyInput->setValue(numberOf(field(line, "product_qty")));
@@ -449,9 +469,6 @@ void PurchaseOrderDetailView::openDetail(const QJsonObject& line)
 
 void PurchaseOrderDetailView::confirmLine()
 {
-    // A keypad text that is no number ("1..5") is not sent.
-    if (!std::isfinite(m_keypadQtyInput->value()) || !std::isfinite(m_keypadPriceInput->value()))
-        return;
     if (m_list->selectedIndex() >= 0)
         platform::callLater(this, [this] { saveLine(); });
     else
@@ -460,18 +477,28 @@ void PurchaseOrderDetailView::confirmLine()
 
 void PurchaseOrderDetailView::saveLine()
 {
-    const qint64 id = pairId(field(m_list->selectedItem(), "id"));
+    const QJsonValue line = m_list->selectedItem();
+    const qint64 id = pairId(field(line, "id"));
     if (id <= 0)
         return;
-    m_oeSaveLine->save(kLineModel, quint32(id),
-                       QJsonObject{{QStringLiteral("product_qty"), m_keypadQtyInput->value()},
-                                   {QStringLiteral("price_unit"), m_keypadPriceInput->value()}});
+    QJsonObject values{{QStringLiteral("product_qty"), m_keypadQtyInput->value()},
+                       {QStringLiteral("price_unit"), m_keypadPriceInput->value()}};
+    // Another product chosen for the line: the one shown is the one saved.
+    const qint64 productId = pairId(field(m_product, "id"));
+    if (m_productChosen && productId > 0 && productId != pairId(field(line, "product_id"))) {
+        const qint64 uom = pairId(field(m_product, "uom_id"));
+        values.insert(QStringLiteral("product_id"), productId);
+        values.insert(QStringLiteral("name"), field(m_product, "name_template"));
+        if (uom > 0)
+            values.insert(QStringLiteral("product_uom"), uom);
+    }
+    m_oeSaveLine->save(kLineModel, quint32(id), values);
 }
 
 void PurchaseOrderDetailView::createLine()
 {
     const qint64 productId = pairId(field(m_product, "id"));
-    if (productId <= 0)
+    if (productId <= 0 || !hasOrder())
         return;
     df.setDateTimePattern(QStringLiteral("yyyy-MM-dd"));
     // Noon in the user's zone, which the formatter writes in, keeps the

@@ -26,7 +26,8 @@ class ZBarScanButton;
 // One purchase order: its lines, and a short wizard that adds a line or
 // changes one (product, quantity, unit price, planned date). Pushed with an
 // order record (at least `id` and `name`) it shows that order's lines;
-// pushed without one it offers to create a new order.
+// pushed without one it offers to create a new order, and no step of the
+// lines can be reached (nor the lines button seen) until it exists.
 //
 // States, each a page of the screen:
 // - "new": the supplier picker and confirmCreateBtn, which creates a
@@ -45,9 +46,11 @@ class ZBarScanButton;
 // "qty" always leads to "product"); next in "misc" confirms. A tap on a
 // product starts a new line at quantity 0 (the price keypad keeps its last
 // value, the spinner its date); a tap on a line opens that line with its
-// quantity and price. Confirming an opened line writes only its quantity
-// and price; otherwise a new line of the chosen product is created. Only
-// a reply with a result returns to "list"; a failed write keeps the step.
+// quantity and price. Confirming an opened line writes its quantity and
+// price, and its product when another one was chosen for it; otherwise a
+// new line of the chosen product is created. Only a reply with a result
+// returns to "list"; a failed write keeps the step with what was typed and
+// shows the server's reason in a long toast.
 // inventoryLineBtn (hidden in "list") and a tap on the title go to "list"
 // from any state.
 class PurchaseOrderDetailView : public OdooAppView
@@ -127,9 +130,13 @@ private:
     void saveLine();
     void createLine();
     void updateBusy();
+    // The screen has an order (opened with one, or created here).
+    bool hasOrder() const;
 
     QJsonObject m_orderInfo;
     QJsonObject m_product;
+    // A product was tapped since the line was opened.
+    bool m_productChosen = false;
     QString m_currentProductName;
 
     OdooDataset* m_oeLines;

@@ -406,11 +406,21 @@ void WMPickingDetailView::getMoves()
                             QStringLiteral("location_dest_id")};
     const QJsonArray domain{QJsonArray{QStringLiteral("picking_id"), QStringLiteral("="),
                                        m_pickingData.value(QStringLiteral("id"))}};
-    m_oeList->search_read(QStringLiteral("stock.move"), fields, domain);
+    m_movesRead = 0;
+    m_oeList->search_read(QStringLiteral("stock.move"), fields, domain, kMovePage);
 }
 
 void WMPickingDetailView::onMovesResult()
 {
+    // The next page while the server holds more and the last page brought
+    // some: a picking has as many moves as it has.
+    const qsizetype read = m_oeList->records().size();
+    if (read < qsizetype(m_oeList->length()) && read > m_movesRead) {
+        m_movesRead = read;
+        m_oeList->readNext();
+        return;
+    }
+    m_movesRead = read;
     QJsonArray moves;
     for (const QJsonValue& record : m_oeList->records()) {
         QJsonObject move = jsonv::toObject(record);
@@ -628,8 +638,16 @@ void WMPickingDetailView::confirmPicking()
 {
     if (m_pickingData.isEmpty())
         return;
+    const QJsonObject partial = partialData(m_list->dataProvider());
+    if (partial.isEmpty()) {
+        // The server would take an empty partial as done without a move.
+        m_busy->setBusy(false);
+        m_busy->setStatus(uiText("warehouse.nothingToProcess"));
+        m_busy->show();
+        return;
+    }
     const QJsonValue context = oeAuth() ? oeAuth()->context() : QJsonValue(QJsonObject());
-    const QJsonArray args{QJsonArray{m_pickingData.value(QStringLiteral("id"))}, partialData(m_list->dataProvider())};
+    const QJsonArray args{QJsonArray{m_pickingData.value(QStringLiteral("id"))}, partial};
     m_oeDoPartial->call_kw(QStringLiteral("stock.picking"), QStringLiteral("do_partial"), args, context);
 }
 

@@ -25,9 +25,10 @@ class ZBarScanButton;
 //
 // Pushed with a picking record (a row of WMPickingSelectView); without one
 // holding an id it stays empty and sends nothing. Its title is the
-// picking's name, a blank and its origin. It reads (deferred) the first 20
-// moves of the picking; each gets product_move_qty 0, the quantity to
-// process, which lives only in this screen.
+// picking's name, a blank and its origin. It reads (deferred) every move of
+// the picking, page by page (kMovePage a page), and shows them once the
+// last page is in; each gets product_move_qty 0, the quantity to process,
+// which lives only in this screen.
 //
 // Steps (currentState): "list" (the move grid and confirmBtn), "detail"
 // (one move: its figures and picture, the slider and keypad for the
@@ -39,7 +40,8 @@ class ZBarScanButton;
 // unsigned 32-bit whole numbers, each addition dropping the fraction of the
 // running sum. confirmBtn sends do_partial with the moves whose quantity
 // to process is above 0 and pops the screen once the server has processed
-// the picking. A processing or location save that fails keeps the screen's
+// the picking; with no such move it sends nothing and says "Nothing to
+// process" in the busy indicator's status. A processing or location save that fails keeps the screen's
 // data as the server has it: a failed save puts the move's former location
 // back, a failed processing leaves the screen open with its quantities and
 // the reason in the busy indicator's status.
@@ -49,6 +51,8 @@ class WMPickingDetailView : public OdooAppView
 
 public:
     static constexpr const char* className = "views.apps.WMPickingDetailView";
+    // Moves read a page.
+    static constexpr quint32 kMovePage = 20;
 
     explicit WMPickingDetailView(QWidget* parent = nullptr);
     ~WMPickingDetailView() override;
@@ -163,6 +167,8 @@ private:
     double m_percentQty = 0;
     double m_prevPercentQty = 0;
     bool m_filling = false;
+    // The moves read so far by the running paged read.
+    qsizetype m_movesRead = 0;
 
     OdooDataset* m_oeList;
     OdooDataset* m_oeProductImage;

@@ -58,6 +58,8 @@ WMPickingSelectView::WMPickingSelectView(QWidget* parent)
     });
     connect(m_oeList, &OdooService::statusChange, this, [this] { m_busy->setStatus(m_oeList->status()); });
     connect(m_oeList, &OdooService::oeResult, this, &WMPickingSelectView::onListResult);
+    connect(m_oeList, &OdooService::oeError, this, &WMPickingSelectView::onListFailed);
+    connect(m_oeList, &OdooService::fault, this, &WMPickingSelectView::onListFailed);
     connect(m_searchBtn, &SearchButton::clicked, this,
             [this] { platform::callLater(this, [this] { openSearchCallout(); }); });
     connect(m_list, &DataGrid::change, this, [this] { platform::callLater(this, [this] { openPicking(); }); });
@@ -125,6 +127,19 @@ QString WMPickingSelectView::dateText(const QJsonValue& picking) const
 void WMPickingSelectView::onListResult()
 {
     m_list->setDataProvider(m_oeList->records());
+}
+
+void WMPickingSelectView::onListFailed()
+{
+    // The list keeps what it showed; the reason stays in the indicator
+    // until the next read. The service writes it after its signal.
+    platform::callLater(this, [this] {
+        if (m_oeList->busy())
+            return;
+        m_busy->setBusy(false);
+        m_busy->setStatus(m_oeList->status());
+        m_busy->show();
+    });
 }
 
 void WMPickingSelectView::openSearchCallout()

@@ -24,7 +24,6 @@ WarehouseManagementAppView::WarehouseManagementAppView(QWidget* parent)
     , m_btnDeliveryOrder(new BaseButton(uiText("warehouse.delivery"), this))
     , m_btnInternalMove(new BaseButton(uiText("warehouse.internal"), this))
 {
-    setTitle(uiText("warehouse.title"));
     m_btnIncomingShipment->setObjectName(QStringLiteral("btnIncomingShipment"));
     m_btnDeliveryOrder->setObjectName(QStringLiteral("btnDeliveryOrder"));
     m_btnInternalMove->setObjectName(QStringLiteral("btnInternalMove"));
