@@ -296,12 +296,13 @@ private Q_SLOTS:
             << QStringList()
             << QStringList{"2014-06-01 3 3 3 3 0 0", "2014-06-02 4 2 4 2 2 2", "2014-06-03 0 1 0 1 1 1"}
             << QStringList{"in", "out", "in", "out"};
-        QTest::newRow("the end day is read, counted nowhere; later days are not read")
+        QTest::newRow("the end day (not included) and later days are not read")
             << QByteArray("UTC") << s << e
-            << QStringList{"2014-06-04 09:00:00|5|4|10|done", "2014-06-05 09:00:00|5|4|10|done"}
+            << QStringList{"2014-06-04 00:00:00|5|4|10|done", "2014-06-04 09:00:00|5|4|10|done",
+                           "2014-06-05 09:00:00|5|4|10|done"}
             << QStringList()
             << QStringList{"2014-06-01 0 0 0 0 0 0", "2014-06-02 0 0 0 0 0 0", "2014-06-03 0 0 0 0 0 0"}
-            << QStringList{"-"};
+            << QStringList();
         QTest::newRow("far east: UTC moments on their local days")
             << QByteArray("Pacific/Kiritimati") << s << e
             << QStringList{"2014-05-31 09:00:00|2|4|10|done", "2014-05-31 11:00:00|3|4|10|done",
@@ -330,9 +331,9 @@ private Q_SLOTS:
             << QStringList{"2014-03-30 12:00:00|5|4|10|done"} << QStringList()
             << QStringList{"2014-03-29 0 0 0 0 0 0", "2014-03-30 5 0 5 0 5 5", "2014-03-31 0 0 0 0 5 5"}
             << QStringList{"in"};
-        QTest::newRow("an end at the start gives no row")
+        QTest::newRow("an end at the start gives no row and reads nothing")
             << QByteArray("UTC") << s << s << QStringList{"2014-06-01 09:00:00|5|4|10|done"} << QStringList()
-            << QStringList() << QStringList{"-"};
+            << QStringList() << QStringList();
     }
 
     void stockFold()
@@ -475,7 +476,8 @@ private Q_SLOTS:
         // The period: noon 29 days back to noon tomorrow, days from midnight
         // in Brussels, sent in UTC.
         const QString first = today.addDays(-29).startOfDay(zone).toUTC().toString("yyyy-MM-dd HH:mm:ss");
-        const QString last = today.addDays(1).endOfDay(zone).toUTC().toString("yyyy-MM-dd HH:mm:ss");
+        // "Until (not included)": the moves before the first moment of tomorrow.
+        const QString last = today.addDays(1).startOfDay(zone).toUTC().toString("yyyy-MM-dd HH:mm:ss");
         const QJsonArray fields = OdooDatasetStockMove::openingFields();
         auto opening = [&](const QJsonArray& state, const QString& side) {
             return QJsonArray{state, term("date", "<", first), term("product_id", "=", 1), "|",
@@ -535,7 +537,7 @@ private Q_SLOTS:
                                                  {"sort", ""}})});
         const QJsonArray periodDomain{planned,
                                       term("date", ">=", first),
-                                      term("date", "<=", last),
+                                      term("date", "<", last),
                                       term("product_id", "=", 1),
                                       "|",
                                       "|",
@@ -642,7 +644,8 @@ private Q_SLOTS:
         const QList<QJsonObject> groups =
             v61 ? paramsFor(shell.requests("/web/group/read"), "account.move.line")
                 : paramsFor(shell.requests("/web/dataset/call_kw"), "account.move.line", "read_group");
-        QCOMPARE(groups.size(), 2);
+        // One opening read gives the debit and the credit.
+        QCOMPARE(groups.size(), 1);
         for (const QJsonObject& g : groups) {
             if (v61) {
                 QCOMPARE(g, (QJsonObject{{"model", "account.move.line"},
@@ -660,7 +663,7 @@ private Q_SLOTS:
                                                                 {"orderby", "date"}}}}));
             }
         }
-        QJsonArray period{term("state", "in", QJsonArray{"valid"}), term("date", ">=", first), term("date", "<=", last)};
+        QJsonArray period{term("state", "in", QJsonArray{"valid"}), term("date", ">=", first), term("date", "<", last)};
         for (const QJsonValue& t : accountTerms)
             period.append(t);
         QJsonObject params{{"model", "account.move.line"},
@@ -698,6 +701,91 @@ private Q_SLOTS:
         }
         QCOMPARE(view->mainChartCard()->title(), jsonv::m2oName(view->accountInput()->data()));
         QCOMPARE(view->series("balance")->count(), 30);
+    }
+
+    // The filter's last day reads "Until (not included)": the records read
+    // and listed stop before that day, like the chart's rows. Fixture
+    // records sit on the day before, on the first moment of that day and
+    // later in it.
+    void untilDayIsNotRead_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("account moves 6.1") << "account" << "6.1";
+        QTest::newRow("account moves 8.0") << "account" << "8.0";
+        QTest::newRow("stock moves 6.1") << "stock" << "6.1";
+        QTest::newRow("stock moves 8.0") << "stock" << "8.0";
+    }
+
+    void untilDayIsNotRead()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, version);
+        ScopedTimeZone inZone(QByteArray("UTC"));
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        const bool account = screen == QLatin1String("account");
+        QString model;
+        QJsonArray ofFixture;
+        if (account) {
+            seedItems(shell.server(), {"2014-06-01|902|0|5|0|valid", "2014-06-29|903|0|3|0|valid",
+                                       "2014-06-30|902|0|7|0|valid", "2014-07-02|902|0|11|0|valid"});
+            model = QStringLiteral("account.move.line");
+            ofFixture = QJsonArray{term("account_id", "child_of", kFixtureAccount), term("state", "=", "valid")};
+        } else {
+            seedMoves(shell.server(), {"2014-06-01 00:00:00|5|4|10|done", "2014-06-29 23:59:59|3|4|10|done",
+                                       "2014-06-30 00:00:00|7|4|10|done", "2014-06-30 09:00:00|2|4|10|done"});
+            model = QStringLiteral("stock.move");
+            ofFixture = QJsonArray{term("product_id", "=", kFixtureProduct)};
+        }
+        // What the period holds, from the server's own records: from the
+        // first day up to the "until" day, that day left out.
+        QStringList expected;
+        for (const QJsonValue& r : shell.server().store().searchRead(model, ofFixture, {"name", "date"})) {
+            const QString date = r.toObject().value("date").toString();
+            if (date >= QLatin1String("2014-06-01") && date < QLatin1String("2014-06-30"))
+                expected << r.toObject().value("name").toString();
+        }
+        expected.sort();
+        QCOMPARE(expected.size(), 2);
+
+        DailyBalanceChartView* view = nullptr;
+        OdooDatasetHistory* dataset = nullptr;
+        if (account) {
+            auto* accounts = openChart<AccountingMoveAnalyticChartView>(shell, kAccountScreen);
+            QVERIFY(accounts);
+            accounts->accountInput()->setSelectedID(kFixtureAccount);
+            QVERIFY(waitPickers({accounts->accountInput()}));
+            view = accounts;
+            dataset = accounts->oeMove();
+        } else {
+            auto* stock = openChart<WarehouseInventoryAnalysisChartView>(shell, kStockScreen, QJsonArray{kFixtureProduct});
+            QVERIFY(stock);
+            QVERIFY(waitPickers({stock->productInput(), stock->locationInput()}));
+            stock->locationInput()->setSelectedID(kStock);
+            QVERIFY(waitPickers({stock->locationInput()}));
+            view = stock;
+            dataset = stock->oeStock();
+        }
+        QCOMPARE(view->endDate()->prompt(), QStringLiteral("Until (not included)"));
+        view->startDate()->setSelectedDate(local("2014-06-01 12:00"));
+        view->endDate()->setSelectedDate(local("2014-06-30 12:00"));
+        QVERIFY(view->confirmBtn()->isEnabled());
+        view->confirmBtn()->click();
+        platform::runFrame();
+        QVERIFY(waitSequence(dataset));
+        QCOMPARE(dataset->status(), QString());
+
+        QStringList read;
+        for (const QJsonValue& r : dataset->records())
+            read << r.toObject().value("name").toString();
+        read.sort();
+        QCOMPARE(read, expected);
+        const QJsonArray rows = dataset->historicalRecords();
+        QCOMPARE(rows.size(), 29);
+        QCOMPARE(OdooDatasetHistory::dayKey(OdooDatasetHistory::rowDate(rows.last())), QStringLiteral("2014-06-29"));
+        if (!account)
+            QCOMPARE(static_cast<WarehouseInventoryAnalysisChartView*>(view)->moveList()->count(), expected.size());
     }
 
     // A product form's chart opens on the filter panel with that product in

@@ -8,6 +8,9 @@
 #include "components/ChartToolbar.h"
 #include "components/MobileDateInput.h"
 #include "components/MobileNumberInput.h"
+#include "components/buttons/CancelButton.h"
+#include "components/callouts/MobileNumberInputCallout.h"
+#include "odoo/models/OdooField.h"
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/NavBackButton.h"
 #include "data/ACChartData.h"
@@ -22,6 +25,8 @@
 #include <QBarSet>
 #include <QHorizontalBarSeries>
 #include <QPieSeries>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPieSlice>
 #include <QSet>
 #include <QTimeZone>
@@ -833,6 +838,91 @@ private Q_SLOTS:
         QCOMPARE(reads.last().groupby, QJsonArray{"partner_id"});
         QCOMPARE(view->oeGroup3()->limit(), 2u);
         QVERIFY(view->pieSeries3()->count() <= 3);
+    }
+
+    // "Top" takes only numbers, whether the user taps it and types in its
+    // editor or types on it with the keyboard focus there: a text that is no
+    // number is refused in the editor with the message a form's number field
+    // shows, the panel stays, the top N stays 5 and nothing is read; a number
+    // is taken and the next read uses it.
+    void topTakesOnlyNumbers_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("tap, then type in the editor") << false;
+        QTest::newRow("type with the focus on Top") << true;
+    }
+
+    void topTakesOnlyNumbers()
+    {
+        QFETCH(bool, byKeyboard);
+        ShellApp shell("8.0");
+        auto* view = openChart<PieRankingChartView>(shell, "views.charts.SalesRankCustomerByRevenueChartView");
+        QVERIFY(view);
+        const int before = int(groupReads(shell).size());
+        QCOMPARE(view->topN(), 5u);
+
+        // The message of a form's number field for the same text.
+        MobileNumberInput formField(view);
+        formField.setOeFieldInfo(OdooField::fromDescription(
+            QStringLiteral("amount"), QJsonObject{{"type", "float"}, {"string", "Amount"}}, &formField));
+        formField.click();
+        platform::runFrame();
+        QVERIFY(formField.callout() && formField.callout()->isOpen());
+        QTest::keyClicks(formField.callout()->textInput(), QStringLiteral("abc"));
+        QTest::keyClick(formField.callout()->textInput(), Qt::Key_Return);
+        QVERIFY(formField.callout()->isOpen());
+        const QString message = formField.callout()->errorLabel()->text();
+        QVERIFY(!message.isEmpty());
+        formField.callout()->close(false);
+
+        view->toolbar()->filterBtn()->click();
+        settle();
+        MobileNumberInput* top = view->limitInput();
+        auto typeOnTop = [&](const QString& text) -> MobileNumberInputCallout* {
+            if (byKeyboard) {
+                top->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(top, text);
+                settle();
+            } else {
+                QTest::mouseClick(top, Qt::LeftButton);
+                settle();
+                if (top->callout() && top->callout()->isOpen()) {
+                    top->callout()->textInput()->selectAll();
+                    QTest::keyClicks(top->callout()->textInput(), text);
+                }
+            }
+            MobileNumberInputCallout* editor = top->callout();
+            return editor && editor->isOpen() ? editor : nullptr;
+        };
+
+        MobileNumberInputCallout* editor = typeOnTop(QStringLiteral("abc"));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("abc"));
+        QTest::keyClick(editor->textInput(), Qt::Key_Return);
+        settle();
+        QVERIFY(editor->isOpen());
+        QVERIFY(editor->errorLabel()->isVisibleTo(editor));
+        QCOMPARE(editor->errorLabel()->text(), message);
+        QCOMPARE(view->topN(), 5u);
+        QCOMPARE(view->currentState(), QString("filter"));
+        editor->cancelBtn()->click();
+        settle();
+        QVERIFY(!editor->isOpen());
+        QCOMPARE(view->topN(), 5u);
+
+        editor = typeOnTop(QStringLiteral("3"));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("3"));
+        QTest::keyClick(editor->textInput(), Qt::Key_Return);
+        settle();
+        QVERIFY(!editor->isOpen());
+        QCOMPARE(view->topN(), 3u);
+        QCOMPARE(int(groupReads(shell).size()), before);
+        view->confirmBtn()->click();
+        platform::runFrame();
+        QVERIFY(testsupport::waitIdle(*view->oeGroup()));
+        QCOMPARE(int(groupReads(shell).size()), before + 1);
+        QCOMPARE(view->oeGroup()->limit(), 3u);
     }
 
     // A failed read keeps what the chart showed and shows why; a period

@@ -490,7 +490,6 @@ private Q_SLOTS:
         QCOMPARE(row->messageDisplay()->palette().color(QPalette::WindowText), HIconItemRenderer::kMessageColor);
         // Without an info function there is no badge.
         QVERIFY(row->badge()->isHidden());
-        const int titleWithout = row->labelDisplay()->width();
 
         auto info = [](const QJsonValue& record) { return record.toObject().value("state").toString(); };
         row->setInfoFunction(info);
@@ -528,7 +527,8 @@ private Q_SLOTS:
         QCOMPARE(other->infoText(), QString());
         QVERIFY(other->badge()->isHidden());
         QCOMPARE(other->badge()->width(), 0);
-        QCOMPARE(other->labelDisplay()->width(), titleWithout);
+        QCOMPARE(other->labelDisplay()->x(), title.x());
+        QVERIFY(other->labelDisplay()->geometry().right() >= badge.right());
     }
 
     void swipeIndicator()

@@ -117,10 +117,12 @@ private Q_SLOTS:
         QVERIFY(!loader.busy());
         QCOMPARE(loader.status(), QString());
 
+        // The caller's context and the user's; the application's default
+        // context (a list's) is not the loader's to add.
         QJsonObject expectedContext = given;
-        expectedContext.insert("active_test", false);
         for (auto it = userContext.begin(); it != userContext.end(); ++it)
-            expectedContext.insert(it.key(), it.value()); // the user's lang wins over the default context's
+            expectedContext.insert(it.key(), it.value());
+        QVERIFY(!expectedContext.contains("active_test"));
 
         if (version == "6.1") {
             const QList<FakeRequestLogEntry> sent = erp.requests("/web/view/load");

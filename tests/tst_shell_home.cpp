@@ -541,9 +541,9 @@ void TestShellHome::leafListing()
 
 void TestShellHome::contextsAndDomains()
 {
-    // 8.0: an action whose context names variables keeps the previous list's
-    // context and still lists; a domain given as a list goes first; an
-    // action without a context keeps the previous one too.
+    // 8.0: an action whose context names variables lists under an empty
+    // context, not the previous list's; a domain given as a list goes first;
+    // an action without a context gets none either.
     Home h(QStringLiteral("8.0"));
     REQUIRE_HOME(h);
     QVERIFY(h.chooseLeaf(salesOrders));
@@ -560,7 +560,8 @@ void TestShellHome::contextsAndDomains()
                               {"domain", QJsonArray{QJsonArray{"customer", "=", true}}}}));
     auto reads = readsOf(h.shell, QStringLiteral("res.partner"));
     QCOMPARE(reads.size(), 1);
-    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, "8.0", first));
+    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, "8.0", QJsonObject()));
+    QCOMPARE(h.view->default_context(), QJsonValue(QJsonObject()));
     QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"customer", "=", true}}));
     QVERIFY(h.view->list()->count() > 0);
 
@@ -568,7 +569,7 @@ void TestShellHome::contextsAndDomains()
                               {"domain", "[('customer','=',True)]"}}));
     reads = readsOf(h.shell, QStringLiteral("res.partner"));
     QCOMPARE(reads.size(), 2);
-    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, "8.0", first));
+    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, "8.0", QJsonObject()));
     QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"customer", "=", true}}));
 
     // A domain text that names a value the client cannot know is not applied.
@@ -1032,8 +1033,8 @@ void TestShellHome::pendingActions()
     reads = readsOf(h.shell, QStringLiteral("res.partner"));
     QCOMPARE(reads.size(), 1);
     QCOMPARE(reads.last().params.value("domain").toArray(), (QJsonArray{QJsonArray{"customer", "=", true}}));
-    // The action had no context: the previous one stays.
-    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, version, QJsonObject{{"queued", 1}}));
+    // The action had no context: the orders' context stays with the orders.
+    QCOMPARE(reads.last().params.value("context").toObject(), readContext(h.shell, version, QJsonObject()));
 
     // Entries that hold no window action are taken off and change nothing.
     h.shell.app().pushPendingMenuAction(QJsonObject{{"result", false}});

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -302,6 +303,89 @@ private Q_SLOTS:
         QTest::keyClick(login->passwordInput(), Qt::Key_Return);
         runFrames();
         QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        QCOMPARE(shell.server().requests(authenticate).size(), 1);
+    }
+
+    void hangingSignInCanBeCancelled()
+    {
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
+        QVERIFY(login);
+        OdooSessionAuthenticate* session = login->oeAuth();
+        QSignalSpy success(session, &OdooSessionAuthenticate::oeLoginSuccess);
+        QSignalSpy failed(session, &OdooSessionAuthenticate::oeLoginFailed);
+        shell.server().setFailure(authenticate, FakeOdooServer::Failure::NeverAnswer, 1);
+        QVERIFY(!login->cancelBtn()->isVisible());
+
+        type(login->passwordInput(), QStringLiteral("demo"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames();
+        QTRY_COMPARE(shell.server().requests(authenticate).size(), 1);
+        QVERIFY(session->busy());
+        QVERIFY(login->busy()->isVisible());
+
+        // The cancel button shows with the busy box, inside the window and
+        // clear of the box.
+        BaseButton* cancel = login->cancelBtn();
+        QVERIFY(cancel->isVisible());
+        const QRect window = shell.window().rect();
+        const QRect cancelRect(cancel->mapTo(&shell.window(), QPoint(0, 0)), cancel->size());
+        const QRect boxRect(login->busy()->mapTo(&shell.window(), QPoint(0, 0)), login->busy()->size());
+        QVERIFY2(window.contains(cancelRect), qPrintable(QStringLiteral("cancel at %1,%2 %3x%4")
+                                                             .arg(cancelRect.x()).arg(cancelRect.y())
+                                                             .arg(cancelRect.width()).arg(cancelRect.height())));
+        QVERIFY(!cancelRect.intersects(boxRect));
+        // Nothing covers it: a press on its middle reaches it.
+        auto reaches = [login](QWidget* control) {
+            QWidget* hit = login->childAt(control->mapTo(login, control->rect().center()));
+            return hit == control || control->isAncestorOf(hit);
+        };
+        QVERIFY(reaches(cancel));
+
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!session->busy());
+        QVERIFY(!login->busy()->isVisible());
+        QVERIFY(!cancel->isVisible());
+        // The sign-in button answers again, at once.
+        QVERIFY(reaches(login->loginBtn()));
+        runFrames(2);
+        QTest::qWait(100);
+        QVERIFY(success.isEmpty());
+        QVERIFY(failed.isEmpty());
+        QVERIFY(platform::Toast::currentText().isEmpty());
+        QCOMPARE(shell.active<LoginView>(), login);
+
+        // The next attempt is a request of its own and signs in.
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames();
+        QTRY_COMPARE(shell.activeName(), QString::fromLatin1(testsupport::homeViewName));
+        QCOMPARE(shell.server().requests(authenticate).size(), 2);
+        QCOMPARE(success.size(), 1);
+        QVERIFY(failed.isEmpty());
+        QVERIFY(shell.app().oeAuth() && shell.app().oeAuth()->isLogin());
+    }
+
+    void signInWithoutAnAnswerTimesOut()
+    {
+        LoginShell shell;
+        LoginView* login = startOnLoginScreen(shell, shell.serverRecord());
+        QVERIFY(login);
+        const int timeout = OdooService::transferTimeoutMs();
+        auto restore = qScopeGuard([timeout] { OdooService::setTransferTimeoutMs(timeout); });
+        OdooService::setTransferTimeoutMs(300);
+        shell.server().setFailure(authenticate, FakeOdooServer::Failure::NeverAnswer);
+        OdooSessionAuthenticate* session = login->oeAuth();
+        QSignalSpy failed(session, &OdooSessionAuthenticate::oeLoginFailed);
+
+        type(login->passwordInput(), QStringLiteral("demo"));
+        QTest::mouseClick(login->loginBtn(), Qt::LeftButton);
+        runFrames();
+        QVERIFY(login->cancelBtn()->isVisible());
+        QVERIFY(failed.wait(10000));
+        QVERIFY2(platform::Toast::currentText().contains(QStringLiteral("The server did not answer in time.")),
+                 qPrintable(platform::Toast::currentText()));
+        QVERIFY(!login->busy()->isVisible());
+        QVERIFY(!login->cancelBtn()->isVisible());
         QCOMPARE(shell.server().requests(authenticate).size(), 1);
     }
 

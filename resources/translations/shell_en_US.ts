@@ -19,6 +19,10 @@
         <source>Sign in</source>
         <translation>Sign in</translation>
     </message>
+    <message id="shell.login.cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
     <message id="shell.login.settings">
         <source>Settings</source>
         <translation>Settings</translation>

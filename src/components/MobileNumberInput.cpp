@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -87,11 +88,20 @@ void MobileNumberInput::keyPressEvent(QKeyEvent* event)
         click();
         return;
     }
+    const QString typed = event->text();
+    if (!isReadonly() && !typed.isEmpty() && typed.at(0).isPrint() && !(m_callout && m_callout->isOpen())) {
+        const bool queued = !m_typed.isEmpty();
+        m_typed += typed;
+        if (!queued)
+            openLater([this] { openEditor(); });
+        return;
+    }
     MobileInputBase::keyPressEvent(event);
 }
 
 void MobileNumberInput::openEditor()
 {
+    const QString typed = std::exchange(m_typed, QString());
     if (isReadonly())
         return;
     if (m_callout && m_callout->isOpen())
@@ -108,6 +118,8 @@ void MobileNumberInput::openEditor()
     const QJsonValue current = data();
     const bool isNumber = current.isDouble() || (current.isString() && std::isfinite(jsonv::toNumber(current)));
     m_callout->setText(isNumber ? m_callout->formatter().editText(jsonv::toNumber(current)) : QString());
+    if (!typed.isEmpty())
+        m_callout->typeAhead(typed);
 }
 
 void MobileNumberInput::editorClosed(bool commit, const QVariant& data)

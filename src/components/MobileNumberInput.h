@@ -20,6 +20,10 @@ class MobileNumberInputCallout;
 // `value` that value as a number (0 for false, and for anything that is no
 // number); after an edit both hold the committed number. Setting `value`
 // stores the number only.
+//
+// With the keyboard focus on the widget, Enter or Space opens the editor on
+// the value; a typed character opens it on what is typed instead, so the
+// editor takes the text as a number or refuses it (never a key lost).
 class MobileNumberInput : public MobileInputBase
 {
     Q_OBJECT
@@ -68,4 +72,6 @@ private:
     double m_value = 0;
     NumberFormatter m_formatter;
     QPointer<MobileNumberInputCallout> m_callout;
+    // Typed on the widget while its editor is on its way.
+    QString m_typed;
 };

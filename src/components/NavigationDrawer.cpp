@@ -440,9 +440,20 @@ void NavigationDrawer::clearSearch()
 
 // User header ------------------------------------------------------------------
 
+OdooUserInfo* NavigationDrawer::oeUserInfo() const
+{
+    return m_sharedUserInfo ? m_sharedUserInfo.data() : m_oeUserInfo;
+}
+
+void NavigationDrawer::setOeUserInfo(OdooUserInfo* shared)
+{
+    m_sharedUserInfo = shared;
+}
+
 void NavigationDrawer::getUserInfo()
 {
-    m_oeUserInfo->getUserInfo();
+    if (!m_sharedUserInfo)
+        m_oeUserInfo->getUserInfo();
     const OdooService::ServerVersion version = m_oeEmployeeInfo->serverVersion();
     QString photoField;
     if (version == OdooService::ServerVersion::V61)
@@ -464,7 +475,7 @@ QString NavigationDrawer::userLabelText(const QJsonValue& record, bool withServe
     // The alias's name; a user without an alias shows the record's name.
     const QJsonValue alias = jsonv::get(record, QStringLiteral("alias_user_id"));
     const QString name = jsonv::isM2OPair(alias) ? jsonv::m2oName(alias) : nameOf(record);
-    OdooConnection* connection = m_oeUserInfo->connection();
+    OdooConnection* connection = oeUserInfo()->connection();
     if (!connection)
         return name;
     return name + QLatin1Char('@') + connection->serveraddress() + QLatin1Char('/') + connection->database();
@@ -472,14 +483,15 @@ QString NavigationDrawer::userLabelText(const QJsonValue& record, bool withServe
 
 void NavigationDrawer::refreshUserInfo()
 {
-    const OdooService::ServerVersion version = m_oeUserInfo->serverVersion();
+    const OdooUserInfo* info = oeUserInfo();
+    const OdooService::ServerVersion version = info->serverVersion();
     QJsonValue record = QJsonValue::Undefined;
     if (version == OdooService::ServerVersion::V61) {
-        const QJsonArray records = m_oeUserInfo->records();
+        const QJsonArray records = info->records();
         if (!records.isEmpty())
             record = records.first();
     } else if (version == OdooService::ServerVersion::V70 || version == OdooService::ServerVersion::V80) {
-        const QJsonValue result = jsonv::get(m_oeUserInfo->lastResultObject(), QStringLiteral("result"));
+        const QJsonValue result = jsonv::get(info->lastResultObject(), QStringLiteral("result"));
         record = jsonv::at(jsonv::get(result, QStringLiteral("records")), 0);
     }
     if (record.isObject()) {

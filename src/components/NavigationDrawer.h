@@ -107,7 +107,12 @@ public:
     // Service objects, made with the drawer.
     OdooMenuAction* oeMenuAction() const { return m_oeMenuAction; }
     OdooActionLoad* oeActionLoad() const { return m_oeActionLoad; }
-    OdooUserInfo* oeUserInfo() const { return m_oeUserInfo; }
+    // The user record the drawer shows: its own read, or the one given by
+    // setOeUserInfo while that object lives.
+    OdooUserInfo* oeUserInfo() const;
+    // Shows the user record another part of the screen reads (not owned):
+    // the drawer then sends no read of its own for it. Before getUserInfo.
+    void setOeUserInfo(OdooUserInfo* shared);
     OdooDataset* oeEmployeeInfo() const { return m_oeEmployeeInfo; }
 
     // Controls.
@@ -129,8 +134,9 @@ public:
     BaseButton* appBtn() const { return m_appBtn; }
     BaseButton* logoutBtn() const { return m_logoutBtn; }
 
-    // Asks for the user record and the employee photo (the menu screen calls
-    // it once, when it is created).
+    // Asks for the user record (unless another object reads it, see
+    // setOeUserInfo) and the employee photo (the menu screen calls it once,
+    // when it is created).
     void getUserInfo();
     // Fills the user and company labels from the last user-record reply,
     // then refreshes the title one frame later. Runs one frame after every
@@ -200,6 +206,7 @@ private:
     OdooMenuAction* m_oeMenuAction;
     OdooActionLoad* m_oeActionLoad;
     OdooUserInfo* m_oeUserInfo;
+    QPointer<OdooUserInfo> m_sharedUserInfo;
     OdooDataset* m_oeEmployeeInfo;
 
     ItemList* m_menuList = nullptr;

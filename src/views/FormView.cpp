@@ -653,7 +653,8 @@ void FormView::actionLoaded()
     if (viewId.isArray() && viewId.toArray().size() == 2) {
         const quint32 view = jsonv::toUInt32(viewId.toArray().at(0));
         platform::callLater(this, [this, view] {
-            m_oeActionViewLoad->load(m_oeDataset->model(), view, QStringLiteral("form"), false, false);
+            m_oeActionViewLoad->load(m_oeDataset->model(), view, QStringLiteral("form"), false, false,
+                                     default_context());
         });
         return;
     }

@@ -69,9 +69,20 @@ protected:
     }
 };
 
-bool isPlainContext(const QJsonValue& context)
+// The context of a list: its action's, as an object. 7.0 and 8.0 send it as
+// the server's text, read here when it is a plain literal; a text that names
+// values the client cannot know (uid, context_today()) and an action without
+// one give an empty context, never the context of the list shown before.
+QJsonValue listContext(const QJsonValue& context)
 {
-    return context.isObject();
+    if (context.isObject())
+        return context;
+    if (context.isString()) {
+        const QJsonValue parsed = StringUtils::JSONParse(context.toString());
+        if (parsed.isObject())
+            return parsed;
+    }
+    return QJsonObject();
 }
 
 // Whether the window action of a list lets the user make new records there:
@@ -113,6 +124,8 @@ HomeView::HomeView(QWidget* parent)
     m_oeDataset->setOeView(m_oeViewList);
     navBtn()->setEnabled(false);
     createControls();
+    // The header panel reads the user record; the drawer shows the same one.
+    drawer()->setOeUserInfo(m_homePanel->oeUserInfo());
 
     connect(m_oeMenuIcons, &OdooService::oeResult, this, [this] { m_oeMenu->setMenuIcons(m_oeMenuIcons->records()); });
 
@@ -241,8 +254,7 @@ void HomeView::createControls()
 
     connect(m_searchBtn, &SearchButton::clicked, this,
             [this] { platform::callLater(this, [this] { openSearchCallout(); }); });
-    connect(m_newBtn, &BaseButton::clicked, this,
-            [this] { push(screens::FormView, QJsonArray{m_oeDataset->model(), false, default_context()}); });
+    connect(m_newBtn, &BaseButton::clicked, this, [this] { openFormView(QJsonValue(false)); });
     connect(m_chartBtn, &BaseButton::clicked, this, [this] { push(screens::ChartAnalyticsView); });
     connect(m_appBtn, &BaseButton::clicked, this, [this] { push(screens::CustomAppsView); });
     connect(m_mapBtn, &BaseButton::clicked, this, [this] { push(screens::MapView); });
@@ -390,11 +402,7 @@ void HomeView::loadView()
     const QJsonValue action = nd->currentAction();
     const QJsonValue help = jsonv::get(action, QStringLiteral("help"));
     setHelpString(help.isString() ? help.toString() : QString());
-    const QJsonValue context = jsonv::get(action, QStringLiteral("context"));
-    // A context the server wrote as a text that could not be read stays a
-    // text; the list then keeps the context it had.
-    if (isPlainContext(context))
-        setDefault_context(context);
+    setDefault_context(listContext(jsonv::get(action, QStringLiteral("context"))));
 
     const QString model = nd->currentModel();
     switch (m_oeViewList->serverVersion()) {
@@ -456,8 +464,7 @@ void HomeView::loadData(const QString& keyword)
             context = parsed;
         }
     }
-    if (isPlainContext(context))
-        setDefault_context(context);
+    setDefault_context(listContext(context));
 
     QJsonArray fields;
     for (const QString& name : m_oeViewList->fieldNames())
@@ -485,9 +492,7 @@ void HomeView::loadActWindow(const QJsonValue& entry)
     setHelpString(help.isString() ? help.toString() : QString());
     m_newBtnShown = false;
     applyState();
-    const QJsonValue context = jsonv::get(action, QStringLiteral("context"));
-    if (isPlainContext(context))
-        setDefault_context(context);
+    setDefault_context(listContext(jsonv::get(action, QStringLiteral("context"))));
     m_oeViewList->load(jsonv::toText(model), 0, QStringLiteral("tree"), true, default_context());
 }
 

@@ -45,6 +45,7 @@ LoginView::LoginView(QWidget* parent)
     , m_infoBtn(new BaseButton(text("shell.login.info"), this))
     , m_privacyLabel(new TapLabel(text("shell.login.privacy"), m_panel))
     , m_busy(new BusyIndicatorWithStatus(this))
+    , m_cancelBtn(new BaseButton(text("shell.login.cancel"), this))
     , m_mainToolbar(new QWidget(this))
 {
     setTitle(text("shell.login.title"));
@@ -106,12 +107,15 @@ LoginView::LoginView(QWidget* parent)
     column->addWidget(m_mainToolbar);
 
     m_busy->hide();
+    m_cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
+    m_cancelBtn->hide();
 
     connect(m_loginBtn, &BaseButton::clicked, this, [this] { platform::callLater(this, [this] { login(); }); });
     connect(m_usernameInput, &QLineEdit::returnPressed, this,
             [this] { platform::callLater(this, [this] { login(); }); });
     connect(m_passwordInput, &QLineEdit::returnPressed, this,
             [this] { platform::callLater(this, [this] { login(); }); });
+    connect(m_cancelBtn, &BaseButton::clicked, this, &LoginView::cancelLogin);
     connect(m_settingsBtn, &BaseButton::clicked, this, [this] { push(settingsViewClass); });
     connect(m_settingBtn, &BaseButton::clicked, this, [this] { push(settingsViewClass); });
     connect(m_infoBtn, &BaseButton::clicked, this, [this] { push(aboutViewClass); });
@@ -201,6 +205,13 @@ void LoginView::login()
     updateBusy();
 }
 
+void LoginView::cancelLogin()
+{
+    if (m_session && m_session->busy())
+        m_session->cancel();
+    updateBusy();
+}
+
 void LoginView::stopListening()
 {
     if (!m_session)
@@ -246,11 +257,21 @@ void LoginView::updateBusy()
     m_busy->setBusy(running);
     m_busy->setStatus(running ? m_session->status() : QString());
     m_busy->setVisible(running);
+    m_cancelBtn->setVisible(running);
     if (running) {
         m_busy->adjustSize();
-        m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+        m_cancelBtn->adjustSize();
+        placeBusy();
         m_busy->raise();
+        m_cancelBtn->raise();
     }
+}
+
+void LoginView::placeBusy()
+{
+    // The indicator in the middle, the cancel button just under it.
+    m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+    m_cancelBtn->move((width() - m_cancelBtn->width()) / 2, m_busy->geometry().bottom() + 1 + platform::dpi(8));
 }
 
 void LoginView::push(const char* viewClass)
@@ -263,5 +284,5 @@ void LoginView::resizeEvent(QResizeEvent* event)
 {
     OdooView::resizeEvent(event);
     if (m_busy->isVisible())
-        m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+        placeBusy();
 }

@@ -30,7 +30,9 @@ class QLineEdit;
 //   the session becomes oeAuth all the same;
 // - an error reply, or a reply that is not JSON: nothing (the screen stays
 //   and keeps listening for the next attempt).
-// A sign-in asked for while one runs is ignored.
+// A sign-in asked for while one runs is ignored. While one runs, a cancel
+// button under the busy indicator abandons it: the screen is back as before
+// the attempt, and a reply that still comes is ignored.
 class LoginView : public OdooView
 {
     Q_OBJECT
@@ -61,12 +63,15 @@ public:
     BaseButton* infoBtn() const { return m_infoBtn; }
     TapLabel* privacyLabel() const { return m_privacyLabel; }
     BusyIndicatorWithStatus* busy() const { return m_busy; }
+    BaseButton* cancelBtn() const { return m_cancelBtn; }
     QWidget* mainToolbar() const { return m_mainToolbar; }
 
 public Q_SLOTS:
     // Signs in with the texts of the two inputs: nothing without a login,
     // or while a sign-in runs.
     void login();
+    // Abandons the sign-in in progress, if any.
+    void cancelLogin();
 
 Q_SIGNALS:
     void panelWidthChanged();
@@ -85,6 +90,7 @@ private:
     void showRecord();
     void stopListening();
     void push(const char* viewClass);
+    void placeBusy();
 
     qreal m_panelWidth = 250;
     QWidget* m_panel;
@@ -99,6 +105,7 @@ private:
     BaseButton* m_infoBtn;
     TapLabel* m_privacyLabel;
     BusyIndicatorWithStatus* m_busy;
+    BaseButton* m_cancelBtn;
     QWidget* m_mainToolbar;
     // The session of the sign-in in progress (the screen's oeAuth then).
     QPointer<OdooSessionAuthenticate> m_session;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 #include <QVBoxLayout>
 
 MobileNumberInputCallout::MobileNumberInputCallout(QWidget* parent)
@@ -103,10 +104,19 @@ bool MobileNumberInputCallout::commit()
     return true;
 }
 
+void MobileNumberInputCallout::typeAhead(const QString& text)
+{
+    setText(text);
+    m_typedAhead = true;
+}
+
 void MobileNumberInputCallout::focusInput()
 {
     if (!isOpen())
         return;
     m_textInput->setFocus(Qt::OtherFocusReason);
-    m_textInput->selectAll();
+    if (std::exchange(m_typedAhead, false))
+        m_textInput->end(false);
+    else
+        m_textInput->selectAll();
 }

@@ -37,6 +37,10 @@ public:
     void setHint(const QString& hint);
     QString text() const;
     void setText(const QString& text);
+    // Text the user typed before the editor opened: it replaces the input's
+    // text, and the input takes the focus with the cursor after it rather
+    // than all selected.
+    void typeAhead(const QString& text);
 
     // The formatter that reads the text (the user's locale by default).
     NumberFormatter& formatter() { return m_formatter; }
@@ -55,4 +59,5 @@ private:
     QLineEdit* m_textInput;
     QLabel* m_errorLabel;
     NumberFormatter m_formatter;
+    bool m_typedAhead = false;
 };

@@ -27,12 +27,10 @@ double number(const QJsonValue& value)
 
 OdooDatasetAccountMove::OdooDatasetAccountMove(QObject* parent)
     : OdooDatasetHistory(parent)
-    , m_oeRPCStartIn(new OdooGroupRead(this))
-    , m_oeRPCStartOut(new OdooGroupRead(this))
+    , m_oeRPCStart(new OdooGroupRead(this))
 {
     setModel(QStringLiteral("account.move.line"));
-    m_oeRPCStartIn->setObjectName(QStringLiteral("oeRPCStartIn"));
-    m_oeRPCStartOut->setObjectName(QStringLiteral("oeRPCStartOut"));
+    m_oeRPCStart->setObjectName(QStringLiteral("oeRPCStart"));
     for (OdooService* read : openingReads())
         watchOpeningRead(read);
 }
@@ -65,7 +63,7 @@ void OdooDatasetAccountMove::setPartnerID(quint32 id)
 
 QList<OdooService*> OdooDatasetAccountMove::openingReads() const
 {
-    return {m_oeRPCStartIn, m_oeRPCStartOut};
+    return {m_oeRPCStart};
 }
 
 QJsonArray OdooDatasetAccountMove::openingFields()
@@ -98,9 +96,9 @@ void OdooDatasetAccountMove::sendOpeningReads()
         term(QStringLiteral("date"), QStringLiteral("<"), dayKey(dateStart())),
     };
     appendPartnerAndAccount(domain);
+    // One read gives both sums: debit and credit per account.
     const QJsonArray groupBy{QStringLiteral("account_id")};
-    m_oeRPCStartIn->read(model(), openingFields(), domain, groupBy, QStringLiteral("date"));
-    m_oeRPCStartOut->read(model(), openingFields(), domain, groupBy, QStringLiteral("date"));
+    m_oeRPCStart->read(model(), openingFields(), domain, groupBy, QStringLiteral("date"));
 }
 
 void OdooDatasetAccountMove::oeRetrieve()
@@ -108,7 +106,7 @@ void OdooDatasetAccountMove::oeRetrieve()
     QJsonArray domain{
         term(QStringLiteral("state"), QStringLiteral("in"), QJsonArray{QStringLiteral("valid")}),
         term(QStringLiteral("date"), QStringLiteral(">="), dayKey(dateStart())),
-        term(QStringLiteral("date"), QStringLiteral("<="), dayKey(dateEnd())),
+        term(QStringLiteral("date"), QStringLiteral("<"), dayKey(dateEnd())),
     };
     appendPartnerAndAccount(domain);
     search_read(model(), periodFields(), domain, kPeriodLimit, 0, QStringLiteral("date"));
@@ -118,7 +116,8 @@ void OdooDatasetAccountMove::generateHistoricalRecords()
 {
     const QString& inField = m_inverted ? kCredit : kDebit;
     const QString& outField = m_inverted ? kDebit : kCredit;
-    double balance = sumOf(m_oeRPCStartIn->records(), inField) - sumOf(m_oeRPCStartOut->records(), outField);
+    const QJsonArray opening = m_oeRPCStart->records();
+    double balance = sumOf(opening, inField) - sumOf(opening, outField);
 
     const QJsonArray items = records();
     QHash<QString, QList<qsizetype>> byDay;

@@ -8,13 +8,13 @@ class OdooGroupRead;
 // accounts), of one partner or of all, day by day ("account.move.line",
 // valid journal items).
 //
-// Opening reads, sent together by readHistorical: oeRPCStartIn and
-// oeRPCStartOut, the same grouped read (by "account_id") of the items
-// dated before the first day of the period; the opening balance is the
-// debit minus the credit summed over every account of the reply (credit
-// minus debit when inverted). The period read takes the items from the
-// first day to dateEnd's day. A journal item's date is a calendar day in
-// every zone.
+// The opening read, sent by readHistorical: oeRPCStart, one grouped read
+// (by "account_id") of the items dated before the first day of the period;
+// the opening balance is the debit minus the credit summed over every
+// account of its reply (credit minus debit when inverted). The period read
+// takes the items from the first day up to dateEnd's day, that day not
+// included (the filter's "Until (not included)"). A journal item's date is a
+// calendar day in every zone.
 //
 // Day rows: date, balanceIn (the day's debit, credit when inverted),
 // balanceOut (the day's credit, debit when inverted) and balance, the
@@ -27,8 +27,7 @@ class OdooDatasetAccountMove : public OdooDatasetHistory
     Q_PROPERTY(bool inverted READ inverted WRITE setInverted NOTIFY invertedChanged)
     Q_PROPERTY(quint32 accountID READ accountID WRITE setAccountID NOTIFY accountIDChanged)
     Q_PROPERTY(quint32 partnerID READ partnerID WRITE setPartnerID NOTIFY partnerIDChanged)
-    Q_PROPERTY(OdooGroupRead* oeRPCStartIn READ oeRPCStartIn CONSTANT)
-    Q_PROPERTY(OdooGroupRead* oeRPCStartOut READ oeRPCStartOut CONSTANT)
+    Q_PROPERTY(OdooGroupRead* oeRPCStart READ oeRPCStart CONSTANT)
 
 public:
     static constexpr quint32 kPeriodLimit = 999999999;
@@ -43,8 +42,7 @@ public:
     quint32 partnerID() const { return m_partnerID; }
     void setPartnerID(quint32 id);
 
-    OdooGroupRead* oeRPCStartIn() const { return m_oeRPCStartIn; }
-    OdooGroupRead* oeRPCStartOut() const { return m_oeRPCStartOut; }
+    OdooGroupRead* oeRPCStart() const { return m_oeRPCStart; }
 
     static QJsonArray openingFields();
     static QJsonArray periodFields();
@@ -70,6 +68,5 @@ private:
     bool m_inverted = false;
     quint32 m_accountID = 0;
     quint32 m_partnerID = 0;
-    OdooGroupRead* m_oeRPCStartIn;
-    OdooGroupRead* m_oeRPCStartOut;
+    OdooGroupRead* m_oeRPCStart;
 };

@@ -143,7 +143,7 @@ void OdooDatasetStockMove::oeRetrieveStock()
     const QJsonArray domain{
         plannedTerm(),
         term(QStringLiteral("date"), QStringLiteral(">="), dayStartUtc(dateStart())),
-        term(QStringLiteral("date"), QStringLiteral("<="), dayEndUtc(dateEnd())),
+        term(QStringLiteral("date"), QStringLiteral("<"), dayStartUtc(dateEnd())),
         term(QStringLiteral("product_id"), eq, double(m_productID)),
         QStringLiteral("|"),
         QStringLiteral("|"),

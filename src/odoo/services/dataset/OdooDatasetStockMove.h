@@ -19,7 +19,8 @@ class OdooGroupRead;
 //   ("stock.warehouse.orderpoint", product_min_qty and product_max_qty);
 // - oeLocationTree: the ids of the location and of every location below it.
 // The period read takes the moves in those three states from the first day
-// to the end of dateEnd's day. Dates of moves are UTC moments: the
+// up to dateEnd's day, that day not included (the filter's "Until (not
+// included)"). Dates of moves are UTC moments: the
 // requests compare them with the UTC bounds of the user's days.
 //
 // Day rows: date, stockIn, stockOut (done moves), stockInVirtual,

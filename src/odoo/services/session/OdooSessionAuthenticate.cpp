@@ -14,6 +14,14 @@ void OdooSessionAuthenticate::test()
     authenticate(connection()->username(), connection()->password(), QStringLiteral("Authenticating..."), false);
 }
 
+void OdooSessionAuthenticate::cancel()
+{
+    if (!busy())
+        return;
+    abandonRequest();
+    setStatus(QString());
+}
+
 void OdooSessionAuthenticate::authenticate(const QString& login, const QString& password, const QString& progress,
                                            bool failOnFault)
 {

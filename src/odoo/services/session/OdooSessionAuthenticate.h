@@ -23,6 +23,11 @@ public:
     // and password; "Authenticating...". No reply: only fault.
     Q_INVOKABLE void test();
 
+    // Abandons the sign-in or test in flight: its reply, when one still
+    // comes, is ignored, and nothing is emitted for it. busy turns false and
+    // the progress text is cleared; the session stays signed out.
+    Q_INVOKABLE void cancel();
+
 Q_SIGNALS:
     // The server accepted the login; status "Logged in".
     void oeLoginSuccess();

@@ -262,9 +262,10 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
         }
     }
 
+    // Only the caller's context and the user's: a list's context reaches the
+    // loads of that list and of the records it opens because their screens
+    // pass it, never the loads of other screens.
     QJsonValue merged = (context.isUndefined() || context.isNull()) ? QJsonValue(QJsonObject()) : context;
-    if (app)
-        OdooObjectUtils::mergeContext(merged, app->default_context());
     OdooObjectUtils::mergeContext(merged, sessionContext());
 
     const QJsonValue viewId = view_id > 0 ? QJsonValue(double(view_id)) : QJsonValue(false);

@@ -52,8 +52,9 @@ public:
 
     // Asks for the view; status "Loading view...". On 6.1 with useCache a
     // cached view answers at once. The context sent is a copy of context (an
-    // empty one when it is none) merged with Main's default_context and then
-    // the session's user context, each later one winning.
+    // empty one when it is none) merged with the session's user context, the
+    // user's winning. Nothing else is added: a screen that works for a list
+    // passes the list's context itself.
     Q_INVOKABLE void load(const QString& model, quint32 view_id = 0, const QString& view_type = QStringLiteral("form"),
                           bool toolbar = true, bool useCache = true, const QJsonValue& context = QJsonValue::Undefined);
 
