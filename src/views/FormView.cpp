@@ -498,6 +498,9 @@ void FormView::showData()
     const QJsonArray defaults = m_oeDatasetDefaultGet->records();
     if (!defaults.isEmpty() && defaults.first().isObject())
         m_oeViewLoad->updateData(defaults.first().toObject(), true);
+    // 8.0 completes a new record from its defaults through onchange.
+    if (OdooViewArch* arch = m_oeViewLoad->arch())
+        arch->newRecordOnChange();
 }
 
 void FormView::readAttachments()

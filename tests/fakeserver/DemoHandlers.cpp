@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -1515,8 +1516,128 @@ void openInvoice(FakeModelStore& s, int id)
     refreshPartnerBalance(s, partner);
 }
 
+// BaseModel.onchange(values, field_name, field_onchange) of 8.0 for a model
+// whose new-API computed fields compute gives from the form's values: the
+// computed fields the form holds whose value differs from the form's, in
+// "value"; never the changed x2many field itself. A field name the model
+// lacks gives {}. 6.1 and 7.0 have no such method.
+QJsonValue newApiOnChange(FakeCall& c, const std::function<Obj(FakeCall&, const Obj&)>& compute)
+{
+    if (c.version != FakeVersion::V80)
+        throw FakeFault::exception(QStringLiteral("AttributeError"),
+                                   QStringLiteral("'%1' object has no attribute 'onchange'").arg(c.model));
+    const Obj values = arg(c, 1).toObject();
+    const QJsonValue fieldName = arg(c, 2);
+    const FakeModel* model = c.store.model(c.model);
+    if (fieldName.isString() && (!model || !model->fields.contains(fieldName.toString())))
+        return Obj{};
+    Obj value;
+    const Obj computed = compute(c, values);
+    for (auto it = computed.begin(); it != computed.end(); ++it) {
+        if (values.contains(it.key()) && values.value(it.key()) != it.value())
+            value.insert(it.key(), it.value());
+    }
+    if (fieldName.isString()) {
+        const QString type = model->fields.value(fieldName.toString()).toObject().value(QStringLiteral("type")).toString();
+        if (type == QLatin1String("one2many") || type == QLatin1String("many2many"))
+            value.remove(fieldName.toString());
+    }
+    return onchange(value);
+}
+
+double invoiceLineSubtotal(const Obj& line)
+{
+    return round2(num(line.value(QStringLiteral("quantity"))) * num(line.value(QStringLiteral("price_unit")))
+                  * (1.0 - num(line.value(QStringLiteral("discount"))) / 100.0));
+}
+
+// The lines an x2many command list leaves, as records: stored lines with
+// their edits, new lines as sent.
+QList<Obj> linesOfCommands(FakeModelStore& s, const QString& lineModel, const QJsonValue& commands)
+{
+    QList<Obj> lines;
+    auto stored = [&](const QJsonValue& id) {
+        Obj line = requireRecord(s, lineModel, m2oId(id));
+        line.insert(QStringLiteral("id"), m2oId(id));
+        return line;
+    };
+    auto drop = [&](int id) {
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [id](const Obj& l) { return l.value(QStringLiteral("id")).toInt() == id; }),
+                    lines.end());
+    };
+    for (const QJsonValue& entry : commands.toArray()) {
+        if (entry.isDouble()) {
+            lines.append(stored(entry));
+            continue;
+        }
+        const Arr command = entry.toArray();
+        switch (command.at(0).toInt(-1)) {
+        case 0:
+            lines.append(command.at(2).toObject());
+            break;
+        case 1: {
+            Obj line = stored(command.at(1));
+            const Obj edits = command.at(2).toObject();
+            for (auto it = edits.begin(); it != edits.end(); ++it)
+                line.insert(it.key(), it.value());
+            drop(m2oId(command.at(1)));
+            lines.append(line);
+            break;
+        }
+        case 2:
+        case 3:
+            drop(m2oId(command.at(1)));
+            break;
+        case 4:
+            drop(m2oId(command.at(1)));
+            lines.append(stored(command.at(1)));
+            break;
+        case 5:
+            lines.clear();
+            break;
+        case 6:
+            lines.clear();
+            for (const QJsonValue& id : command.at(2).toArray())
+                lines.append(stored(id));
+            break;
+        default:
+            break;
+        }
+    }
+    return lines;
+}
+
 void installAccounting(FakeOdooServer& server)
 {
+    // 8.0: amount_untaxed, amount_tax and amount_total are computed from
+    // invoice_line.price_subtotal and tax_line.amount (the tax lines change
+    // only when the taxes are reset, so the tax stays what the form holds).
+    server.registerMethod(QStringLiteral("account.invoice"), QStringLiteral("onchange"), [](FakeCall& c) -> QJsonValue {
+        return newApiOnChange(c, [](FakeCall& call, const Obj& values) {
+            const QList<int> ids = call.ids();
+            const Obj stored = ids.isEmpty() ? Obj{} : requireRecord(call.store, call.model, ids.first());
+            double untaxed = 0.0;
+            for (const Obj& line : linesOfCommands(call.store, QStringLiteral("account.invoice.line"),
+                                                   values.value(QStringLiteral("invoice_line"))))
+                untaxed += invoiceLineSubtotal(line);
+            const double tax = num(values.contains(QStringLiteral("amount_tax")) ? values.value(QStringLiteral("amount_tax"))
+                                                                                 : stored.value(QStringLiteral("amount_tax")));
+            return Obj{{QStringLiteral("amount_untaxed"), round2(untaxed)},
+                       {QStringLiteral("amount_tax"), round2(tax)},
+                       {QStringLiteral("amount_total"), round2(round2(untaxed) + round2(tax))}};
+        });
+    });
+    // 8.0: price_subtotal is computed from quantity, price_unit and discount.
+    server.registerMethod(QStringLiteral("account.invoice.line"), QStringLiteral("onchange"), [](FakeCall& c) -> QJsonValue {
+        return newApiOnChange(c, [](FakeCall& call, const Obj& values) {
+            const QList<int> ids = call.ids();
+            Obj line = ids.isEmpty() ? Obj{} : requireRecord(call.store, call.model, ids.first());
+            for (auto it = values.begin(); it != values.end(); ++it)
+                line.insert(it.key(), it.value());
+            return Obj{{QStringLiteral("price_subtotal"), invoiceLineSubtotal(line)}};
+        });
+    });
     // onchange_partner_id(type, partner_id, date_invoice, payment_term)
     server.registerMethod(QStringLiteral("account.invoice"), QStringLiteral("onchange_partner_id"), [](FakeCall& c) -> QJsonValue {
         const bool customer = text(arg(c, 1)).startsWith(QLatin1String("out"));

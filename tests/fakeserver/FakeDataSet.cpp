@@ -137,6 +137,15 @@ bool FakeOdooServer::loadDataSet(const QString& path, QString* errorOut)
         if (o.contains(QStringLiteral("order")))
             m.order = o.value(QStringLiteral("order")).toString();
         m.parentField = o.value(QStringLiteral("parent_field")).toString();
+        const QJsonObject depends = o.value(QStringLiteral("depends_80")).toObject();
+        for (auto it = depends.begin(); it != depends.end(); ++it) {
+            QStringList paths;
+            for (const QJsonValue& path : it.value().toArray())
+                paths.append(path.toString());
+            m.depends80.insert(it.key(), paths);
+        }
+        for (const QJsonValue& field : o.value(QStringLiteral("onchange_80")).toArray())
+            m.onchange80.append(field.toString());
         if (o.contains(QStringLiteral("fields"))) {
             const QJsonObject fields = o.value(QStringLiteral("fields")).toObject();
             for (auto it = fields.begin(); it != fields.end(); ++it) {

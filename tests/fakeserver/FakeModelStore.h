@@ -27,6 +27,11 @@ struct FakeModel
     std::map<int, QJsonObject> records; // id -> stored values (one2many not stored)
     int nextId = 1;
     bool looseRecords = false;      // read() without fields gives every stored key (actions)
+    // 8.0 new-API fields: computed field -> the dependency paths of its
+    // @api.depends, and the fields that have an @api.onchange method. Their
+    // view nodes get on_change="1" in 8.0 mode.
+    QHash<QString, QStringList> depends80;
+    QStringList onchange80;
 };
 
 struct FakeView

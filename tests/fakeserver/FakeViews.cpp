@@ -14,6 +14,43 @@ namespace {
 const QStringList kSubViewTags = {QStringLiteral("form"), QStringLiteral("tree"), QStringLiteral("graph"),
                                   QStringLiteral("kanban"), QStringLiteral("calendar"), QStringLiteral("search")};
 
+// The field nodes of one arch, not those of its sub-views.
+void fieldNodes(FakeXmlNode& node, QList<FakeXmlNode*>& out, bool isRoot)
+{
+    if (node.isText)
+        return;
+    if (!isRoot && node.tag == QLatin1String("field")) {
+        out.append(&node);
+        return;
+    }
+    for (FakeXmlNode& child : node.children)
+        fieldNodes(child, out, false);
+}
+
+// 8.0 sets on_change="1" on the field nodes without an on_change of their own
+// whose field has an @api.onchange method or is a dependency of a computed
+// field that the same view shows (ir.ui.view add_on_change with
+// BaseModel._has_onchange).
+void addNewApiOnChange(const FakeModel& model, FakeXmlNode& root)
+{
+    QList<FakeXmlNode*> nodes;
+    fieldNodes(root, nodes, true);
+    QSet<QString> shown;
+    for (const FakeXmlNode* node : std::as_const(nodes))
+        shown.insert(node->attr(QStringLiteral("name")));
+    QSet<QString> triggers(model.onchange80.begin(), model.onchange80.end());
+    for (auto it = model.depends80.begin(); it != model.depends80.end(); ++it) {
+        if (!shown.contains(it.key()))
+            continue;
+        for (const QString& path : it.value())
+            triggers.insert(path.section(QLatin1Char('.'), 0, 0));
+    }
+    for (FakeXmlNode* node : std::as_const(nodes)) {
+        if (node->attr(QStringLiteral("on_change")).isEmpty() && triggers.contains(node->attr(QStringLiteral("name"))))
+            node->setAttr(QStringLiteral("on_change"), QStringLiteral("1"));
+    }
+}
+
 } // namespace
 
 
@@ -128,6 +165,8 @@ static void lookDom(const FakeModelStore& store, const QString& modelName, FakeX
         lookDom(store, modelName, child, names, subViews, false, context, inTree);
     if (!isRoot)
         transferModifiers(node, nullptr, context, inTree);
+    else if (store.version() == FakeVersion::V80 && store.model(modelName))
+        addNewApiOnChange(*store.model(modelName), node);
 }
 
 QJsonObject FakeModelStore::fieldsViewGet(const QString& modelName, int viewId, const QString& viewTypeIn,

@@ -1,6 +1,7 @@
 #include "odoo/models/OdooViewArch.h"
 
 #include "PyLiteral.h"
+#include "XML2JSON.h"
 #include "components/HGradientRule.h"
 #include "components/MobileDateInput.h"
 #include "components/MobileInputBase.h"
@@ -157,6 +158,26 @@ const MobileInputBase* namedWidget(const OdooViewLoad* loader, const QString& na
             return widget;
     }
     return nullptr;
+}
+
+// The field nodes of a plain node tree ({tag, attrs, children}) into an
+// onchange spec, under prefix; a field's own children are sub-views of
+// another model and are not walked.
+void plainOnChangeSpec(const QJsonValue& node, const QString& prefix, QJsonObject& spec, int depth = 0)
+{
+    if (!node.isObject() || depth > OdooViewArch::maxDepth)
+        return;
+    const QJsonObject record = node.toObject();
+    const QJsonObject attrs = jsonv::toObject(record.value(QStringLiteral("attrs")));
+    if (jsonv::toText(record.value(QStringLiteral("tag"))) == OdooViewArch::FIELD) {
+        const QString name = jsonv::toText(attrs.value(QStringLiteral("name")));
+        const QJsonValue onChange = attrs.value(QStringLiteral("on_change"));
+        if (!name.isEmpty() && spec.value(prefix + name).toString().isEmpty())
+            spec.insert(prefix + name, onChange.isString() ? onChange.toString() : QString());
+        return;
+    }
+    for (const QJsonValue& child : jsonv::toArray(record.value(QStringLiteral("children"))))
+        plainOnChangeSpec(child, prefix, spec, depth + 1);
 }
 
 } // namespace
@@ -504,9 +525,117 @@ QJsonValue OdooViewArch::compoundContext() const
     };
 }
 
+bool OdooViewArch::isNewApiOnChange(const QString& expression)
+{
+    const QString text = expression.trimmed();
+    return text == QLatin1String("1") || text == QLatin1String("true");
+}
+
+QJsonObject OdooViewArch::onChangeSpec() const
+{
+    QJsonObject spec;
+    QList<const OdooViewArch*> pending{this};
+    QList<const OdooViewArch*> fieldNodes;
+    // Depth first, in the order of the nodes.
+    while (!pending.isEmpty()) {
+        const OdooViewArch* node = pending.takeFirst();
+        if (node->m_tag == FIELD) {
+            fieldNodes.append(node);
+            continue;
+        }
+        for (qsizetype i = node->m_children.size() - 1; i >= 0; --i)
+            pending.prepend(node->m_children.at(i));
+    }
+    for (const OdooViewArch* node : std::as_const(fieldNodes)) {
+        const QString name = node->attr(QStringLiteral("name"));
+        if (name.isEmpty())
+            continue;
+        if (spec.value(name).toString().isEmpty())
+            spec.insert(name, node->attr(QStringLiteral("on_change")));
+    }
+    for (const OdooViewArch* node : std::as_const(fieldNodes)) {
+        const OdooField* descriptor = node->field();
+        if (!descriptor)
+            continue;
+        const QJsonObject views = jsonv::toObject(descriptor->views());
+        for (auto it = views.begin(); it != views.end(); ++it) {
+            const QJsonValue arch = jsonv::get(it.value(), QStringLiteral("arch"));
+            const QJsonValue tree = arch.isString() ? XML2JSON::parse(arch.toString()) : arch;
+            plainOnChangeSpec(tree, descriptor->name() + QLatin1Char('.'), spec);
+        }
+    }
+    return spec;
+}
+
+QJsonObject OdooViewArch::onChangeValues(const MobileInputBase* source) const
+{
+    QJsonObject values;
+    if (!m_loader)
+        return values;
+    for (const MobileInputBase* widget : m_loader->visibleFieldsUI()) {
+        const QString name = widget->oeName();
+        if (name.isEmpty() || (values.contains(name) && widget != source))
+            continue;
+        values.insert(name, argumentValue(widget));
+    }
+    quint32 id = 0;
+    for (const MobileInputBase* widget : m_loader->visibleFieldsUI()) {
+        id = jsonv::toUInt32(jsonv::get(widget->oeData(), QStringLiteral("id")));
+        if (id)
+            break;
+    }
+    values.insert(QStringLiteral("id"), id ? QJsonValue(double(id)) : QJsonValue(false));
+    return values;
+}
+
+void OdooViewArch::newRecordOnChange()
+{
+    const QJsonObject spec = onChangeSpec();
+    bool listed = false;
+    for (auto it = spec.begin(); it != spec.end() && !listed; ++it)
+        listed = !it.key().contains(QLatin1Char('.')) && isNewApiOnChange(it.value().toString());
+    if (!listed || !m_loader)
+        return;
+    ensureOnChangeService();
+    if (!hasNewApiOnChange())
+        return;
+    m_newRecordOnChange = true;
+    if (!m_onChangeBusy)
+        sendNextOnChange();
+}
+
+void OdooViewArch::ensureOnChangeService()
+{
+    if (m_onChange)
+        return;
+    m_onChange = new OdooDatasetOnChange(this);
+    connect(m_onChange, &OdooService::oeResult, this, [this] { onChangeAnswered(true); });
+    connect(m_onChange, &OdooService::oeError, this, [this] { onChangeAnswered(false); });
+    connect(m_onChange, &OdooService::fault, this, [this] { onChangeAnswered(false); });
+}
+
+bool OdooViewArch::hasNewApiOnChange() const
+{
+    return m_onChange && m_onChange->hasNewApiOnChange();
+}
+
+bool OdooViewArch::sendNewApiOnChange(const MobileInputBase* widget)
+{
+    ensureOnChangeService();
+    if (!m_loader || !hasNewApiOnChange())
+        return false;
+    // The spec covers the whole form: the loader's tree when it has one.
+    const OdooViewArch* root = m_loader->arch() ? m_loader->arch() : this;
+    const QJsonObject values = onChangeValues(widget);
+    const quint32 id = jsonv::toUInt32(values.value(QStringLiteral("id")));
+    m_onChangeBusy = true;
+    m_onChange->onchange(m_loader->model(), id, values, widget ? widget->oeName() : QString(), root->onChangeSpec());
+    return true;
+}
+
 void OdooViewArch::fieldChanged(MobileInputBase* widget)
 {
-    if (parseOnChange(widget->on_change()).method.isEmpty())
+    if (!isNewApiOnChange(widget->on_change()) && parseOnChange(widget->on_change()).method.isEmpty())
         return;
     m_onChangeQueue.append(widget);
     if (!m_onChangeBusy)
@@ -515,19 +644,26 @@ void OdooViewArch::fieldChanged(MobileInputBase* widget)
 
 void OdooViewArch::sendNextOnChange()
 {
+    if (m_newRecordOnChange) {
+        m_newRecordOnChange = false;
+        if (sendNewApiOnChange(nullptr))
+            return;
+    }
     while (!m_onChangeQueue.isEmpty()) {
         const QPointer<MobileInputBase> widget = m_onChangeQueue.takeFirst();
         if (!widget || !m_loader)
             continue;
+        // "1" names no method: 8.0 runs the field's onchange methods in the
+        // model's onchange, the versions before it have none to run.
+        if (isNewApiOnChange(widget->on_change())) {
+            if (sendNewApiOnChange(widget))
+                return;
+            continue;
+        }
         const OnChangeCall call = parseOnChange(widget->on_change());
         if (call.method.isEmpty())
             continue;
-        if (!m_onChange) {
-            m_onChange = new OdooDatasetOnChange(this);
-            connect(m_onChange, &OdooService::oeResult, this, [this] { onChangeAnswered(true); });
-            connect(m_onChange, &OdooService::oeError, this, [this] { onChangeAnswered(false); });
-            connect(m_onChange, &OdooService::fault, this, [this] { onChangeAnswered(false); });
-        }
+        ensureOnChangeService();
         // The record being edited; none while it is new.
         const quint32 id = jsonv::toUInt32(jsonv::get(widget->oeData(), QStringLiteral("id")));
         m_onChangeBusy = true;

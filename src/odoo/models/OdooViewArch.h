@@ -151,6 +151,28 @@ public:
     // - anything else, and every word above that finds nothing: false.
     QJsonArray onChangeArguments(const QStringList& words, const MobileInputBase* source = nullptr) const;
 
+    // An on_change attribute that 8.0 sets on the fields feeding its new-API
+    // onchange methods and computed fields ("1", or "true"): no method name,
+    // the model's onchange runs the field's methods. Such a field calls
+    // onchange on 8.0 and nothing on the versions before it.
+    static bool isNewApiOnChange(const QString& expression);
+
+    // The field_onchange argument of 8.0's onchange: every field node of
+    // this tree, by name, with its on_change attribute ("" for none; the
+    // first node of a name that has one wins), and the fields of the x2many
+    // fields' sub-views as "<field>.<sub-field>".
+    QJsonObject onChangeSpec() const;
+
+    // The values argument of 8.0's onchange: every field of the loader's
+    // form by name with its value as an on_change argument (source's value
+    // for its own name), and "id", the record's id or false.
+    QJsonObject onChangeValues(const MobileInputBase* source = nullptr) const;
+
+    // For a new record just filled with its defaults: on 8.0, when the tree
+    // has a field with a new-API on_change, calls onchange once without a
+    // field name (every field's onchange runs) and applies the reply.
+    void newRecordOnChange();
+
 Q_SIGNALS:
     void attrsChanged();
     void childrenChanged();
@@ -169,6 +191,9 @@ private:
     QJsonValue compoundContext() const;
     void fieldChanged(MobileInputBase* widget);
     void sendNextOnChange();
+    bool sendNewApiOnChange(const MobileInputBase* widget);
+    void ensureOnChangeService();
+    bool hasNewApiOnChange() const;
     void onChangeAnswered(bool result);
     void applyOnChangeResult(const QJsonValue& result);
 
@@ -183,4 +208,5 @@ private:
     OdooDatasetOnChange* m_onChange = nullptr;
     QList<QPointer<MobileInputBase>> m_onChangeQueue;
     bool m_onChangeBusy = false;
+    bool m_newRecordOnChange = false;
 };

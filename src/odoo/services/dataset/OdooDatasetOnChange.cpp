@@ -30,6 +30,29 @@ void OdooDatasetOnChange::on_change(const QString& model, const QString& method,
     post(RequestKind::Read, route, QStringLiteral("r451"), params, [this](const QJsonObject& reply) { onReply(reply); });
 }
 
+void OdooDatasetOnChange::onchange(const QString& model, quint32 id, const QJsonObject& values, const QString& fieldName,
+                                   const QJsonObject& fieldOnchange)
+{
+    setModel(model);
+    setStatus(QStringLiteral("Loading..."));
+    const QJsonArray args{id ? QJsonArray{double(id)} : QJsonArray(), values,
+                          fieldName.isEmpty() ? QJsonValue(false) : QJsonValue(fieldName), fieldOnchange};
+    QJsonObject params{
+        {QStringLiteral("model"), model},
+        {QStringLiteral("method"), QStringLiteral("onchange")},
+        {QStringLiteral("args"), args},
+        {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), sessionContext()}}},
+    };
+    addSessionId(params);
+    post(RequestKind::Read, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r452"), params,
+         [this](const QJsonObject& reply) { onReply(reply); });
+}
+
+bool OdooDatasetOnChange::hasNewApiOnChange() const
+{
+    return serverVersion() == ServerVersion::V80;
+}
+
 void OdooDatasetOnChange::onReply(const QJsonObject& reply)
 {
     if (reply.contains(QLatin1String("result")))

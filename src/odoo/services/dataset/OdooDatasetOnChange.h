@@ -19,6 +19,17 @@ public:
     // goes out evaluated against the session's context.
     Q_INVOKABLE void on_change(const QString& model, const QString& method, quint32 id, const QJsonArray& args);
 
+    // Calls the model's onchange(ids, values, field_name, field_onchange)
+    // of 8.0 through call_kw with the session's context: ids [id] ([] for
+    // id 0), values the whole record as the form holds it, fieldName the
+    // changed field (an empty name goes out as false: every field's
+    // onchange), fieldOnchange every field of the view with its on_change
+    // attribute. The reply's "result" has the members of an on_change reply.
+    void onchange(const QString& model, quint32 id, const QJsonObject& values, const QString& fieldName,
+                  const QJsonObject& fieldOnchange);
+    // Whether the server has onchange (8.0).
+    bool hasNewApiOnChange() const;
+
     QString model() const { return m_model; }
     void setModel(const QString& value);
 
