@@ -184,6 +184,71 @@ private Q_SLOTS:
         QVERIFY(loader.isDataModified());
     }
 
+    // The marker, the dot and the hint are made only when a shown field
+    // first needs them; they take the places they would have had from the
+    // start, whatever the order they are needed in: the marker and the dot
+    // after the prompt, the hint under the value row, and among the
+    // children (the order assistive tools read) prompt, marker, hint,
+    // value, dot, before the accessory.
+    void partsMadeLaterTakeTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("dot, marker, hint") << "dmh";
+        QTest::newRow("hint, marker, dot") << "hmd";
+        QTest::newRow("marker, hint, dot") << "mhd";
+    }
+
+    void partsMadeLaterTakeTheirPlaces()
+    {
+        QFETCH(QString, order);
+        EngineApp app;
+        auto* widget = new MobileSelectionInput;
+        app.put(widget);
+        widget->setPrompt(QStringLiteral("State"));
+        widget->setData(QStringLiteral("draft"));
+        // Clearing what was never set makes nothing.
+        widget->setHint(QString());
+        widget->setIsRequired(false);
+        widget->setIsModified(false);
+        QVERIFY(!widget->findChild<QWidget*>(QStringLiteral("hintLabel")));
+        QVERIFY(!widget->findChild<QWidget*>(QStringLiteral("indicatorIsRequired")));
+        QVERIFY(!widget->findChild<QWidget*>(QStringLiteral("indicatorIsModified")));
+
+        for (const QChar step : order) {
+            if (step == QLatin1Char('d'))
+                widget->setIsModified(true);
+            else if (step == QLatin1Char('m'))
+                widget->setIsRequired(true);
+            else
+                widget->setHint(QStringLiteral("Where the order stands"));
+            runFrames();
+        }
+        QWidget* prompt = widget->promptLabel();
+        QWidget* marker = widget->indicatorIsRequired();
+        QWidget* hint = widget->hintLabel();
+        QWidget* value = widget->textLabel();
+        QWidget* dot = widget->indicatorIsModified();
+        QWidget* lookup = widget->lookupBtn();
+        for (QWidget* part : {prompt, marker, hint, value, dot, lookup})
+            QVERIFY2(part->isVisible(), qPrintable(part->objectName()));
+
+        QList<QWidget*> read;
+        for (QObject* child : widget->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w == prompt || w == marker || w == hint || w == value || w == dot || w == lookup)
+                read.append(w);
+        }
+        QCOMPARE(read, (QList<QWidget*>{prompt, marker, hint, value, dot, lookup}));
+
+        const auto middle = [](QWidget* w) { return w->geometry().center(); };
+        QVERIFY(marker->geometry().left() >= prompt->geometry().right());
+        QVERIFY(dot->geometry().left() >= marker->geometry().right());
+        QVERIFY(qAbs(middle(marker).y() - middle(prompt).y()) <= prompt->height() / 2);
+        QVERIFY(hint->geometry().top() >= value->geometry().bottom());
+        QVERIFY(hint->geometry().top() >= lookup->geometry().bottom());
+        QCOMPARE(hint->property("text").toString(), QStringLiteral("Where the order stands"));
+    }
+
     void labelsRuleAndValueForDomains()
     {
         EngineApp app;
