@@ -794,7 +794,8 @@ void TestShellHome::pagingWithoutDragging()
     const int total = int(h.view->oeDataset()->length());
     QVERIFY2(total > 40, "the demo server holds more than two pages of orders");
     QCOMPARE(list->count(), 20);
-    QVERIFY(bar->isVisible());
+    // The view shows its scroll bar when it next lays itself out.
+    QTRY_VERIFY(bar->isVisible());
     const int firstReads = int(readsOf(h.shell, QStringLiteral("sale.order")).size());
 
     const auto step = [&] {
