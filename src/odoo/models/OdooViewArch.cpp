@@ -160,10 +160,10 @@ const MobileInputBase* namedWidget(const OdooViewLoad* loader, const QString& na
     return nullptr;
 }
 
-// The field nodes of a plain node tree ({tag, attrs, children}) into an
-// onchange spec, under prefix; a field's own children are sub-views of
+// The field nodes of a plain node tree ({tag, attrs, children}) into the
+// map of field names to their on_change texts, under prefix; a field's own children are sub-views of
 // another model and are not walked.
-void plainOnChangeSpec(const QJsonValue& node, const QString& prefix, QJsonObject& spec, int depth = 0)
+void plainOnChangeSpec(const QJsonValue& node, const QString& prefix, QJsonObject& fieldOnChange, int depth = 0)
 {
     if (!node.isObject() || depth > OdooViewArch::maxDepth)
         return;
@@ -172,12 +172,12 @@ void plainOnChangeSpec(const QJsonValue& node, const QString& prefix, QJsonObjec
     if (jsonv::toText(record.value(QStringLiteral("tag"))) == OdooViewArch::FIELD) {
         const QString name = jsonv::toText(attrs.value(QStringLiteral("name")));
         const QJsonValue onChange = attrs.value(QStringLiteral("on_change"));
-        if (!name.isEmpty() && spec.value(prefix + name).toString().isEmpty())
-            spec.insert(prefix + name, onChange.isString() ? onChange.toString() : QString());
+        if (!name.isEmpty() && fieldOnChange.value(prefix + name).toString().isEmpty())
+            fieldOnChange.insert(prefix + name, onChange.isString() ? onChange.toString() : QString());
         return;
     }
     for (const QJsonValue& child : jsonv::toArray(record.value(QStringLiteral("children"))))
-        plainOnChangeSpec(child, prefix, spec, depth + 1);
+        plainOnChangeSpec(child, prefix, fieldOnChange, depth + 1);
 }
 
 } // namespace
@@ -533,7 +533,7 @@ bool OdooViewArch::isNewApiOnChange(const QString& expression)
 
 QJsonObject OdooViewArch::onChangeSpec() const
 {
-    QJsonObject spec;
+    QJsonObject fieldOnChange;
     QList<const OdooViewArch*> pending{this};
     QList<const OdooViewArch*> fieldNodes;
     // Depth first, in the order of the nodes.
@@ -550,8 +550,8 @@ QJsonObject OdooViewArch::onChangeSpec() const
         const QString name = node->attr(QStringLiteral("name"));
         if (name.isEmpty())
             continue;
-        if (spec.value(name).toString().isEmpty())
-            spec.insert(name, node->attr(QStringLiteral("on_change")));
+        if (fieldOnChange.value(name).toString().isEmpty())
+            fieldOnChange.insert(name, node->attr(QStringLiteral("on_change")));
     }
     for (const OdooViewArch* node : std::as_const(fieldNodes)) {
         const OdooField* descriptor = node->field();
@@ -561,10 +561,10 @@ QJsonObject OdooViewArch::onChangeSpec() const
         for (auto it = views.begin(); it != views.end(); ++it) {
             const QJsonValue arch = jsonv::get(it.value(), QStringLiteral("arch"));
             const QJsonValue tree = arch.isString() ? XML2JSON::parse(arch.toString()) : arch;
-            plainOnChangeSpec(tree, descriptor->name() + QLatin1Char('.'), spec);
+            plainOnChangeSpec(tree, descriptor->name() + QLatin1Char('.'), fieldOnChange);
         }
     }
-    return spec;
+    return fieldOnChange;
 }
 
 QJsonObject OdooViewArch::onChangeValues(const MobileInputBase* source) const
@@ -590,9 +590,9 @@ QJsonObject OdooViewArch::onChangeValues(const MobileInputBase* source) const
 
 void OdooViewArch::newRecordOnChange()
 {
-    const QJsonObject spec = onChangeSpec();
+    const QJsonObject fieldOnChange = onChangeSpec();
     bool listed = false;
-    for (auto it = spec.begin(); it != spec.end() && !listed; ++it)
+    for (auto it = fieldOnChange.begin(); it != fieldOnChange.end() && !listed; ++it)
         listed = !it.key().contains(QLatin1Char('.')) && isNewApiOnChange(it.value().toString());
     if (!listed || !m_loader)
         return;
@@ -624,7 +624,8 @@ bool OdooViewArch::sendNewApiOnChange(const MobileInputBase* widget)
     ensureOnChangeService();
     if (!m_loader || !hasNewApiOnChange())
         return false;
-    // The spec covers the whole form: the loader's tree when it has one.
+    // The on_change map covers the whole form: the loader's tree when it
+    // has one.
     const OdooViewArch* root = m_loader->arch() ? m_loader->arch() : this;
     const QJsonObject values = onChangeValues(widget);
     const quint32 id = jsonv::toUInt32(values.value(QStringLiteral("id")));

@@ -188,6 +188,21 @@ OdooService::ServerVersion OdooService::versionOf(const QString& version)
     return ServerVersion::Other;
 }
 
+bool OdooService::sendsSessionContext(ServerVersion version)
+{
+    return version == ServerVersion::V70 || version == ServerVersion::V80;
+}
+
+bool OdooService::omitsNullResult(ServerVersion version)
+{
+    return version == ServerVersion::V80;
+}
+
+bool OdooService::hasModelOnChange(ServerVersion version)
+{
+    return version == ServerVersion::V80;
+}
+
 OdooService::ServerVersion OdooService::serverVersion() const
 {
     return m_connection ? versionOf(m_connection->version()) : ServerVersion::Other;
@@ -501,7 +516,7 @@ void OdooService::onReplyFinished(quint64 ticket)
             return;
     }
 
-    OdooReply::Read read = OdooReply::read(bytes, serverVersion() == ServerVersion::V80);
+    OdooReply::Read read = OdooReply::read(bytes, omitsNullResult(serverVersion()));
     if (read.kind == OdooReply::Read::Kind::NotJson) {
         qCWarning(lcNet) << "reply from" << pending->url << "is not JSON:" << read.detail;
         completeInvalid(ticket, QString::fromLatin1(OdooReply::kNotUnderstood));

@@ -113,7 +113,7 @@ void OdooDataset::sendRead()
     // 7.0 reads with the context sent, and 8.0 puts a sent one in the place
     // of the session's: the user's language, time zone and id go along,
     // under the caller's own keys.
-    if (version == ServerVersion::V70 || version == ServerVersion::V80)
+    if (sendsSessionContext(version))
         putContext(params, mergedWithSessionContext(context()));
     else
         putContext(params, context());

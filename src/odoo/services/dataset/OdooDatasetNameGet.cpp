@@ -7,8 +7,7 @@ void OdooDatasetNameGet::name_get(const QString& model, quint32 id, quint32 cont
     setStatus(QStringLiteral("Loading..."));
     // 6.1 merges the session's context into the argument at context_id;
     // 7.0 and 8.0 hand the method the argument as it is.
-    const ServerVersion version = serverVersion();
-    const bool plainContexts = version == ServerVersion::V70 || version == ServerVersion::V80;
+    const bool plainContexts = sendsSessionContext(serverVersion());
     QJsonObject params{
         {QStringLiteral("model"), model},
         {QStringLiteral("method"), method},

@@ -50,7 +50,7 @@ void OdooDatasetOnChange::onchange(const QString& model, quint32 id, const QJson
 
 bool OdooDatasetOnChange::hasNewApiOnChange() const
 {
-    return serverVersion() == ServerVersion::V80;
+    return hasModelOnChange(serverVersion());
 }
 
 void OdooDatasetOnChange::onReply(const QJsonObject& reply)
