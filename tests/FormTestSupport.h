@@ -186,4 +186,23 @@ public:
     QPointer<FormView> form;
 };
 
+// Lets the form, its fields' own services and the line dialog open on
+// lines (when there is one) rest.
+inline bool restWith(FormApp& a, MobileO2MInput* lines)
+{
+    return formtest::rest([&a, lines] {
+        QList<QObject*> services = servicesOf(a.form.data());
+        if (OdooFormCallout* dialog = lines ? lines->callout() : nullptr) {
+            services << dialog->loader() << dialog->oeDataset() << dialog->oeDatasetDefaultGet();
+            for (MobileInputBase* widget : dialog->loader()->visibleFieldsUI())
+                for (OdooService* service : widget->findChildren<OdooService*>(QString(), Qt::FindDirectChildrenOnly))
+                    services << service;
+        }
+        for (MobileInputBase* widget : a.form ? a.form->oeViewLoad()->visibleFieldsUI() : QList<MobileInputBase*>())
+            for (OdooService* service : widget->findChildren<OdooService*>(QString(), Qt::FindDirectChildrenOnly))
+                services << service;
+        return services;
+    });
+}
+
 } // namespace formtest

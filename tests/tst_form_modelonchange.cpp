@@ -51,23 +51,6 @@ QList<QJsonObject> modelCalls(FormApp& a, const QString& method)
     return found;
 }
 
-// Lets the form and an open line dialog rest.
-bool restWith(FormApp& a, MobileO2MInput* lines)
-{
-    return formtest::rest([&a, lines] {
-        QList<QObject*> services = servicesOf(a.form.data());
-        if (OdooFormCallout* dialog = lines ? lines->callout() : nullptr) {
-            services << dialog->loader() << dialog->oeDataset() << dialog->oeDatasetDefaultGet();
-            for (MobileInputBase* widget : dialog->loader()->visibleFieldsUI())
-                for (OdooService* service : widget->findChildren<OdooService*>(QString(), Qt::FindDirectChildrenOnly))
-                    services << service;
-        }
-        for (MobileInputBase* widget : a.form ? a.form->oeViewLoad()->visibleFieldsUI() : QList<MobileInputBase*>())
-            for (OdooService* service : widget->findChildren<OdooService*>(QString(), Qt::FindDirectChildrenOnly))
-                services << service;
-        return services;
-    });
-}
 
 // Lets the changes a step made reach the server (a widget reports its
 // change on the next pass of the event loop) and the replies come in.

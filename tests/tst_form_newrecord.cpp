@@ -84,23 +84,6 @@ QString selectionLabel(FakeModelStore& store, const QString& model, const QStrin
     return {};
 }
 
-// Lets the form and the line dialog open on it rest.
-bool restWith(FormApp& a, MobileO2MInput* lines)
-{
-    return formtest::rest([&a, lines] {
-        QList<QObject*> services = servicesOf(a.form.data());
-        if (OdooFormCallout* dialog = lines ? lines->callout() : nullptr) {
-            services << dialog->loader() << dialog->oeDataset() << dialog->oeDatasetDefaultGet();
-            for (MobileInputBase* widget : dialog->loader()->visibleFieldsUI())
-                for (OdooService* service : widget->findChildren<OdooService*>(QString(), Qt::FindDirectChildrenOnly))
-                    services << service;
-        }
-        for (MobileInputBase* widget : a.form ? a.form->oeViewLoad()->visibleFieldsUI() : QList<MobileInputBase*>())
-            for (OdooService* service : widget->findChildren<OdooService*>(QString(), Qt::FindDirectChildrenOnly))
-                services << service;
-        return services;
-    });
-}
 
 // Lets an on_change reply in: waits until the server has answered method
 // and the form rests.
