@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "OdooObjectUtils.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/OdooReply.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/JsonValue.h"
@@ -186,21 +187,6 @@ OdooService::ServerVersion OdooService::versionOf(const QString& version)
     if (version == u"8.0")
         return ServerVersion::V80;
     return ServerVersion::Other;
-}
-
-bool OdooService::sendsSessionContext(ServerVersion version)
-{
-    return version == ServerVersion::V70 || version == ServerVersion::V80;
-}
-
-bool OdooService::omitsNullResult(ServerVersion version)
-{
-    return version == ServerVersion::V80;
-}
-
-bool OdooService::hasModelOnChange(ServerVersion version)
-{
-    return version == ServerVersion::V80;
 }
 
 OdooService::ServerVersion OdooService::serverVersion() const
@@ -516,7 +502,7 @@ void OdooService::onReplyFinished(quint64 ticket)
             return;
     }
 
-    OdooReply::Read read = OdooReply::read(bytes, omitsNullResult(serverVersion()));
+    OdooReply::Read read = OdooReply::read(bytes, OdooVersions::omitsNullResult(serverVersion()));
     if (read.kind == OdooReply::Read::Kind::NotJson) {
         qCWarning(lcNet) << "reply from" << pending->url << "is not JSON:" << read.detail;
         completeInvalid(ticket, QString::fromLatin1(OdooReply::kNotUnderstood));

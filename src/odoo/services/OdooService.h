@@ -126,14 +126,7 @@ public:
     ServerVersion serverVersion() const;
     static ServerVersion versionOf(const QString& version);
 
-    // How the versions' call paths differ, in one place:
-    // - 7.0 and 8.0 hand a method the context sent, as it is (6.1 merges the
-    //   session's context in itself), so a call sends the user's context;
-    static bool sendsSessionContext(ServerVersion version);
-    // - 8.0 leaves a null result out of its reply;
-    static bool omitsNullResult(ServerVersion version);
-    // - 8.0 models answer onchange(ids, values, field, field_onchange).
-    static bool hasModelOnChange(ServerVersion version);
+    // How the versions differ is asked of OdooVersions (odoo/OdooVersions.h).
 
     // Posts body to endpoint (a read: it supersedes a request in flight),
     // with only the common reply handling.

@@ -1,4 +1,5 @@
 #include "odoo/services/action/OdooActionLoad.h"
+#include "odoo/OdooVersions.h"
 
 #include "platform/JsonValue.h"
 
@@ -9,7 +10,7 @@ void OdooActionLoad::load(quint32 action_id)
     QJsonObject params{{QStringLiteral("action_id"), double(action_id)}};
     // 7.0 reads the action with the context sent alone (6.1 merges the
     // session's in itself): the action's name comes in the user's language.
-    if (sendsSessionContext(serverVersion()))
+    if (OdooVersions::sendsSessionContext(serverVersion()))
         putContext(params, sessionContext());
     addSessionId(params);
     post(RequestKind::Read, QStringLiteral("/web/action/load"), QStringLiteral("r1437"), params,

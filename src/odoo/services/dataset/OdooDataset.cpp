@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDataset.h"
+#include "odoo/OdooVersions.h"
 
 #include "StringUtils.h"
 #include "odoo/models/OdooFieldCollection.h"
@@ -113,7 +114,7 @@ void OdooDataset::sendRead()
     // 7.0 reads with the context sent, and 8.0 puts a sent one in the place
     // of the session's: the user's language, time zone and id go along,
     // under the caller's own keys.
-    if (sendsSessionContext(version))
+    if (OdooVersions::sendsSessionContext(version))
         putContext(params, mergedWithSessionContext(context()));
     else
         putContext(params, context());

@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetNameGet.h"
+#include "odoo/OdooVersions.h"
 
 void OdooDatasetNameGet::name_get(const QString& model, quint32 id, quint32 context_id, quint32 domain_id,
                                   const QString& method)
@@ -7,7 +8,7 @@ void OdooDatasetNameGet::name_get(const QString& model, quint32 id, quint32 cont
     setStatus(QStringLiteral("Loading..."));
     // 6.1 merges the session's context into the argument at context_id;
     // 7.0 and 8.0 hand the method the argument as it is.
-    const bool plainContexts = sendsSessionContext(serverVersion());
+    const bool plainContexts = OdooVersions::sendsSessionContext(serverVersion());
     QJsonObject params{
         {QStringLiteral("model"), model},
         {QStringLiteral("method"), method},

@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetOnChange.h"
+#include "odoo/OdooVersions.h"
 
 #include "odoo/models/OdooCompoundContext.h"
 
@@ -50,7 +51,7 @@ void OdooDatasetOnChange::onchange(const QString& model, quint32 id, const QJson
 
 bool OdooDatasetOnChange::hasNewApiOnChange() const
 {
-    return hasModelOnChange(serverVersion());
+    return OdooVersions::hasModelOnChange(serverVersion());
 }
 
 void OdooDatasetOnChange::onReply(const QJsonObject& reply)
