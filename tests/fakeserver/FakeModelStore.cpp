@@ -1,5 +1,6 @@
 #include "FakeModelStore.h"
 
+#include <QTimeZone>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -1293,6 +1294,9 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
         aggregated << f;
     }
 
+    const QByteArray tzName = context.value(QStringLiteral("tz")).toString().toUtf8();
+    const QTimeZone groupZone = tzName.isEmpty() ? QTimeZone() : QTimeZone(tzName);
+
     // The group key of a record for one groupby: a text; plus its range for dates.
     auto dateStart = [&](const QDate& dt, const QString& interval) -> QDate {
         if (interval == QLatin1String("day")) return dt;
@@ -1317,7 +1321,15 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
         if (g.type == QLatin1String("date") || g.type == QLatin1String("datetime")) {
             if (!isSet(v))
                 return false;
-            const QDate dt = QDate::fromString(v.toString().left(10), Qt::ISODate);
+            QDate dt = QDate::fromString(v.toString().left(10), Qt::ISODate);
+            // 8.0 groups a datetime by its day in the context's time zone.
+            if (v80 && g.type == QLatin1String("datetime") && groupZone.isValid()) {
+                QDateTime utc = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (utc.isValid()) {
+                    utc.setTimeZone(QTimeZone::utc());
+                    dt = utc.toTimeZone(groupZone).date();
+                }
+            }
             return dateStart(dt, v80 ? g.interval : QStringLiteral("month")).toString(Qt::ISODate);
         }
         return isSet(v) ? v : QJsonValue(false);
@@ -1395,7 +1407,13 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
                 const QDate start = QDate::fromString(key.toString(), Qt::ISODate);
                 row.insert(g.spec, label(g, key.toString()));
                 const bool dt = g.type == QLatin1String("datetime");
-                auto fmt = [&](const QDate& x) { return dt ? x.toString(Qt::ISODate) + QStringLiteral(" 00:00:00") : x.toString(Qt::ISODate); };
+                auto fmt = [&](const QDate& x) {
+                    if (!dt)
+                        return x.toString(Qt::ISODate);
+                    if (groupZone.isValid())
+                        return x.startOfDay(groupZone).toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    return x.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+                };
                 if (v80) {
                     gdomain.append(QJsonArray{g.field, QStringLiteral(">="), fmt(start)});
                     gdomain.append(QJsonArray{g.field, QStringLiteral("<"), fmt(dateEnd(start, g.interval))});
@@ -1442,6 +1460,22 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
         }
         for (const QString& f : aggregated)
             row.insert(f, aggregate(f, gr.ids));
+        // 8.0 stock_account's stock.history overrides read_group: asked for
+        // inventory_value, each group gets the sum of its lines' quantity
+        // times the unit cost, the quant's for real-cost products, else the
+        // product's cost (the fake keeps no cost history).
+        if (modelName == QLatin1String("stock.history") && fields.contains(QStringLiteral("inventory_value"))) {
+            double value = 0;
+            for (int id : gr.ids) {
+                const QJsonObject& line = m.records.at(id);
+                const QJsonObject product = record(QStringLiteral("product.product"), idOf(line.value(QStringLiteral("product_id"))));
+                const double price = product.value(QStringLiteral("cost_method")).toString() == QLatin1String("real")
+                    ? line.value(QStringLiteral("price_unit_on_quant")).toDouble()
+                    : product.value(QStringLiteral("standard_price")).toDouble();
+                value += price * line.value(QStringLiteral("quantity")).toDouble();
+            }
+            row.insert(QStringLiteral("inventory_value"), value);
+        }
         rows.append({row, gr.ids});
     }
 
