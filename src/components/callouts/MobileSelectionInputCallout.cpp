@@ -2,8 +2,8 @@
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
+#include "components/callouts/CalloutPrompt.h"
 #include "platform/JsonValue.h"
-#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -48,22 +48,12 @@ public:
 MobileSelectionInputCallout::MobileSelectionInputCallout(QWidget* parent)
     : MobileCalloutBase(parent)
     , m_cancelBtn(new CancelButton(buttonsContainer()))
-    , m_hintLabel(new QLabel(container()))
+    , m_hintLabel(makeHintLabel(container()))
     , m_list(new ChoiceList(container()))
     , m_okBtn(new OKButton(buttonsContainer()))
-    , m_promptLabel(new QLabel(container()))
+    , m_promptLabel(makePromptLabel(container()))
 {
-    platform::plainText(m_hintLabel);
-    platform::plainText(m_promptLabel);
-    m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_list->setObjectName(QStringLiteral("list"));
-    QFont bold = m_promptLabel->font();
-    bold.setBold(true);
-    m_promptLabel->setFont(bold);
-    m_promptLabel->setWordWrap(true);
-    m_hintLabel->setWordWrap(true);
-    m_hintLabel->hide();
 
     containerLayout()->addWidget(m_promptLabel);
     containerLayout()->addWidget(m_list);
@@ -97,8 +87,7 @@ void MobileSelectionInputCallout::setPrompt(const QString& prompt)
 
 void MobileSelectionInputCallout::setHint(const QString& hint)
 {
-    m_hintLabel->setText(hint);
-    m_hintLabel->setVisible(!hint.isEmpty());
+    showHint(m_hintLabel, hint);
 }
 
 void MobileSelectionInputCallout::setSelection(const QJsonArray& pairs)
