@@ -131,7 +131,8 @@ public:
     {
         setObjectName(QStringLiteral("barcodePreview"));
         auto* column = new QVBoxLayout(contentArea());
-        column->setContentsMargins(dpi(8), dpi(8), dpi(8), dpi(8));
+        const int margin = dpi(sizes::kPanelMargin);
+        column->setContentsMargins(margin, margin, margin, margin);
         m_video = new QVideoWidget(contentArea());
         m_video->setObjectName(QStringLiteral("barcodePreviewPicture"));
         m_video->setMinimumSize(dpi(280), dpi(210));

@@ -36,7 +36,7 @@ MobileDateInputCallout::MobileDateInputCallout(QWidget* parent)
     m_dateSpinner->setObjectName(QStringLiteral("dateSpinner"));
     m_dateSpinner->setTimeSpec(Qt::UTC);
     m_dateSpinner->setDisplayFormat(kDatePattern);
-    m_dateSpinner->setMinimumHeight(platform::dpi(40));
+    m_dateSpinner->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
     m_dateSpinner->setDateTimeRange(wallClock(QDate(1900, 1, 1), QTime(0, 0)),
                                     wallClock(QDate(9999, 12, 31), QTime(23, 59, 59)));
 

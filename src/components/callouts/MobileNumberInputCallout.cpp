@@ -31,7 +31,7 @@ MobileNumberInputCallout::MobileNumberInputCallout(QWidget* parent)
     pal.setColor(QPalette::WindowText, QColor(0xC0, 0x39, 0x2B));
     m_errorLabel->setPalette(pal);
     m_errorLabel->hide();
-    m_textInput->setMinimumHeight(platform::dpi(40));
+    m_textInput->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
     m_textInput->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_textInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -33,11 +33,11 @@ public:
         const int frame = 2 * frameWidth();
         int rows = 0;
         for (int i = 0; i < count(); ++i)
-            rows += qMax(sizeHintForRow(i), platform::dpi(44));
+            rows += qMax(sizeHintForRow(i), platform::dpi(platform::sizes::kTouchTarget));
         int width = platform::dpi(200);
         for (int i = 0; i < count(); ++i)
             width = qMax(width, sizeHintForColumn(0));
-        return QSize(width + frame, qMax(rows, platform::dpi(44)) + frame);
+        return QSize(width + frame, qMax(rows, platform::dpi(platform::sizes::kTouchTarget)) + frame);
     }
 
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -97,7 +97,7 @@ void MobileSelectionInputCallout::setSelection(const QJsonArray& pairs)
     m_list->clear();
     for (const QJsonValue& pair : pairs) {
         auto* item = new QListWidgetItem(jsonv::toText(jsonv::at(pair, 1)), m_list);
-        item->setSizeHint(QSize(0, platform::dpi(44)));
+        item->setSizeHint(QSize(0, platform::dpi(platform::sizes::kTouchTarget)));
     }
     m_list->setCurrentRow(-1);
     m_list->clearSelection();

@@ -41,7 +41,7 @@ MobileTextInputCallout::MobileTextInputCallout(QWidget* parent)
     , m_textInput(new QLineEdit(container()))
 {
     m_textInput->setObjectName(QStringLiteral("textInput"));
-    m_textInput->setMinimumHeight(platform::dpi(40));
+    m_textInput->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
 
     containerLayout()->addWidget(m_promptLabel);
     containerLayout()->addWidget(m_textInput);
@@ -77,7 +77,7 @@ void MobileTextInputCallout::setMultiline(bool multiline)
     } else {
         m_textInput = new QLineEdit(container());
         m_textInput->setObjectName(QStringLiteral("textInput"));
-        m_textInput->setMinimumHeight(platform::dpi(40));
+        m_textInput->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
         connect(m_textInput, &QLineEdit::returnPressed, this, &MobileTextInputCallout::commit);
         m_textArea = nullptr;
     }

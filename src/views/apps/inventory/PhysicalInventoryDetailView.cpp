@@ -144,7 +144,8 @@ PhysicalInventoryDetailView::PhysicalInventoryDetailView(QWidget* parent)
         pages->addWidget(group, 1);
     pages->addWidget(m_inventoryLineBtn);
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(platform::dpi(8), platform::dpi(8), platform::dpi(8), platform::dpi(8));
+    const int margin = platform::dpi(platform::sizes::kPanelMargin);
+    grid->setContentsMargins(margin, margin, margin, margin);
     grid->addLayout(pages, 0, 0);
     grid->addWidget(m_busyIndicator, 0, 0, Qt::AlignCenter);
 

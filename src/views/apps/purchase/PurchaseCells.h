@@ -57,7 +57,7 @@ inline void styleGrid(DataGrid* grid)
     grid->setColumnFit(DataGrid::ColumnFit::EqualWidths);
     grid->setShowGrid(false);
     grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->setDefaultSectionSize(platform::dpi(44));
+    grid->verticalHeader()->setDefaultSectionSize(platform::dpi(platform::sizes::kTouchTarget));
     grid->horizontalHeader()->setSectionsClickable(false);
 }
 

@@ -154,7 +154,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     m_datePlannedInput->setCalendarPopup(false);
     m_datePlannedInput->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     m_datePlannedInput->setDate(today);
-    m_datePlannedInput->setMinimumHeight(platform::dpi(40));
+    m_datePlannedInput->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
 
     m_supplierInput->setOeFieldInfo(m_supplierField);
     m_supplierInput->setOeName(QStringLiteral("partner_id"));
