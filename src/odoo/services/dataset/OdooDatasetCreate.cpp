@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetCreate.h"
+#include "odoo/OdooCallKw.h"
 
 #include "platform/JsonValue.h"
 
@@ -13,14 +14,10 @@ void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, co
     const ServerVersion version = serverVersion();
     if (version == ServerVersion::V70 || version == ServerVersion::V80) {
         // 7.0 and 8.0 have no "/web/dataset/create".
-        QJsonObject params{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("create")},
-            {QStringLiteral("args"), QJsonArray{data}},
-            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), createContext}}},
-        };
+        QJsonObject params = callKwParams(model, QStringLiteral("create"), QJsonArray{data},
+                                          QJsonObject{{QStringLiteral("context"), createContext}});
         addSessionId(params);
-        post(RequestKind::Write, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r237"), params,
+        post(RequestKind::Write, callKwRoute(), QStringLiteral("r237"), params,
              [this](const QJsonObject& reply) { onReply(reply); }, {}, &OdooService::wrapResult);
         return;
     }

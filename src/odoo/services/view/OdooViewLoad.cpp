@@ -1,4 +1,5 @@
 #include "odoo/services/view/OdooViewLoad.h"
+#include "odoo/OdooCallKw.h"
 
 #include "Main.h"
 #include "OdooObjectUtils.h"
@@ -272,13 +273,9 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
     QJsonObject params;
     QString endpoint;
     if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        endpoint = QStringLiteral("/web/dataset/call_kw");
-        params = QJsonObject{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("fields_view_get")},
-            {QStringLiteral("args"), QJsonArray{viewId, view_type, sessionContext(), toolbar}},
-            {QStringLiteral("kwargs"), QJsonObject()},
-        };
+        endpoint = callKwRoute();
+        params = callKwParams(model, QStringLiteral("fields_view_get"),
+                              QJsonArray{viewId, view_type, sessionContext(), toolbar});
     } else {
         endpoint = QStringLiteral("/web/view/load");
         params = QJsonObject{
