@@ -1,5 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetCallKw.h"
 #include "odoo/OdooCallKw.h"
+#include "odoo/OdooRequestIds.h"
 
 void OdooDatasetCallKw::call_kw(const QString& model, const QString& method, const QJsonArray& args,
                                 const QJsonValue& context)
@@ -12,7 +13,7 @@ void OdooDatasetCallKw::call_kw(const QString& model, const QString& method, con
         model, method, args,
         QJsonObject{{QStringLiteral("context"), context.isUndefined() ? QJsonValue(QJsonValue::Null) : context}});
     addSessionId(params);
-    post(RequestKind::Write, callKwRoute(), QStringLiteral("r1335"), params,
+    post(RequestKind::Write, callKwRoute(), OdooRequestId::kMethodCall, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

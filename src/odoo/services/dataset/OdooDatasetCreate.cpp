@@ -1,6 +1,7 @@
 #include "odoo/services/dataset/OdooDatasetCreate.h"
 #include "odoo/OdooCallKw.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "platform/JsonValue.h"
 
 void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, const QJsonValue& context)
@@ -17,7 +18,7 @@ void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, co
         QJsonObject params = callKwParams(model, QStringLiteral("create"), QJsonArray{data},
                                           QJsonObject{{QStringLiteral("context"), createContext}});
         addSessionId(params);
-        post(RequestKind::Write, callKwRoute(), QStringLiteral("r237"), params,
+        post(RequestKind::Write, callKwRoute(), OdooRequestId::kRecordWrite, params,
              [this](const QJsonObject& reply) { onReply(reply); }, {}, &OdooService::wrapResult);
         return;
     }
@@ -27,7 +28,7 @@ void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, co
         {QStringLiteral("context"), createContext},
     };
     addSessionId(params);
-    post(RequestKind::Write, QStringLiteral("/web/dataset/create"), QStringLiteral("r237"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/create"), OdooRequestId::kRecordWrite, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

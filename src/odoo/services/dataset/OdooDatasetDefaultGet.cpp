@@ -1,5 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetDefaultGet.h"
 #include "odoo/OdooCallKw.h"
+#include "odoo/OdooRequestIds.h"
 
 void OdooDatasetDefaultGet::default_get(const QString& model, const QJsonArray& fields, const QJsonValue& context)
 {
@@ -13,7 +14,7 @@ void OdooDatasetDefaultGet::default_get(const QString& model, const QJsonArray& 
         QJsonObject params = callKwParams(model, QStringLiteral("default_get"), QJsonArray{fields},
                                           QJsonObject{{QStringLiteral("context"), mergedWithSessionContext(context)}});
         addSessionId(params);
-        post(RequestKind::Read, callKwRoute(), QStringLiteral("r602"), params,
+        post(RequestKind::Read, callKwRoute(), OdooRequestId::kDefaultGet, params,
              [this](const QJsonObject& reply) { onReply(reply); });
         return;
     }
@@ -23,7 +24,7 @@ void OdooDatasetDefaultGet::default_get(const QString& model, const QJsonArray& 
         {QStringLiteral("context"), context.isUndefined() ? QJsonValue(QJsonValue::Null) : context},
     };
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/dataset/default_get"), QStringLiteral("r602"), params,
+    post(RequestKind::Read, QStringLiteral("/web/dataset/default_get"), OdooRequestId::kDefaultGet, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

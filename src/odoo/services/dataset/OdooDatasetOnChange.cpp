@@ -1,5 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetOnChange.h"
 #include "odoo/OdooCallKw.h"
+#include "odoo/OdooRequestIds.h"
 #include "odoo/OdooVersions.h"
 
 #include "odoo/models/OdooCompoundContext.h"
@@ -29,7 +30,7 @@ void OdooDatasetOnChange::on_change(const QString& model, const QString& method,
         params = callKwParams(model, method, callArgs);
     }
     addSessionId(params);
-    post(RequestKind::Read, route, QStringLiteral("r451"), params, [this](const QJsonObject& reply) { onReply(reply); });
+    post(RequestKind::Read, route, OdooRequestId::kOnChange, params, [this](const QJsonObject& reply) { onReply(reply); });
 }
 
 void OdooDatasetOnChange::onchange(const QString& model, quint32 id, const QJsonObject& values, const QString& fieldName,
@@ -42,7 +43,7 @@ void OdooDatasetOnChange::onchange(const QString& model, quint32 id, const QJson
     QJsonObject params = callKwParams(model, QStringLiteral("onchange"), args,
                                       QJsonObject{{QStringLiteral("context"), sessionContext()}});
     addSessionId(params);
-    post(RequestKind::Read, callKwRoute(), QStringLiteral("r452"), params,
+    post(RequestKind::Read, callKwRoute(), OdooRequestId::kModelOnChange, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

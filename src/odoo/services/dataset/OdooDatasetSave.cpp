@@ -1,5 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/OdooCallKw.h"
+#include "odoo/OdooRequestIds.h"
 
 void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& data)
 {
@@ -13,7 +14,7 @@ void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& 
         QJsonObject params = callKwParams(model, QStringLiteral("write"), QJsonArray{QJsonArray{double(id)}, data},
                                           QJsonObject{{QStringLiteral("context"), sessionContext()}});
         addSessionId(params);
-        post(RequestKind::Write, callKwRoute(), QStringLiteral("r237"), params,
+        post(RequestKind::Write, callKwRoute(), OdooRequestId::kRecordWrite, params,
              [this](const QJsonObject& reply) { onReply(reply); }, {}, &OdooService::wrapResult);
         return;
     }
@@ -23,7 +24,7 @@ void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& 
         {QStringLiteral("id"), double(id)},
     };
     addSessionId(params);
-    post(RequestKind::Write, QStringLiteral("/web/dataset/save"), QStringLiteral("r237"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/save"), OdooRequestId::kRecordWrite, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,6 +1,7 @@
 #include "odoo/services/menu/OdooMenuLoader.h"
 #include "odoo/OdooCallKw.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "platform/JsonValue.h"
 
 void OdooMenuLoader::getMenu()
@@ -13,7 +14,7 @@ void OdooMenuLoader::getMenu()
         QJsonObject params = callKwParams(QStringLiteral("ir.ui.menu"), QStringLiteral("load_menus"), QJsonObject(),
                                           QJsonObject{{QStringLiteral("context"), context}});
         params.insert(QStringLiteral("context"), context);
-        post(RequestKind::Read, callKwRoute() + QStringLiteral("/ir.ui.menu/load_menus"), QStringLiteral("r47"),
+        post(RequestKind::Read, callKwRoute() + QStringLiteral("/ir.ui.menu/load_menus"), OdooRequestId::kLoadMenus,
              params, [this](const QJsonObject& reply) { onReply(reply); });
         return;
     }
@@ -24,7 +25,7 @@ void OdooMenuLoader::getMenu()
         params.insert(QStringLiteral("context"), sessionContext());
     }
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/menu/load"), QStringLiteral("r15"), params,
+    post(RequestKind::Read, QStringLiteral("/web/menu/load"), OdooRequestId::kMenuLoad, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,6 +1,7 @@
 #include "odoo/services/view/OdooViewList.h"
 #include "odoo/OdooCallKw.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "platform/JsonValue.h"
 
@@ -30,7 +31,7 @@ void OdooViewList::load(const QString& model, quint32 view_id, const QString& vi
     }
     putContext(params, givenContext);
     addSessionId(params);
-    post(RequestKind::Read, route, QStringLiteral("r200"), params, [this](const QJsonObject& reply) { onReply(reply); });
+    post(RequestKind::Read, route, OdooRequestId::kListViewLoad, params, [this](const QJsonObject& reply) { onReply(reply); });
 }
 
 void OdooViewList::onReply(const QJsonObject& reply)

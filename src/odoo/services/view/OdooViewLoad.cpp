@@ -4,6 +4,7 @@
 #include "Main.h"
 #include "OdooObjectUtils.h"
 #include "XML2JSON.h"
+#include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooViewArch.h"
@@ -288,7 +289,7 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
     addSessionId(params);
     putContext(params, merged);
     post(
-        RequestKind::Read, endpoint, QStringLiteral("r107"), params, [this](const QJsonObject& reply) { onReply(reply); },
+        RequestKind::Read, endpoint, OdooRequestId::kViewLoad, params, [this](const QJsonObject& reply) { onReply(reply); },
         {},
         [](const QJsonObject& reply) { return withArchTree(reply, nullptr); });
 }
