@@ -1,5 +1,6 @@
 #include "views/apps/map/CustomerProfileView.h"
 
+#include "DisplayText.h"
 #include "Main.h"
 #include "components/BusySpinner.h"
 #include "components/buttons/BaseButton.h"
@@ -25,11 +26,6 @@ const QString kProfile = QStringLiteral("profile");
 QString uiText(const char* key)
 {
     return platform::resources::getString(QString::fromLatin1(key));
-}
-
-QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
 }
 
 QJsonArray profileFields()
@@ -175,7 +171,7 @@ void CustomerProfileView::onPartnerResult()
         const auto field = [&record](const char* name) { return jsonv::get(record, QString::fromLatin1(name)); };
         const double lat = jsonv::toNumber(field("partner_latitude"));
         const double lng = jsonv::toNumber(field("partner_longitude"));
-        const QString name = textOf(field("name"));
+        const QString name = displayText(field("name"));
         if (std::isfinite(lat) && std::isfinite(lng)) {
             platform::MapMarker marker;
             marker.position = {lat, lng};
@@ -185,7 +181,7 @@ void CustomerProfileView::onPartnerResult()
         }
         m_nameDisplay->setText(name);
         QStringList address;
-        for (const QString& part : {textOf(field("street")), textOf(field("city")), textOf(field("state")),
+        for (const QString& part : {displayText(field("street")), displayText(field("city")), displayText(field("state")),
                                     jsonv::m2oName(field("country_id"))}) {
             if (!part.isEmpty())
                 address << part;
@@ -194,7 +190,7 @@ void CustomerProfileView::onPartnerResult()
         const std::pair<const char*, QLabel*> optional[] = {
             {"phone", m_phoneDisplay}, {"mobile", m_mobileDisplay}, {"fax", m_faxDisplay}, {"subname", m_contactDisplay}};
         for (const auto& [key, label] : optional) {
-            const QString text = textOf(field(key));
+            const QString text = displayText(field(key));
             if (!text.isEmpty())
                 label->setText(text);
         }
