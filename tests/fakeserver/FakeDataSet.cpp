@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 
 struct Loader
@@ -70,14 +72,18 @@ struct Loader
         const QString s = v.toString();
         if (s == QLatin1String("@now"))
             return loadTime;
-        static const QRegularExpression day(QStringLiteral("^@today(?:([+-])(\\d+))?(?:\\s+(\\d{2}:\\d{2}:\\d{2}))?$"));
+        static const QRegularExpression day(
+            QStringLiteral("^@today(?:([+-])(\\d+))?(?:\\s+(\\d{2}:\\d{2})(:\\d{2})?)?$"));
         const auto m = day.match(s);
         if (m.hasMatch()) {
             int n = m.captured(2).toInt();
             if (m.captured(1) == QLatin1String("-"))
                 n = -n;
             const QString date = today.addDays(n).toString(QStringLiteral("yyyy-MM-dd"));
-            return m.captured(3).isEmpty() ? date : date + QLatin1Char(' ') + m.captured(3);
+            if (m.captured(3).isEmpty())
+                return date;
+            const QString seconds = m.captured(4).isEmpty() ? QStringLiteral(":00") : m.captured(4);
+            return date + QLatin1Char(' ') + m.captured(3) + seconds;
         }
         if (s.startsWith(QLatin1String("@file:"))) {
             const QString rel = s.mid(6);
@@ -96,6 +102,136 @@ struct Loader
         return v;
     }
 };
+
+// One model file as the loaded version has it: "by_version" applied (fields
+// renamed, dropped, added or replaced; defaults, records and record values
+// merged). Returns an empty object with *error set on a mistake in the file.
+QJsonObject modelForVersion(const QJsonObject& file, const QString& version, QString* error)
+{
+    static const QStringList known{QStringLiteral("6.1"), QStringLiteral("7.0"), QStringLiteral("8.0")};
+    const QJsonObject byVersion = file.value(QStringLiteral("by_version")).toObject();
+    for (auto it = byVersion.begin(); it != byVersion.end(); ++it)
+        if (!known.contains(it.key())) {
+            *error = QStringLiteral("by_version: unknown version %1").arg(it.key());
+            return {};
+        }
+    const QJsonObject v = byVersion.value(version).toObject();
+    QJsonObject out = file;
+    out.remove(QStringLiteral("by_version"));
+    out.remove(QStringLiteral("versions"));
+    QJsonObject fields = file.value(QStringLiteral("fields")).toObject();
+    QJsonObject defaults = file.value(QStringLiteral("defaults")).toObject();
+    QJsonArray records = file.value(QStringLiteral("records")).toArray();
+    auto forEachRecord = [&records](const std::function<void(QJsonObject&)>& f) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            QJsonObject rec = records.at(i).toObject();
+            f(rec);
+            records[i] = rec;
+        }
+    };
+
+    // Renames and drops apply to the common part; what the version states
+    // itself (fields, records, record values) uses the version's own names.
+    const QJsonObject renames = v.value(QStringLiteral("rename_fields")).toObject();
+    for (auto it = renames.begin(); it != renames.end(); ++it) {
+        const QString from = it.key();
+        const QString to = it.value().toString();
+        if (!fields.contains(from) || to.isEmpty()) {
+            *error = QStringLiteral("by_version %1: rename of %2, which is no field").arg(version, from);
+            return {};
+        }
+        fields.insert(to, fields.take(from));
+        if (defaults.contains(from))
+            defaults.insert(to, defaults.take(from));
+        forEachRecord([&](QJsonObject& rec) {
+            if (rec.contains(from))
+                rec.insert(to, rec.take(from));
+        });
+    }
+    for (const QJsonValue& dv : v.value(QStringLiteral("drop_fields")).toArray()) {
+        const QString name = dv.toString();
+        if (!fields.contains(name)) {
+            *error = QStringLiteral("by_version %1: drop of %2, which is no field").arg(version, name);
+            return {};
+        }
+        fields.remove(name);
+        defaults.remove(name);
+        forEachRecord([&](QJsonObject& rec) { rec.remove(name); });
+    }
+    for (const QJsonValue& r : v.value(QStringLiteral("records")).toArray())
+        records.append(r);
+    const QJsonObject recordValues = v.value(QStringLiteral("record_values")).toObject();
+    for (auto it = recordValues.begin(); it != recordValues.end(); ++it) {
+        bool found = false;
+        forEachRecord([&](QJsonObject& rec) {
+            if (!rec.contains(QStringLiteral("id")) || QString::number(rec.value(QStringLiteral("id")).toInt()) != it.key())
+                return;
+            const QJsonObject values = it.value().toObject();
+            for (auto val = values.begin(); val != values.end(); ++val)
+                rec.insert(val.key(), val.value());
+            found = true;
+        });
+        if (!found) {
+            *error = QStringLiteral("by_version %1: record_values for id %2, which has no record").arg(version, it.key());
+            return {};
+        }
+    }
+    const QJsonObject added = v.value(QStringLiteral("fields")).toObject();
+    for (auto it = added.begin(); it != added.end(); ++it)
+        fields.insert(it.key(), it.value());
+    const QJsonObject moreDefaults = v.value(QStringLiteral("defaults")).toObject();
+    for (auto it = moreDefaults.begin(); it != moreDefaults.end(); ++it)
+        defaults.insert(it.key(), it.value());
+
+    QJsonObject depends = file.value(QStringLiteral("depends_80")).toObject();
+    const QJsonObject moreDepends = v.value(QStringLiteral("depends_80")).toObject();
+    for (auto it = moreDepends.begin(); it != moreDepends.end(); ++it)
+        depends.insert(it.key(), it.value());
+    QJsonArray onchange = file.value(QStringLiteral("onchange_80")).toArray();
+    for (const QJsonValue& f : v.value(QStringLiteral("onchange_80")).toArray())
+        if (!onchange.contains(f))
+            onchange.append(f);
+
+    out.insert(QStringLiteral("fields"), fields);
+    out.insert(QStringLiteral("defaults"), defaults);
+    out.insert(QStringLiteral("records"), records);
+    out.insert(QStringLiteral("depends_80"), depends);
+    out.insert(QStringLiteral("onchange_80"), onchange);
+    return out;
+}
+
+// A date field keeps only the date of a value written with a time; a datetime
+// field gets midnight for a plain date. Other values are left as they are.
+QJsonValue typedDateValue(const QString& type, const QJsonValue& value)
+{
+    if (!value.isString())
+        return value;
+    const QString text = value.toString();
+    static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression withTime(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})[ T]\\d{2}:\\d{2}(:\\d{2})?$"));
+    if (type == QLatin1String("date")) {
+        const auto m = withTime.match(text);
+        return m.hasMatch() ? QJsonValue(m.captured(1)) : value;
+    }
+    if (type == QLatin1String("datetime")) {
+        if (dateOnly.match(text).hasMatch())
+            return text + QStringLiteral(" 00:00:00");
+        const auto m = withTime.match(text);
+        if (m.hasMatch() && m.captured(2).isEmpty())
+            return text.left(10) + QLatin1Char(' ') + text.mid(11) + QStringLiteral(":00");
+        if (m.hasMatch())
+            return text.left(10) + QLatin1Char(' ') + text.mid(11);
+    }
+    return value;
+}
+
+void typeDateValues(const QJsonObject& fields, QJsonObject& values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QString type = fields.value(it.key()).toObject().value(QStringLiteral("type")).toString();
+        it.value() = typedDateValue(type, it.value());
+    }
+}
 
 } // namespace
 
@@ -116,9 +252,16 @@ bool FakeOdooServer::loadDataSet(const QString& path, QString* errorOut)
     if (db.contains(QStringLiteral("name")))
         m_dbName = db.value(QStringLiteral("name")).toString();
     m_serverVersion = db.value(QStringLiteral("server_version")).toString();
+    const QString version = versionText(m_store.version());
     m_modules.clear();
     for (const QJsonValue& m : db.value(QStringLiteral("modules")).toArray())
         m_modules << m.toString();
+    const QJsonObject moduleChanges = db.value(QStringLiteral("modules_by_version")).toObject().value(version).toObject();
+    for (const QJsonValue& m : moduleChanges.value(QStringLiteral("remove")).toArray())
+        m_modules.removeAll(m.toString());
+    for (const QJsonValue& m : moduleChanges.value(QStringLiteral("add")).toArray())
+        if (!m_modules.contains(m.toString()))
+            m_modules << m.toString();
 
     // models
     const QDir modelsDir(l.dir.filePath(QStringLiteral("models")));
@@ -129,7 +272,18 @@ bool FakeOdooServer::loadDataSet(const QString& path, QString* errorOut)
         QJsonValue v;
         if (!l.readJson(QStringLiteral("models/") + file, &v, false))
             return fail(l.error);
-        const QJsonObject o = v.toObject();
+        const QJsonObject whole = v.toObject();
+        if (whole.contains(QStringLiteral("versions"))) {
+            bool here = false;
+            for (const QJsonValue& ver : whole.value(QStringLiteral("versions")).toArray())
+                here = here || ver.toString() == version;
+            if (!here)
+                continue; // the loaded version has no such model
+        }
+        QString versionError;
+        const QJsonObject o = modelForVersion(whole, version, &versionError);
+        if (!versionError.isEmpty())
+            return fail(QStringLiteral("models/%1: %2").arg(file, versionError));
         const QString name = o.value(QStringLiteral("model")).toString(file.chopped(5));
         FakeModel& m = m_store.addModel(name, o.value(QStringLiteral("description")).toString());
         if (o.contains(QStringLiteral("rec_name")))
@@ -157,7 +311,8 @@ bool FakeOdooServer::loadDataSet(const QString& path, QString* errorOut)
                 m.fields.insert(it.key(), d);
             }
         }
-        const QJsonObject defaults = l.resolve(o.value(QStringLiteral("defaults"))).toObject();
+        QJsonObject defaults = l.resolve(o.value(QStringLiteral("defaults"))).toObject();
+        typeDateValues(m.fields, defaults);
         for (auto it = defaults.begin(); it != defaults.end(); ++it)
             m.defaults.insert(it.key(), it.value());
         pending.append({name, o.value(QStringLiteral("records")).toArray()});
@@ -170,6 +325,7 @@ bool FakeOdooServer::loadDataSet(const QString& path, QString* errorOut)
             QJsonObject rec = l.resolve(rv).toObject();
             if (!l.error.isEmpty())
                 return fail(QStringLiteral("models/%1.json: %2").arg(p.model, l.error));
+            typeDateValues(m.fields, rec);
             for (auto it = m.fields.begin(); it != m.fields.end(); ++it)
                 if (it.value().toObject().value(QStringLiteral("type")).toString() == QLatin1String("one2many"))
                     rec.remove(it.key()); // computed from the children

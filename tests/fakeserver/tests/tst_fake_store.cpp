@@ -3,6 +3,9 @@
 #include "FakeTestClient.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using V = FakeOdooServer::Version;
@@ -45,6 +48,186 @@ private slots:
         QString error;
         QVERIFY(!bad.loadDataSet(fixtureDir("missing"), &error));
         QVERIFY(error.contains("missing"));
+    }
+
+    // One data set, loaded in each version: models, fields and modules.
+    void versionedModels_data()
+    {
+        QTest::addColumn<V>("version");
+        QTest::addColumn<QStringList>("models");        // of the four version-dependent ones, those present
+        QTest::addColumn<QStringList>("reportFields");  // sale.report
+        QTest::addColumn<QString>("dateType");          // sale.report date
+        QTest::addColumn<QStringList>("stateKeys");     // sale.report state selection
+        QTest::addColumn<QString>("uomField");          // stock.inventory.line
+        QTest::addColumn<QStringList>("modules");
+        const QStringList common{"date", "name", "price_total", "state"};
+        QTest::newRow("6.1") << V::V61 << QStringList{"report.stock.inventory"} << (common + QStringList{"year"})
+                             << "date" << QStringList{"draft", "done"} << "product_uom"
+                             << QStringList{"base", "web", "stock"};
+        QTest::newRow("7.0") << V::V70 << QStringList{"report.stock.inventory"} << (common + QStringList{"year"})
+                             << "date" << QStringList{"draft", "sent", "done"} << "product_uom"
+                             << QStringList{"base", "web", "sale", "stock"};
+        QTest::newRow("8.0") << V::V80 << QStringList{"stock.history"} << common << "datetime"
+                             << QStringList{"draft", "done"} << "product_uom_id"
+                             << QStringList{"base", "sale", "stock", "stock_account"};
+    }
+
+    void versionedModels()
+    {
+        QFETCH(V, version);
+        QFETCH(QStringList, models);
+        QFETCH(QStringList, reportFields);
+        FakeOdooServer s(version);
+        QString error;
+        QVERIFY2(s.loadDataSet(fixtureDir("versions"), &error), qPrintable(error));
+        QStringList present;
+        for (const QString& m : {QStringLiteral("report.stock.inventory"), QStringLiteral("stock.history")})
+            if (s.store().hasModel(m))
+                present << m;
+        QCOMPARE(present, models);
+        for (const QString& m : {QStringLiteral("report.stock.inventory"), QStringLiteral("stock.history")}) {
+            const int listed = s.store().searchCount("ir.model", QJsonArray{QJsonArray{"model", "=", m}});
+            QCOMPARE(listed, models.contains(m) ? 1 : 0);
+        }
+
+        const QJsonObject fields = s.store().fieldsGet("sale.report");
+        QStringList names = fields.keys();
+        names.removeAll("id");
+        names.removeAll("create_date");
+        names.removeAll("write_date");
+        names.removeAll("display_name");
+        names.removeAll("__last_update");
+        reportFields.sort();
+        names.sort();
+        QCOMPARE(names, reportFields);
+        QTEST(fields.value("date").toObject().value("type").toString(), "dateType");
+        QStringList keys;
+        for (const QJsonValue& option : fields.value("state").toObject().value("selection").toArray())
+            keys << option.toArray().at(0).toString();
+        QTEST(keys, "stateKeys");
+
+        const QJsonObject lineFields = s.store().fieldsGet("stock.inventory.line");
+        QFETCH(QString, uomField);
+        QCOMPARE(lineFields.value(uomField).toObject().value("relation").toString(), QString("product.uom"));
+        QVERIFY(lineFields.value(uomField).toObject().value("required").toBool());
+        QCOMPARE(lineFields.contains("product_uom_id") + lineFields.contains("product_uom"), 1);
+        QTEST(s.modules(), "modules");
+    }
+
+    // Stored values per version: dates typed as the version types the field,
+    // renamed and dropped values, version-only records and record values.
+    void versionedRecords_data()
+    {
+        QTest::addColumn<V>("version");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected"); // JSON; "@today-N ..." as in the data set; "absent"
+        QTest::newRow("6.1 date written with a time") << V::V61 << "sale.report" << 1 << "date" << "\"@today-3\"";
+        QTest::newRow("7.0 date written with a time") << V::V70 << "sale.report" << 2 << "date" << "\"2026-12-28\"";
+        QTest::newRow("8.0 datetime keeps the time") << V::V80 << "sale.report" << 1 << "date" << "\"@today-3 23:30:00\"";
+        QTest::newRow("8.0 datetime as written") << V::V80 << "sale.report" << 2 << "date" << "\"2026-12-28 01:15:00\"";
+        QTest::newRow("8.0 plain date gets midnight") << V::V80 << "sale.report" << 3 << "date" << "\"2026-11-02 00:00:00\"";
+        QTest::newRow("8.0 version-only record") << V::V80 << "sale.report" << 4 << "date" << "\"@today 22:05:30\"";
+        QTest::newRow("7.0 lacks the 8.0 record") << V::V70 << "sale.report" << 4 << "name" << "absent";
+        QTest::newRow("7.0 keeps year") << V::V70 << "sale.report" << 1 << "year" << "\"2026\"";
+        QTest::newRow("8.0 drops year's value") << V::V80 << "sale.report" << 1 << "year" << "absent";
+        QTest::newRow("7.0 record value") << V::V70 << "sale.report" << 2 << "state" << "\"sent\"";
+        QTest::newRow("6.1 common value") << V::V61 << "sale.report" << 2 << "state" << "\"draft\"";
+        QTest::newRow("8.0 common value") << V::V80 << "sale.report" << 2 << "state" << "\"draft\"";
+        QTest::newRow("8.0 renamed value moves") << V::V80 << "stock.inventory.line" << 1 << "product_uom_id" << "1";
+        QTest::newRow("8.0 old name is gone") << V::V80 << "stock.inventory.line" << 1 << "product_uom" << "absent";
+        QTest::newRow("8.0 record value in the new name") << V::V80 << "stock.inventory.line" << 2 << "product_uom_id" << "1";
+        QTest::newRow("8.0 record value on a kept field") << V::V80 << "stock.inventory.line" << 2 << "product_qty" << "24.0";
+        QTest::newRow("7.0 old name kept") << V::V70 << "stock.inventory.line" << 2 << "product_uom" << "2";
+        QTest::newRow("6.1 version-only record") << V::V61 << "stock.inventory.line" << 3 << "product_qty" << "9.0";
+        QTest::newRow("7.0 lacks the 6.1 record") << V::V70 << "stock.inventory.line" << 3 << "product_qty" << "absent";
+        QTest::newRow("8.0 model-only record date") << V::V80 << "stock.history" << 1 << "date" << "\"@today-1 00:00:00\"";
+        QTest::newRow("6.1 datetime written with seconds") << V::V61 << "report.stock.inventory" << 1 << "date" << "\"@today-1 06:00:00\"";
+    }
+
+    void versionedRecords()
+    {
+        QFETCH(V, version);
+        QFETCH(QString, model);
+        QFETCH(int, id);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        FakeOdooServer s(version);
+        QString error;
+        QVERIFY2(s.loadDataSet(fixtureDir("versions"), &error), qPrintable(error));
+        const QJsonObject rec = s.store().record(model, id);
+        if (expected == "absent") {
+            QVERIFY2(!rec.contains(field), qPrintable(QJsonDocument(rec).toJson(QJsonDocument::Compact)));
+            return;
+        }
+        // "@today-N" in the expectation stands for the store's day, as in the data set
+        static const QRegularExpression day("@today(?:-(\\d+))?");
+        const auto m = day.match(expected);
+        if (m.hasMatch())
+            expected.replace(m.capturedStart(), m.capturedLength(),
+                             s.store().today().addDays(-m.captured(1).toInt()).toString("yyyy-MM-dd"));
+        QCOMPARE(rec.value(field), QJsonDocument::fromJson(("[" + expected + "]").toUtf8()).array().at(0));
+    }
+
+    // Defaults follow the same renames, merges and date typing; a read serves
+    // the renamed many2one under its new name.
+    void versionedDefaults()
+    {
+        for (V version : {V::V61, V::V80}) {
+            FakeOdooServer s(version);
+            QString error;
+            QVERIFY2(s.loadDataSet(fixtureDir("versions"), &error), qPrintable(error));
+            const QString day = s.store().today().toString("yyyy-MM-dd");
+            const QJsonObject report = s.store().defaultGet("sale.report", {"date", "state"});
+            QCOMPARE(report.value("date").toString(), version == V::V80 ? day + " 09:15:00" : day);
+            QCOMPARE(report.value("state").toString(), QString("draft"));
+            const QJsonObject line = s.store().defaultGet("stock.inventory.line", {"product_uom", "product_uom_id", "product_qty"});
+            if (version == V::V80) {
+                QCOMPARE(line, (QJsonObject{{"product_uom_id", 1}, {"product_qty", 0.0}}));
+                QCOMPARE(s.store().model("stock.inventory.line")->onchange80, QStringList{"product_qty"});
+                const QJsonObject read = s.store().read("stock.inventory.line", {2}, {"product_uom_id"}).at(0).toObject();
+                QCOMPARE(read.value("product_uom_id"), (QJsonValue(QJsonArray{1, "Unit(s)"})));
+            } else {
+                QCOMPARE(line, (QJsonObject{{"product_uom", 1}}));
+                QVERIFY(s.store().model("stock.inventory.line")->onchange80.isEmpty());
+            }
+        }
+    }
+
+    // Mistakes in a by_version section stop the load with the file and the cause.
+    void versionedLoadErrors_data()
+    {
+        QTest::addColumn<QString>("byVersion");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown version") << R"({"9.0": {}})" << "unknown version 9.0";
+        QTest::newRow("drop of no field") << R"({"8.0": {"drop_fields": ["nope"]}})" << "drop of nope";
+        QTest::newRow("rename of no field") << R"({"8.0": {"rename_fields": {"nope": "new"}}})" << "rename of nope";
+        QTest::newRow("record values of no record") << R"({"8.0": {"record_values": {"7": {"name": "x"}}}})" << "id 7";
+        QTest::newRow("added field without a type") << R"({"8.0": {"fields": {"extra": {"string": "Extra"}}}})" << "field extra has no type";
+    }
+
+    void versionedLoadErrors()
+    {
+        QFETCH(QString, byVersion);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir("models"));
+        QFile db(dir.filePath("database.json"));
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.write(R"({"name": "bad", "modules": ["base"], "users": []})");
+        db.close();
+        QFile model(dir.filePath("models/x.thing.json"));
+        QVERIFY(model.open(QIODevice::WriteOnly));
+        model.write(QStringLiteral(R"({"model": "x.thing", "fields": {"name": {"type": "char"}},
+                                       "records": [{"id": 1, "name": "one"}], "by_version": %1})")
+                        .arg(byVersion).toUtf8());
+        model.close();
+        FakeOdooServer s(V::V80);
+        QString error;
+        QVERIFY(!s.loadDataSet(dir.path(), &error));
+        QVERIFY2(error.contains("models/x.thing.json") && error.contains(message), qPrintable(error));
     }
 
     void domain_data()
