@@ -29,10 +29,9 @@ bool OdooVersions::isDateTime(Version version, const QString& model, const QStri
 {
     if (field != QLatin1String("date") && field != QLatin1String("date_order"))
         return false;
-    // Move dates were always datetimes; 8.0 turned the order dates and the
-    // sales and purchase reports' dates into datetimes too.
-    if (model == QLatin1String("report.stock.inventory") || model == QLatin1String("stock.history")
-        || model == QLatin1String("stock.move"))
+    // The stock reports' dates were always datetimes; 8.0 turned the order
+    // dates and the sales and purchase reports' dates into datetimes too.
+    if (model == QLatin1String("report.stock.inventory") || model == QLatin1String("stock.history"))
         return field == QLatin1String("date");
     if (version != V::V80)
         return false;

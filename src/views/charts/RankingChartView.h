@@ -21,7 +21,7 @@ class OdooGroupRead;
 // negative N folds nothing). The ranking read (`refreshData`, one frame
 // after creation, after the toolbar's refresh and after confirm) sets
 // "chart", reads M grouped by D through `oeGroup` with fields [D, V],
-// domain fixedDomain() + [["date", ">=", s], ["date", "<=", e]], sort
+// domain fixedDomain() + the period's terms on "date" (periodDomain()), sort
 // "V desc" and limit N. When the reply arrives the period it was sent for
 // ("dd MMM yyyy - dd MMM yyyy") becomes the main card's subtitle and the
 // subclass shows shownRows(); a failed read changes neither.

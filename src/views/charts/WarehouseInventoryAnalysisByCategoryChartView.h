@@ -19,8 +19,6 @@ class WarehouseInventoryAnalysisByCategoryChartView : public RankingChartView
 {
     Q_OBJECT
 
-    OdooVersions::StockValuation valuation() const;
-
 public:
     static constexpr const char* className = "views.charts.WarehouseInventoryAnalysisByCategoryChartView";
 
@@ -44,6 +42,8 @@ protected:
     void showRanking() override;
 
 private:
+    // The model, fields and terms of the server version's stock valuation.
+    OdooVersions::StockValuation valuation() const;
     void showProducts();
 
     QHorizontalBarSeries* m_barSeries;
