@@ -1,7 +1,7 @@
 #include "components/MobileDateInput.h"
 
 #include "TimeUtils.h"
-#include "components/buttons/BaseButton.h"
+#include "components/buttons/LookupButton.h"
 #include "components/callouts/MobileDateInputCallout.h"
 #include "odoo/models/OdooField.h"
 #include "platform/DeviceInfo.h"
@@ -17,7 +17,7 @@ const QString kDateTimePattern = QStringLiteral("yyyy-MM-dd HH:mm");
 
 MobileDateInput::MobileDateInput(QWidget* parent)
     : MobileInputBase(parent)
-    , m_lookupBtn(new BaseButton(this))
+    , m_lookupBtn(new LookupButton(this))
 {
     m_lookupBtn->setObjectName(QStringLiteral("lookupBtn"));
     m_lookupBtn->setIcon(ButtonGlyphs::lookup());

@@ -1,7 +1,7 @@
 #include "components/MobileM2OInput.h"
 
 #include "StringUtils.h"
-#include "components/buttons/BaseButton.h"
+#include "components/buttons/LookupButton.h"
 #include "components/callouts/MobileM2OInputCallout.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/services/dataset/OdooDataset.h"
@@ -30,7 +30,7 @@ bool isId(const QJsonValue& value)
 
 MobileM2OInput::MobileM2OInput(QWidget* parent)
     : MobileInputBase(parent)
-    , m_lookupBtn(new BaseButton(this))
+    , m_lookupBtn(new LookupButton(this))
     , m_oeNameGet(new OdooDatasetNameGet(this))
 {
     m_lookupBtn->setObjectName(QStringLiteral("lookupBtn"));

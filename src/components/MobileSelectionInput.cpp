@@ -1,6 +1,6 @@
 #include "components/MobileSelectionInput.h"
 
-#include "components/buttons/BaseButton.h"
+#include "components/buttons/LookupButton.h"
 #include "components/callouts/MobileSelectionInputCallout.h"
 #include "odoo/models/OdooField.h"
 #include "platform/JsonValue.h"
@@ -25,7 +25,7 @@ bool isWholeNumber(const QJsonValue& value)
 
 MobileSelectionInput::MobileSelectionInput(QWidget* parent)
     : MobileInputBase(parent)
-    , m_lookupBtn(new BaseButton(this))
+    , m_lookupBtn(new LookupButton(this))
 {
     m_lookupBtn->setObjectName(QStringLiteral("lookupBtn"));
     m_lookupBtn->setIcon(ButtonGlyphs::lookup());

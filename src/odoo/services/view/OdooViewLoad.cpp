@@ -1,4 +1,5 @@
 #include "odoo/services/view/OdooViewLoad.h"
+#include "odoo/OdooCallKw.h"
 
 // The loading of a view, and the form's field widgets as the engine sees
 // them (OdooFieldInput). Taking a widget or a button into the lists is in
@@ -6,6 +7,7 @@
 
 #include "OdooObjectUtils.h"
 #include "XML2JSON.h"
+#include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooViewArch.h"
@@ -261,13 +263,9 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
     QJsonObject params;
     QString endpoint;
     if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        endpoint = QStringLiteral("/web/dataset/call_kw");
-        params = QJsonObject{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("fields_view_get")},
-            {QStringLiteral("args"), QJsonArray{viewId, view_type, sessionContext(), toolbar}},
-            {QStringLiteral("kwargs"), QJsonObject()},
-        };
+        endpoint = callKwRoute();
+        params = callKwParams(model, QStringLiteral("fields_view_get"),
+                              QJsonArray{viewId, view_type, sessionContext(), toolbar});
     } else {
         endpoint = QStringLiteral("/web/view/load");
         params = QJsonObject{
@@ -280,7 +278,7 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
     addSessionId(params);
     putContext(params, merged);
     post(
-        RequestKind::Read, endpoint, QStringLiteral("r107"), params, [this](const QJsonObject& reply) { onReply(reply); },
+        RequestKind::Read, endpoint, OdooRequestId::kViewLoad, params, [this](const QJsonObject& reply) { onReply(reply); },
         {},
         [](const QJsonObject& reply) { return withArchTree(reply, nullptr); });
 }
