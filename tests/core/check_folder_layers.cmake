@@ -3,7 +3,7 @@
 #   odoo/ and the helpers at the top level          core
 #   components/, skins/, itemrenderers/, data/      components
 #   views/                                          screens
-#   Main, DynamicSplashScreen, ClassTables, main    application
+#   Main, DynamicSplashScreen, ClassTables, main    application (top level)
 # but where the system's own layout puts a class so: the form buttons and the
 # home header panel live in odoo/ and are widgets of components/, and every
 # widget and screen may reach the application object Main.
@@ -12,7 +12,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(core_helpers StringUtils TimeUtils PyLiteral OdooObjectUtils XML2JSON)
+set(application_files Main DynamicSplashScreen ClassTables main)
 set(allowed
   "^odoo/OdooButton\\.h -> components/buttons/BaseButton\\.h$"
   "^odoo/OdooHomePanel\\.h -> components/DateTimeFormatter\\.h$"
@@ -29,10 +29,10 @@ function(layer_of path out)
     set(rank 3)
   elseif(NOT path MATCHES "/")
     get_filename_component(base "${path}" NAME_WE)
-    if(base IN_LIST core_helpers)
-      set(rank 1)
-    else()
+    if(base IN_LIST application_files)
       set(rank 4)
+    else()
+      set(rank 1)
     endif()
   else()
     set(rank 4)
