@@ -105,14 +105,12 @@ void MobileDateInput::setPrompt(const QString& prompt)
 
 void MobileDateInput::openEditor()
 {
-    if (isReadonly() || callout()->isOpen())
+    if (!editorMayOpen(callout()))
         return;
     connect(callout(), &MobileDateInputCallout::closed, this, &MobileDateInput::editorClosed,
             Qt::UniqueConnection);
     callout()->setWithTime(withTime());
-    callout()->open(application(), true);
-    callout()->setPrompt(prompt());
-    callout()->setHint(hint());
+    showEditor(callout());
     callout()->setSelectedDate(m_selectedDate);
     callout()->limitToApplication(50);
 }

@@ -129,13 +129,11 @@ void MobileSelectionInput::setPrompt(const QString& prompt)
 
 void MobileSelectionInput::openEditor()
 {
-    if (isReadonly() || callout()->isOpen())
+    if (!editorMayOpen(callout()))
         return;
     connect(callout(), &MobileSelectionInputCallout::closed, this, &MobileSelectionInput::editorClosed,
             Qt::UniqueConnection);
-    callout()->open(application(), true);
-    callout()->setPrompt(prompt());
-    callout()->setHint(hint());
+    showEditor(callout());
     callout()->setSelection(oeFieldInfo()->selection());
     callout()->limitToApplication(50);
 }
@@ -151,4 +149,9 @@ void MobileSelectionInput::editorClosed(bool commit, const QVariant& data)
     setData(pair);
     setIsModified(true);
     emitChangeLater();
+}
+
+QJsonValue MobileSelectionInput::serverValue() const
+{
+    return value();
 }
