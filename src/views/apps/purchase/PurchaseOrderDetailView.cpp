@@ -6,6 +6,7 @@
 #include "components/KeypadInput.h"
 #include "components/MobileM2OInput.h"
 #include "components/SearchInput.h"
+#include "components/ServiceBusyFeedback.h"
 #include "components/ZBarScanButton.h"
 #include "components/buttons/BaseButton.h"
 #include "odoo/models/OdooField.h"
@@ -16,7 +17,6 @@
 #include "platform/CallLater.h"
 #include "platform/DeviceInfo.h"
 #include "platform/JsonValue.h"
-#include "platform/Toast.h"
 #include "platform/Units.h"
 #include "views/TapLabel.h"
 #include "views/apps/purchase/PurchaseCells.h"
@@ -272,21 +272,10 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
         setTitle(uiText("customapp.purchaseorder"));
         setCurrentState(kList);
     });
-    // The status holds the server's reason once the failure is handled.
-    auto toastFailure = [this] {
-        platform::callLater(this, [this] { platform::Toast::show(m_oeCreateNew->status(), platform::Toast::Long); });
-    };
-    connect(m_oeCreateNew, &OdooService::oeError, this, toastFailure);
-    connect(m_oeCreateNew, &OdooService::fault, this, toastFailure);
-    // A line that the server did not take: its reason, the step kept with
-    // what was typed.
-    for (OdooService* writer : std::initializer_list<OdooService*>{m_oeCreateLine, m_oeSaveLine}) {
-        auto showFailure = [this, writer] {
-            platform::callLater(this, [writer] { platform::Toast::show(writer->status(), platform::Toast::Long); });
-        };
-        connect(writer, &OdooService::oeError, this, showFailure);
-        connect(writer, &OdooService::fault, this, showFailure);
-    }
+    // An order or a line that the server did not take: its reason; a line's
+    // step stays with what was typed.
+    for (OdooService* writer : std::initializer_list<OdooService*>{m_oeCreateNew, m_oeCreateLine, m_oeSaveLine})
+        toastFailures(writer, this);
 
     // Controls.
     connect(this, &platform::View::titleChanged, m_titleGroup, &QLabel::setText);
