@@ -32,7 +32,7 @@
 #include "platform/Units.h"
 #include "platform/UrlOpener.h"
 #include "views/ChartAnalyticsView.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 
 #include <QJsonDocument>
 #include <QLabel>
