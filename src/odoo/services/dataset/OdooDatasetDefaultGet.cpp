@@ -1,14 +1,14 @@
 #include "odoo/services/dataset/OdooDatasetDefaultGet.h"
+#include "odoo/OdooVersions.h"
 
 void OdooDatasetDefaultGet::default_get(const QString& model, const QJsonArray& fields, const QJsonValue& context)
 {
     setModel(model);
     setFields(fields);
     setStatus(QStringLiteral("Loading data..."));
-    const ServerVersion version = serverVersion();
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        // 7.0 and 8.0 have no "/web/dataset/default_get"; 6.1 merges the
-        // request's context into the session's, which call_kw does not.
+    if (OdooVersions::callsThroughCallKw(serverVersion())) {
+        // 6.1 merges the request's context into the session's, which
+        // call_kw does not.
         QJsonObject params{
             {QStringLiteral("model"), model},
             {QStringLiteral("method"), QStringLiteral("default_get")},

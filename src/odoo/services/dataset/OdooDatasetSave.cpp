@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetSave.h"
+#include "odoo/OdooVersions.h"
 
 void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& data)
 {
@@ -6,9 +7,7 @@ void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& 
         return;
     setModel(model);
     setStatus(QStringLiteral("Saving..."));
-    const ServerVersion version = serverVersion();
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        // 7.0 and 8.0 have no "/web/dataset/save".
+    if (OdooVersions::callsThroughCallKw(serverVersion())) {
         QJsonObject params{
             {QStringLiteral("model"), model},
             {QStringLiteral("method"), QStringLiteral("write")},

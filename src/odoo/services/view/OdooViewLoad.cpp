@@ -1,4 +1,5 @@
 #include "odoo/services/view/OdooViewLoad.h"
+#include "odoo/OdooVersions.h"
 
 #include "Main.h"
 #include "OdooObjectUtils.h"
@@ -246,7 +247,7 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
 
     const ServerVersion version = serverVersion();
     Main* app = Main::instance();
-    if (useCache && version == ServerVersion::V61 && app) {
+    if (useCache && OdooVersions::servesViewTrees(version) && app) {
         const QJsonValue cached = app->getViewFromCache(model, view_id, cacheViewType(view_type, toolbar));
         if (cached.isObject()) {
             abandonRequest(); // a reply still on its way answers an older question
@@ -271,7 +272,7 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
     const QJsonValue viewId = view_id > 0 ? QJsonValue(double(view_id)) : QJsonValue(false);
     QJsonObject params;
     QString endpoint;
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
+    if (OdooVersions::callsThroughCallKw(version)) {
         endpoint = QStringLiteral("/web/dataset/call_kw");
         params = QJsonObject{
             {QStringLiteral("model"), model},
@@ -586,8 +587,7 @@ QJsonObject OdooViewLoad::formRecord() const
 void OdooViewLoad::applyModifiers()
 {
     const QJsonObject record = formRecord();
-    const ServerVersion version = serverVersion();
-    const bool buttonModifiers = version == ServerVersion::V70 || version == ServerVersion::V80;
+    const bool buttonModifiers = OdooVersions::buttonsCarryModifiers(serverVersion());
     const QJsonValue state = record.value(QStringLiteral("state"));
     for (BaseButton* button : availableButtons()) {
         const QString states = button->property("oeStates").toString();
