@@ -16,7 +16,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/KeyValueStore.h"
 #include "platform/TileMap.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 #include "views/apps/map/CustomerProfileView.h"
 #include "views/apps/map/MapView.h"
 
@@ -46,9 +46,49 @@ QList<FakeRequestLogEntry> partnerReads(ShellApp& shell)
     return found;
 }
 
-QJsonArray mapFields()
+// 6.1 partners have no street (it is on their res.partner.address).
+QJsonArray mapFields(const QString& version)
 {
+    if (version == QLatin1String("6.1"))
+        return {"id", "name", "partner_latitude", "partner_longitude", "city"};
     return {"id", "name", "partner_latitude", "partner_longitude", "city", "street"};
+}
+
+// A partner's own value of an address field: on 6.1 its address's.
+QJsonValue addressValue(const FakeModelStore& store, const QString& version, int partner, const QString& field)
+{
+    if (version != QLatin1String("6.1"))
+        return store.record(QStringLiteral("res.partner"), partner).value(field);
+    const QList<int> addresses =
+        store.search(QStringLiteral("res.partner.address"), QJsonArray{QJsonArray{"partner_id", "=", partner}});
+    return addresses.isEmpty() ? QJsonValue(false) : store.record(QStringLiteral("res.partner.address"), addresses.first()).value(field);
+}
+
+// The fields of the version's res.partner that a request names and the
+// model lacks.
+QStringList unknownPartnerFields(ShellApp& shell)
+{
+    QStringList unknown;
+    for (const auto& entry : shell.requests(kRead)) {
+        const QString model = entry.params.value(QStringLiteral("model")).toString();
+        const FakeModel* m = shell.server().store().model(model);
+        for (const QJsonValue& f : entry.params.value(QStringLiteral("fields")).toArray()) {
+            if (f.toString() != QLatin1String("id") && (!m || !m->fields.contains(f.toString())))
+                unknown << model + QLatin1Char('.') + f.toString();
+        }
+    }
+    return unknown;
+}
+
+// The profile's read, as each version's res.partner has its fields.
+QJsonArray profileFields(const QString& version)
+{
+    QJsonArray fields{"id", "name", "parent_id", "ref", "title", "user_id", "partner_latitude", "partner_longitude",
+                      "city", "email", "phone", "mobile", "website", "last_reconciliation_date", "debit",
+                      "debit_limit", "credit", "credit_limit"};
+    if (version == QLatin1String("6.1"))
+        return fields << "country" << "subname";
+    return fields << "country_id" << "street" << "state_id" << "fax";
 }
 
 QJsonArray keywordDomain(const QString& k)
@@ -150,6 +190,7 @@ void versionRows()
 {
     QTest::addColumn<QString>("version");
     QTest::newRow("6.1") << "6.1";
+    QTest::newRow("7.0") << "7.0";
     QTest::newRow("8.0") << "8.0";
 }
 
@@ -185,12 +226,17 @@ private Q_SLOTS:
         QCOMPARE(s.shell.shownTitle(), QString());
         const auto reads = partnerReads(s.shell);
         QCOMPARE(reads.size(), 1);
-        checkRead(reads.first(), version, mapFields(), keywordDomain(QString()), 20);
+        checkRead(reads.first(), version, mapFields(version), keywordDomain(QString()), 20);
         QVERIFY(s.view->wasSearchByKeyword());
 
         const QJsonArray records = s.view->oePartner()->records();
         QCOMPARE(records.size(), 20);
         QVERIFY(s.view->oePartner()->length() > 20);
+        // 6.1: the streets come with the partners' addresses.
+        if (version == QLatin1String("6.1"))
+            QVERIFY(QTest::qWaitFor([&] { return s.view->oeAddress()->records().size() == 20 && !s.view->oeAddress()->busy(); }, 5000));
+        settle();
+        QCOMPARE(unknownPartnerFields(s.shell), QStringList());
         const QList<platform::MapMarker> pins = s.map()->markers();
         QCOMPARE(pins.size(), 20);
         for (int i = 0; i < records.size(); ++i) {
@@ -201,10 +247,13 @@ private Q_SLOTS:
             QCOMPARE(pins.at(i).position.lng, r.value("partner_longitude").toDouble());
             QCOMPARE(pins.at(i).title, r.value("name").toString());
             QCOMPARE(pins.at(i).hoverText, r.value("name").toString());
-            QCOMPARE(pins.at(i).text, r.value("street").toString());
+            const QString street = addressValue(s.shell.server().store(), version, r.value("id").toInt(), "street").toString();
+            QVERIFY(!street.isEmpty());
+            QCOMPARE(pins.at(i).text, street);
             QVERIFY(!pins.at(i).labelVisible);
+            QCOMPARE(s.view->partnerList()->dataProvider().at(i).toObject().value("street").toString(), street);
         }
-        QCOMPARE(s.view->partnerList()->dataProvider(), records);
+        QCOMPARE(s.view->partnerList()->dataProvider().size(), records.size());
         // Fitted to the pins: all on the map, at a zoom that shows a region.
         QVERIFY(allPinsInside(s.map()));
         QVERIFY(s.map()->zoom() >= 5 && s.map()->zoom() <= 9);
@@ -268,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(s.waitRead(2));
         const auto reads = partnerReads(s.shell);
         QCOMPARE(reads.size(), 2);
-        checkRead(reads.last(), version, mapFields(), keywordDomain(keyword), 20);
+        checkRead(reads.last(), version, mapFields(version), keywordDomain(keyword), 20);
 
         const QJsonArray records = s.view->oePartner()->records();
         QCOMPARE(records.size(), expected);
@@ -326,7 +375,7 @@ private Q_SLOTS:
         const LatLng center = s.map()->center();
         const auto reads = partnerReads(s.shell);
         QCOMPARE(reads.size(), 2);
-        checkRead(reads.last(), version, mapFields(), areaDomain(s.map()->bounds()), 100);
+        checkRead(reads.last(), version, mapFields(version), areaDomain(s.map()->bounds()), 100);
         QVERIFY(!s.view->wasSearchByKeyword());
 
         // The reply puts its partners on the map and does not move it.
@@ -376,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(reads.size(), 3);
         // The area the map shows (after the keyword's pins were fitted,
         // when they came); an area read leaves the map where it is.
-        checkRead(reads.last(), QStringLiteral("6.1"), mapFields(), areaDomain(s.map()->bounds()), 100);
+        checkRead(reads.last(), QStringLiteral("6.1"), mapFields(QStringLiteral("6.1")), areaDomain(s.map()->bounds()), 100);
         QVERIFY(!s.view->wasSearchByKeyword());
         QTest::qWait(MapView::kAreaReadDelayMs + 300);
         QCOMPARE(partnerReads(s.shell).size(), 3);
@@ -496,7 +545,7 @@ private Q_SLOTS:
 
     void pinTextsFromStreetOrCity()
     {
-        MapScreen s(QStringLiteral("6.1"));
+        MapScreen s(QStringLiteral("7.0"));
         QVERIFY(s.opened());
         const QJsonArray crafted{partner(1, "Street and city", 50.1, 4.1, "Main St 1", "Ghent"),
                                  partner(2, "City only", 50.2, 4.2, false, "Ghent"),
@@ -546,16 +595,15 @@ private Q_SLOTS:
 
         const auto reads = partnerReads(s.shell);
         QCOMPARE(reads.size(), 2);
-        const QJsonArray fields{"id", "name", "parent_id", "ref", "subname", "title", "user_id",
-                                "partner_latitude", "partner_longitude", "city", "state", "street",
-                                "country_id", "email", "phone", "mobile", "website", "last_reconciliation_date",
-                                "debit", "debit_limit", "credit", "credit_limit", "fax"};
-        checkRead(reads.last(), version, fields, QJsonArray{QJsonArray{"id", "=", id}}, 1);
+        checkRead(reads.last(), version, profileFields(version), QJsonArray{QJsonArray{"id", "=", id}}, 1);
+        if (version == QLatin1String("6.1"))
+            QVERIFY(testsupport::waitIdle(*profile->oeAddress()));
+        settle();
 
         const QJsonObject r = profile->oePartner()->records().first().toObject();
         QCOMPARE(profile->nameDisplay()->text(), QStringLiteral("Groenland Tuincentrum"));
         QCOMPARE(profile->streetDisplay()->text(),
-                 QStringLiteral("Kortrijksesteenweg 1021 Gent ") + jsonv::m2oName(r.value("country_id")));
+                 QStringLiteral("Kortrijksesteenweg 1021 Gent Belgium"));
         QCOMPARE(profile->phoneDisplay()->text(), r.value("phone").toString());
         // No mobile: the label keeps its own text.
         QCOMPARE(profile->mobileDisplay()->text(), QStringLiteral("-"));
@@ -575,9 +623,64 @@ private Q_SLOTS:
                  (LatLng{r.value("partner_latitude").toDouble(), r.value("partner_longitude").toDouble()}));
     }
 
+    // Street, state, country, fax and contact where each version keeps
+    // them, against the partners' stored values.
+    void profileShowsTheAddressWhereTheVersionKeepsIt_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("partner");
+        for (const char* v : {"6.1", "7.0", "8.0"}) {
+            // A fax and a contact; a state.
+            QTest::newRow(qPrintable(QStringLiteral("%1 De Bloeiende Tuin").arg(v))) << QString::fromLatin1(v) << 4;
+            QTest::newRow(qPrintable(QStringLiteral("%1 Outils Bertrand").arg(v))) << QString::fromLatin1(v) << 23;
+        }
+    }
+
+    void profileShowsTheAddressWhereTheVersionKeepsIt()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, partner);
+        ShellApp shell(version);
+        QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
+        shell.navigator()->pushView(QString::fromLatin1(CustomerProfileView::className),
+                                    QVariant::fromValue(QJsonObject{{"id", partner}}));
+        shell.navigator()->finishTransition();
+        auto* profile = qobject_cast<CustomerProfileView*>(shell.navigator()->activeView());
+        QVERIFY(profile);
+        settle();
+        QVERIFY(testsupport::waitIdle(*profile->oePartner()));
+        if (version == QLatin1String("6.1")) {
+            settle();
+            QVERIFY(testsupport::waitIdle(*profile->oeAddress()));
+        }
+        settle();
+        QCOMPARE(unknownPartnerFields(shell), QStringList());
+        checkRead(partnerReads(shell).last(), version, profileFields(version),
+                  QJsonArray{QJsonArray{"id", "=", partner}}, 1);
+
+        const FakeModelStore& store = shell.server().store();
+        const QJsonObject stored = store.record("res.partner", partner);
+        const QString countryField = version == QLatin1String("6.1") ? "country" : "country_id";
+        QStringList parts;
+        const int state = addressValue(store, version, partner, "state_id").toInt();
+        for (const QString& part : {addressValue(store, version, partner, "street").toString(), stored.value("city").toString(),
+                                    state ? store.record("res.country.state", state).value("name").toString() : QString(),
+                                    store.record("res.country", stored.value(countryField).toInt()).value("name").toString()})
+            if (!part.isEmpty())
+                parts << part;
+        QVERIFY(parts.size() >= 3);
+        QCOMPARE(profile->streetDisplay()->text(), parts.join(QLatin1Char(' ')));
+        const QString fax = addressValue(store, version, partner, "fax").toString();
+        QCOMPARE(profile->faxDisplay()->text(), fax.isEmpty() ? QStringLiteral("-") : fax);
+        // The contact name is 6.1's alone.
+        const QString contact = version == QLatin1String("6.1") ? stored.value("subname").toString() : QString();
+        QCOMPARE(profile->contactDisplay()->text(), contact.isEmpty() ? QStringLiteral("-") : contact);
+        QCOMPARE(profile->phoneDisplay()->text(), stored.value("phone").toString());
+    }
+
     void profileAddressLeavesOutEmptyParts()
     {
-        ShellApp shell(QStringLiteral("6.1"));
+        ShellApp shell(QStringLiteral("7.0"));
         shell.server().setRouteHandler(kRead, [](const FakeHttpRequest& r) {
             const QJsonObject p{{"id", 5},           {"name", "Only street"}, {"street", "Rue 1"},
                                 {"city", false},     {"country_id", false},   {"phone", false},

@@ -1,5 +1,5 @@
 // The purchase order app and the point-of-sale screen against the demo
-// server on 6.1 and 8.0: the order list's reads (exact requests, drafts
+// server on 6.1, 7.0 and 8.0: the order list's reads (exact requests, drafts
 // only, at most 20, the search bar), opening an order, the order's lines,
 // the line wizard (new line, changed line, its steps and buttons), scanning
 // into the product search, failures of the writes, a new order, removing a
@@ -20,6 +20,7 @@
 #include "odoo/services/dataset/OdooDatasetCreate.h"
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/services/view/OdooViewLoad.h"
+#include "PlatformFakes.h"
 #include "platform/BarcodeScanner.h"
 #include "platform/Toast.h"
 #include "views/TapLabel.h"
@@ -34,6 +35,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
+#include <cmath>
 
 using namespace shelltest;
 
@@ -45,7 +48,42 @@ void versionRows()
 {
     QTest::addColumn<QString>("version");
     QTest::newRow("6.1") << "6.1";
+    QTest::newRow("7.0") << "7.0";
     QTest::newRow("8.0") << "8.0";
+}
+
+// The fields named by the screen's reads and writes that the server's
+// model of that version does not have ("model.field").
+QStringList unknownFields(ShellApp& shell)
+{
+    QStringList unknown;
+    const FakeModelStore& store = shell.server().store();
+    auto check = [&](const QString& model, const QStringList& names) {
+        const FakeModel* m = store.model(model);
+        for (const QString& name : names) {
+            if (name != QLatin1String("id") && (!m || !m->fields.contains(name)))
+                unknown << model + QLatin1Char('.') + name;
+        }
+    };
+    for (const auto& entry : shell.requests(QStringLiteral("/web/dataset/*"))) {
+        const QJsonObject p = entry.params;
+        const QString model = p.value(QStringLiteral("model")).toString();
+        QStringList names;
+        for (const QJsonValue& f : p.value(QStringLiteral("fields")).toArray())
+            names << f.toString();
+        const QString method = p.value(QStringLiteral("method")).toString();
+        const QJsonArray args = p.value(QStringLiteral("args")).toArray();
+        if (method == QLatin1String("create"))
+            names += args.at(0).toObject().keys();
+        else if (method == QLatin1String("write"))
+            names += args.at(1).toObject().keys();
+        else if (method == QLatin1String("default_get"))
+            for (const QJsonValue& f : args.at(0).toArray())
+                names << f.toString();
+        names += p.value(QStringLiteral("data")).toObject().keys();
+        check(model, names);
+    }
+    return unknown;
 }
 
 // Runs frames and events until done() holds; false after 10 s.
@@ -97,7 +135,8 @@ QList<OrmCall> callsOf(ShellApp& shell, const QString& model, const QString& met
         } else if (entry.route == QLatin1String("/web/dataset/save") && method == QLatin1String("write")) {
             call.values = p.value(QStringLiteral("data")).toObject();
             call.ids = p.value(QStringLiteral("id"));
-        } else if ((entry.route == QLatin1String("/web/dataset/call_kw") || entry.route == QLatin1String("/web/dataset/call"))
+        } else if ((entry.route == QLatin1String("/web/dataset/call_kw") || entry.route == QLatin1String("/web/dataset/call")
+                    || entry.route == QLatin1String("/web/dataset/onchange"))
                    && p.value(QStringLiteral("method")).toString() == method) {
             const QJsonArray args = p.value(QStringLiteral("args")).toArray();
             if (method == QLatin1String("create")) {
@@ -312,17 +351,26 @@ private Q_SLOTS:
 
         DataGrid* grid = a.orders->list();
         QCOMPARE(grid->count(), 2);
-        const QDate today = a.shell.server().store().record("purchase.order", 19).value("date_order").toString().isEmpty()
-            ? QDate()
-            : QDate::fromString(a.shell.server().store().record("purchase.order", 19).value("date_order").toString(),
-                                QStringLiteral("yyyy-MM-dd"));
-        QVERIFY(today.isValid());
+        // 8.0 keeps a time of day (UTC) with the date: shown in the user's
+        // zone; a plain date alone, in the user's short form.
+        const QString stored = a.shell.server().store().record("purchase.order", 19).value("date_order").toString();
+        QString shown;
+        if (version == QLatin1String("8.0")) {
+            QDateTime utc = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            utc.setTimeZone(QTimeZone::utc());
+            QVERIFY(utc.isValid());
+            const QDateTime there = utc.toTimeZone(platform::timeZone());
+            shown = QLocale().toString(there.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                + QLocale().toString(there.time(), QLocale::ShortFormat);
+        } else {
+            const QDate day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+            QVERIFY(day.isValid());
+            shown = QLocale().toString(day, QLocale::ShortFormat);
+        }
         const int row = rowWhere(grid, "name", "PO00019");
         QVERIFY(row >= 0);
-        // The order number; the date alone, in the user's short form, and no
-        // time of day; the supplier; the state's label.
-        QCOMPARE(rowTexts(grid, row),
-                 (QStringList{"PO00019", QLocale().toString(today, QLocale::ShortFormat), "Vlaamse Zaden NV", draft}));
+        // The order number; its date; the supplier; the state's label.
+        QCOMPARE(rowTexts(grid, row), (QStringList{"PO00019", shown, "Vlaamse Zaden NV", draft}));
         const QStringList other = rowTexts(grid, rowWhere(grid, "name", "PO00018"));
         QCOMPARE(other.first(), QStringLiteral("PO00018"));
         QCOMPARE(other.mid(2), (QStringList{"Eurotools GmbH", draft}));
@@ -596,11 +644,16 @@ private Q_SLOTS:
         const auto reads = readsOf(a.shell, "product.product");
         QCOMPARE(reads.size(), 1);
         checkRead(reads.first(), version, "product.product",
-                  {"id", "name_template", "default_code", "qty_available", "qty_virtual", "uom_id", "uom_po_id"},
+                  {"id", "name_template", "default_code", "qty_available", "virtual_available", "uom_id", "uom_po_id"},
                   {"|", QJsonArray{"name_template", "ilike", "spade"}, QJsonArray{"default_code", "ilike", "spade"}}, 20);
         QCOMPARE(d->productList()->count(), 1);
+        // On hand and forecast as the server keeps them.
+        const FakeModelStore& store = a.shell.server().store();
+        const QJsonObject spade = store.record("product.product", 1);
+        QVERIFY(spade.value("virtual_available").toDouble() != spade.value("qty_available").toDouble());
         QCOMPARE(rowTexts(d->productList(), 0),
-                 (QStringList{"Spade, Carbon Steel", "GT-SPADE", nfText(34), nfText(74)}));
+                 (QStringList{"Spade, Carbon Steel", "GT-SPADE", nfText(spade.value("qty_available").toDouble()),
+                              nfText(spade.value("virtual_available").toDouble())}));
 
         d->productList()->tapRow(0);
         QCOMPARE(d->currentProductName(), QStringLiteral("Spade, Carbon Steel"));
@@ -623,11 +676,29 @@ private Q_SLOTS:
                                        && readsOf(a.shell, "purchase.order.line").size() > lineReads; }));
         const auto creates = callsOf(a.shell, "purchase.order.line", "create");
         QCOMPARE(creates.size(), 1);
-        QCOMPARE(creates.first().route, version == QLatin1String("8.0") ? QStringLiteral("/web/dataset/call_kw")
-                                                                        : QStringLiteral("/web/dataset/create"));
+        QCOMPARE(creates.first().route, version == QLatin1String("6.1") ? QStringLiteral("/web/dataset/create")
+                                                                        : QStringLiteral("/web/dataset/call_kw"));
+        // The product's onchange came first, with the order's values.
+        const QJsonObject order = store.record("purchase.order", 19);
+        const auto onchanges = callsOf(a.shell, "purchase.order.line", "onchange_product_id");
+        QCOMPARE(onchanges.size(), 1);
+        const QJsonArray args = onchanges.first().params.value("args").toArray();
+        QCOMPARE(args.size(), 11);
+        QCOMPARE(args.at(0), QJsonValue(QJsonArray()));
+        QCOMPARE(args.at(1).toInt(), order.value("pricelist_id").toInt());
+        QCOMPARE(args.at(2).toInt(), 1);
+        QCOMPARE(args.at(3).toDouble(), 12.0);
+        QCOMPARE(args.at(5).toInt(), order.value("partner_id").toInt());
+        QCOMPARE(args.at(6), order.value("date_order"));
+        QCOMPARE(args.at(8), QJsonValue("2031-03-09"));
+        // The line takes the product's supplier taxes and its purchase unit.
         QCOMPARE(creates.first().values, (QJsonObject{{"order_id", 19}, {"name", "Spade, Carbon Steel"}, {"product_id", 1},
-                                                      {"price_unit", 11.5}, {"product_qty", 12}, {"product_uom", 1},
+                                                      {"price_unit", 11.5}, {"product_qty", 12},
+                                                      {"product_uom", spade.value("uom_po_id")},
+                                                      {"taxes_id", QJsonArray{QJsonArray{6, 0, spade.value("supplier_taxes_id")}}},
                                                       {"date_planned", "2031-03-09"}}));
+        const int created = store.search("purchase.order.line", QJsonArray{QJsonArray{"order_id", "=", 19}, QJsonArray{"product_id", "=", 1}}).value(0);
+        QCOMPARE(store.record("purchase.order.line", created).value("taxes_id"), spade.value("supplier_taxes_id"));
         QCOMPARE(d->list()->count(), 3);
         const int row = rowWhere(d->list(), "name", "Spade, Carbon Steel");
         QVERIFY(row >= 0);
@@ -639,6 +710,47 @@ private Q_SLOTS:
         QCOMPARE(d->keypadQtyInput()->value(), 3.0);
         QCOMPARE(d->keypadPriceInput()->value(), 11.5);
         QCOMPARE(d->datePlannedInput()->date(), QDate(2031, 3, 9));
+        QCOMPARE(unknownFields(a.shell), QStringList());
+    }
+
+    // A product bought in another unit than it is stocked in: the line is in
+    // the purchase unit, with the product's supplier taxes, and the order's
+    // tax follows them.
+    void aLineIsInThePurchaseUnitWithTheSupplierTaxes_data() { versionRows(); }
+
+    void aLineIsInThePurchaseUnitWithTheSupplierTaxes()
+    {
+        QFETCH(QString, version);
+        PurchaseApp a(version);
+        QVERIFY2(a.shell.erp.error().isEmpty(), qPrintable(a.shell.erp.error()));
+        QVERIFY(a.ordersRead(1));
+        PurchaseOrderDetailView* d = a.openOrder(QStringLiteral("PO00018"));
+        QVERIFY(d);
+        const FakeModelStore& store = a.shell.server().store();
+        const int tomato = store.search("product.product", QJsonArray{QJsonArray{"default_code", "=", "SB-TOMATO"}}).value(0);
+        const QJsonObject product = store.record("product.product", tomato);
+        QVERIFY(product.value("uom_po_id").toInt() != product.value("uom_id").toInt());
+        const double taxBefore = store.record("purchase.order", 18).value("amount_tax").toDouble();
+
+        QVERIFY(a.enterNewLine(d, QStringLiteral("SB-TOMATO"), QStringLiteral("5"), QStringLiteral("2.5")));
+        d->nextBtn()->click();
+        QVERIFY(waitUntil([&] { return d->currentState() == QLatin1String("list") && !d->oeLines()->busy()
+                                       && !callsOf(a.shell, "purchase.order.line", "create").isEmpty(); }));
+        const int line = store.search("purchase.order.line", QJsonArray{QJsonArray{"order_id", "=", 18},
+                                                                        QJsonArray{"product_id", "=", tomato}}).value(0);
+        QVERIFY(line > 0);
+        const QJsonObject stored = store.record("purchase.order.line", line);
+        QCOMPARE(stored.value("product_uom").toInt(), product.value("uom_po_id").toInt());
+        QCOMPARE(stored.value("taxes_id"), product.value("supplier_taxes_id"));
+        QCOMPARE(stored.value("product_qty").toDouble(), 5.0);
+        QCOMPARE(stored.value("price_unit").toDouble(), 2.5);
+        double rate = 0;
+        for (const QJsonValue& tax : product.value("supplier_taxes_id").toArray())
+            rate += store.record("account.tax", tax.toInt()).value("amount").toDouble();
+        QVERIFY(rate > 0);
+        QCOMPARE(store.record("purchase.order", 18).value("amount_tax").toDouble(),
+                 std::round((taxBefore + 5 * 2.5 * rate) * 100) / 100);
+        QCOMPARE(unknownFields(a.shell), QStringList());
     }
 
     void anOpenedLineChangesOnlyItsQuantityAndPrice_data() { versionRows(); }
@@ -688,6 +800,9 @@ private Q_SLOTS:
         QCOMPARE(saves.first().values.value("price_unit"), QJsonValue(44.25));
         QCOMPARE(saves.first().values.value("product_id").toInt(), pruners.first());
         QCOMPARE(saves.first().values.value("name"), pruner.value("name_template"));
+        // The new product's taxes come along.
+        QCOMPARE(saves.first().values.value("taxes_id"), QJsonValue(QJsonArray{QJsonArray{6, 0, pruner.value("supplier_taxes_id")}}));
+        QCOMPARE(callsOf(a.shell, "purchase.order.line", "onchange_product_id").size(), 1);
         QVERIFY(callsOf(a.shell, "purchase.order.line", "create").isEmpty());
         const QJsonObject after = a.shell.server().store().record("purchase.order.line", 32);
         QCOMPARE(after.value("product_id").toInt(), pruners.first());
@@ -913,10 +1028,11 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return platform::Toast::isShowing(); }));
         const auto creates = callsOf(a.shell, "purchase.order", "create");
         QCOMPARE(creates.size(), 1);
-        QCOMPARE(creates.first().values, QJsonObject());
+        QVERIFY(!creates.first().values.contains("partner_id"));
+        QVERIFY(callsOf(a.shell, "purchase.order", "onchange_partner_id").isEmpty());
         QVERIFY(platform::Toast::currentText().startsWith(QStringLiteral("Error:")));
         QCOMPARE(platform::Toast::currentText(), d->oeCreateNew()->status());
-        QVERIFY(platform::Toast::currentText().contains(QStringLiteral("partner_id")));
+        QVERIFY(platform::Toast::currentText().contains(QStringLiteral("partner_")));
         QCOMPARE(platform::Toast::remainingTime() > platform::Toast::durationMs(platform::Toast::Short), true);
         QCOMPARE(d->currentState(), QStringLiteral("new"));
         QCOMPARE(a.shell.server().store().allIds("purchase.order").size(), orders);
@@ -938,12 +1054,36 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return d->currentState() == QLatin1String("list"); }));
         const auto creates = callsOf(a.shell, "purchase.order", "create");
         QCOMPARE(creates.size(), 1);
-        QCOMPARE(creates.first().values, (QJsonObject{{"partner_id", 23}}));
+        QCOMPARE(creates.first().values.value("partner_id").toInt(), 23);
         const int id = int(d->oeCreateNew()->lastCreatedID());
         QVERIFY(id > 0);
         QCOMPARE(d->orderInfo().value("id").toInt(), id);
-        const QJsonObject order = a.shell.server().store().record("purchase.order", id);
+        const FakeModelStore& store = a.shell.server().store();
+        const QJsonObject order = store.record("purchase.order", id);
         QCOMPARE(order.value("state").toString(), QStringLiteral("draft"));
+        // What the server's own onchanges give: the supplier's purchase
+        // pricelist (and on 6.1 its address), and the destination of the
+        // warehouse or, on 8.0, of the default incoming picking type.
+        const QJsonObject supplier = store.record("res.partner", 23);
+        QCOMPARE(order.value("pricelist_id").toInt(), supplier.value("property_product_pricelist_purchase").toInt());
+        if (version == QLatin1String("6.1")) {
+            const QList<int> addresses = store.search("res.partner.address", QJsonArray{QJsonArray{"partner_id", "=", 23}});
+            QCOMPARE(addresses.size(), 1);
+            QCOMPARE(order.value("partner_address_id").toInt(), addresses.first());
+        }
+        if (version == QLatin1String("8.0")) {
+            const QList<int> incoming = store.search("stock.picking.type", QJsonArray{QJsonArray{"code", "=", "incoming"}});
+            QVERIFY(!incoming.isEmpty());
+            QCOMPARE(order.value("picking_type_id").toInt(), incoming.first());
+            QCOMPARE(order.value("location_id").toInt(),
+                     store.record("stock.picking.type", incoming.first()).value("default_location_dest_id").toInt());
+        } else {
+            const int warehouse = store.allIds("stock.warehouse").value(0);
+            QCOMPARE(order.value("warehouse_id").toInt(), warehouse);
+            QCOMPARE(order.value("location_id").toInt(),
+                     store.record("stock.warehouse", warehouse).value("lot_input_id").toInt());
+        }
+        QCOMPARE(unknownFields(a.shell), QStringList());
         QVERIFY(!platform::Toast::isShowing());
 
         // Its lines: none yet; a line goes to the new order.

@@ -356,15 +356,15 @@ private Q_SLOTS:
         picker->close(false);
         runFrames();
         widget.setSuperDomain({});
-        widget.setSuperDomain_string("[('customer', '=', True), ('is_company', '=', False)]");
+        widget.setSuperDomain_string("[('customer', '=', True), ('supplier', '=', False)]");
         erp.server().clearLog();
         picker = openPicker(app, widget);
         QVERIFY(picker);
         QCOMPARE(erp.requests(kSearch).last().params.value("domain"),
-                 QJsonValue(QJsonArray{QJsonArray{"customer", "=", true}, QJsonArray{"is_company", "=", false},
+                 QJsonValue(QJsonArray{QJsonArray{"customer", "=", true}, QJsonArray{"supplier", "=", false},
                                        QJsonArray{"name", "ilike", ""}}));
         QCOMPARE(names(picker->list()->dataProvider()),
-                 partnersLike(erp.server(), "", {QJsonArray{"customer", "=", true}, QJsonArray{"is_company", "=", false}}));
+                 partnersLike(erp.server(), "", {QJsonArray{"customer", "=", true}, QJsonArray{"supplier", "=", false}}).mid(0, 20));
         picker->close(false);
         runFrames();
     }

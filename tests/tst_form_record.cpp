@@ -448,11 +448,11 @@ void TestFormRecord::createFromList()
     QVERIFY(!a.widget(QStringLiteral("city"))->isModified());
 
     // A second save writes the record.
-    QVERIFY(typeInto(a.widget(QStringLiteral("street")), QStringLiteral("Korenmarkt 1")));
+    QVERIFY(typeInto(a.widget(QStringLiteral("phone")), QStringLiteral("+32 9 222 00 00")));
     form->saveBtn()->click();
     QVERIFY(a.rest());
     QCOMPARE(a.calls(QStringLiteral("/web/dataset/create"), QStringLiteral("create")).size(), 1);
-    QCOMPARE(a.stored("res.partner", int(id)).value("street"), QJsonValue("Korenmarkt 1"));
+    QCOMPARE(a.stored("res.partner", int(id)).value("phone"), QJsonValue("+32 9 222 00 00"));
 }
 
 void TestFormRecord::newRecordWithoutList()

@@ -34,7 +34,7 @@
 #include "odoo/services/view/OdooViewList.h"
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/JsonValue.h"
 #include "platform/Navigator.h"
 #include "platform/Toast.h"
@@ -474,7 +474,7 @@ void TestFormRoad::newQuotationToInvoice()
         return;
 
     // The customer and the product, as the server holds them.
-    const QJsonObject customer = firstWhere(store, "res.partner", {{"customer", true}, {"is_company", true}});
+    const QJsonObject customer = firstWhere(store, "res.partner", {{"customer", true}, {"parent_id", false}});
     const QJsonObject product = firstWhere(store, "product.product", {{"sale_ok", true}, {"type", "service"}});
     QVERIFY(!customer.isEmpty() && !product.isEmpty());
     const int customerId = customer.value("id").toInt();

@@ -74,3 +74,41 @@ bool OdooVersions::buttonsCarryModifiers(Version version)
 // ---- Stock: pickings, moves, inventories
 
 // ---- Purchase, products and customers
+
+OdooVersions::PurchaseDestination OdooVersions::purchaseDestination(Version version)
+{
+    return version == V::V80 ? PurchaseDestination::FromPickingType : PurchaseDestination::FromWarehouse;
+}
+
+QJsonArray OdooVersions::partnerProfileFields(Version version)
+{
+    QJsonArray fields;
+    for (const char* name : {"id", "name", "parent_id", "ref", "title", "user_id", "partner_latitude", "partner_longitude",
+                             "city", "email", "phone", "mobile", "website", "last_reconciliation_date", "debit",
+                             "debit_limit", "credit", "credit_limit"})
+        fields.append(QString::fromLatin1(name));
+    fields.append(partnerCountryField(version));
+    if (partnerAddressApart(version)) {
+        fields.append(QStringLiteral("subname"));
+    } else {
+        for (const char* name : {"street", "state_id", "fax"})
+            fields.append(QString::fromLatin1(name));
+    }
+    return fields;
+}
+
+QString OdooVersions::partnerCountryField(Version version)
+{
+    return partnerAddressApart(version) ? QStringLiteral("country") : QStringLiteral("country_id");
+}
+
+bool OdooVersions::partnerAddressApart(Version version)
+{
+    return version == V::V61 || version == V::Other;
+}
+
+QJsonArray OdooVersions::partnerAddressFields()
+{
+    return {QStringLiteral("partner_id"), QStringLiteral("type"), QStringLiteral("street"), QStringLiteral("state_id"),
+            QStringLiteral("fax")};
+}

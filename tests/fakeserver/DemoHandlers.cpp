@@ -1059,15 +1059,31 @@ void installSales(FakeOdooServer& server)
 
 void installPurchases(FakeOdooServer& server)
 {
+    // onchange_partner_id(partner_id): the supplier's purchase pricelist and
+    // fiscal position; 6.1 also its default address, 7.0 and 8.0 its
+    // payment term.
     server.registerMethod(QStringLiteral("purchase.order"), QStringLiteral("onchange_partner_id"), [](FakeCall& c) -> QJsonValue {
+        const bool v61 = c.version == FakeVersion::V61;
         const int partner = m2oId(arg(c, 1));
         if (!partner)
-            return onchange(Obj{{QStringLiteral("fiscal_position"), false}, {QStringLiteral("payment_term_id"), false}});
+            return onchange(v61 ? Obj{{QStringLiteral("partner_address_id"), false}, {QStringLiteral("fiscal_position"), false}}
+                                : Obj{{QStringLiteral("fiscal_position"), false}, {QStringLiteral("payment_term_id"), false}});
         const Obj p = requireRecord(c.store, QStringLiteral("res.partner"), partner);
         const int pricelist = m2oId(p.value(QStringLiteral("property_product_pricelist_purchase")));
-        return onchange(Obj{{QStringLiteral("pricelist_id"), pricelist ? pricelist : 2},
-                            {QStringLiteral("payment_term_id"), p.value(QStringLiteral("property_payment_term"))},
-                            {QStringLiteral("fiscal_position"), false}});
+        Obj value{{QStringLiteral("pricelist_id"), pricelist ? pricelist : 2}, {QStringLiteral("fiscal_position"), false}};
+        if (v61) {
+            // address_get(['default']): the default address, else the first.
+            const Arr mine{Arr{QStringLiteral("partner_id"), QStringLiteral("="), partner}};
+            Arr byDefault = mine;
+            byDefault.append(Arr{QStringLiteral("type"), QStringLiteral("="), QStringLiteral("default")});
+            int address = c.store.search(QStringLiteral("res.partner.address"), byDefault).value(0);
+            if (!address)
+                address = c.store.search(QStringLiteral("res.partner.address"), mine).value(0);
+            value.insert(QStringLiteral("partner_address_id"), idOrFalse(address));
+        } else {
+            value.insert(QStringLiteral("payment_term_id"), p.value(QStringLiteral("property_payment_term")));
+        }
+        return onchange(value);
     });
     server.registerMethod(QStringLiteral("purchase.order"), QStringLiteral("onchange_dest_address_id"), [](FakeCall& c) -> QJsonValue {
         if (!m2oId(arg(c, 1)))
@@ -1080,8 +1096,22 @@ void installPurchases(FakeOdooServer& server)
         if (!warehouse)
             return Obj{};
         const Obj w = requireRecord(c.store, QStringLiteral("stock.warehouse"), warehouse);
-        return onchange(Obj{{QStringLiteral("location_id"), w.value(QStringLiteral("lot_stock_id"))}, {QStringLiteral("dest_address_id"), false}});
+        return onchange(Obj{{QStringLiteral("location_id"), w.value(QStringLiteral("lot_input_id"))}, {QStringLiteral("dest_address_id"), false}});
     });
+    // 8.0: the destination is the picking type's.
+    if (server.version() == FakeVersion::V80)
+        server.registerMethod(QStringLiteral("purchase.order"), QStringLiteral("onchange_picking_type_id"), [](FakeCall& c) -> QJsonValue {
+            const int type = m2oId(arg(c, 1));
+            if (!type)
+                return onchange(Obj{});
+            const int dest = m2oId(requireRecord(c.store, QStringLiteral("stock.picking.type"), type).value(QStringLiteral("default_location_dest_id")));
+            Obj value{{QStringLiteral("related_location_id"), idOrFalse(dest)}};
+            if (dest) {
+                value.insert(QStringLiteral("location_id"), dest);
+                value.insert(QStringLiteral("related_usage"), c.store.record(QStringLiteral("stock.location"), dest).value(QStringLiteral("usage")));
+            }
+            return onchange(value);
+        });
     server.registerMethod(QStringLiteral("purchase.order"), QStringLiteral("onchange_pricelist"), [](FakeCall& c) -> QJsonValue {
         const int pricelist = m2oId(arg(c, 1));
         if (!pricelist)
@@ -1089,14 +1119,15 @@ void installPurchases(FakeOdooServer& server)
         return onchange(Obj{{QStringLiteral("currency_id"), requireRecord(c.store, QStringLiteral("product.pricelist"), pricelist).value(QStringLiteral("currency_id"))}});
     });
 
-    // onchange_product_id(pricelist, product, qty, uom, partner, date_order, date_planned, name, price_unit, context)
+    // onchange_product_id(pricelist, product, qty, uom, partner, date_order, fiscal_position,
+    // date_planned, name, price_unit, ...)
     server.registerMethod(QStringLiteral("purchase.order.line"), QStringLiteral("onchange_product_id"), [](FakeCall& c) -> QJsonValue {
         const int product = m2oId(arg(c, 2));
         const double qty = arg(c, 3).isDouble() ? arg(c, 3).toDouble() : 1.0;
         int uom = m2oId(arg(c, 4));
         if (!product)
-            return onchange(Obj{{QStringLiteral("price_unit"), arg(c, 9).isDouble() ? arg(c, 9) : QJsonValue(0.0)},
-                                {QStringLiteral("name"), arg(c, 8).isString() ? arg(c, 8) : QJsonValue(QString())},
+            return onchange(Obj{{QStringLiteral("price_unit"), arg(c, 10).isDouble() ? arg(c, 10) : QJsonValue(0.0)},
+                                {QStringLiteral("name"), arg(c, 9).isString() ? arg(c, 9) : QJsonValue(QString())},
                                 {QStringLiteral("product_uom"), idOrFalse(uom)}});
         const Obj p = requireRecord(c.store, QStringLiteral("product.product"), product);
         const int poUom = m2oId(p.value(QStringLiteral("uom_po_id")));
@@ -1107,7 +1138,7 @@ void installPurchases(FakeOdooServer& server)
             name = QStringLiteral("[%1] %2").arg(text(p.value(QStringLiteral("default_code"))), name);
         if (!text(p.value(QStringLiteral("description_purchase"))).isEmpty())
             name += QLatin1Char('\n') + text(p.value(QStringLiteral("description_purchase")));
-        const QString planned = text(arg(c, 7)).isEmpty() ? c.store.today().addDays(7).toString(Qt::ISODate) : text(arg(c, 7));
+        const QString planned = text(arg(c, 8)).isEmpty() ? c.store.today().addDays(7).toString(Qt::ISODate) : text(arg(c, 8));
         return Obj{{QStringLiteral("value"), Obj{{QStringLiteral("name"), name},
                                                  {QStringLiteral("price_unit"), round2(priceIn(c.store, p, QStringLiteral("standard_price"), uom))},
                                                  {QStringLiteral("product_uom"), uom},

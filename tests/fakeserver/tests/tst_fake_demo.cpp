@@ -295,6 +295,7 @@ struct HandlerCase
     const char* context = "{}";
     const char* activeModel = "";
     const char* activeDomain = "[]";
+    const char* onlyIn = "";  // the versions ("6.1", "7.0 8.0") that alone have the call; "" for all
 };
 
 const HandlerCase kHandlerCases[] = {
@@ -319,12 +320,13 @@ const HandlerCase kHandlerCases[] = {
      R"({"advance_payment_method": "all"})", R"({"active_ids": ["$ACTIVE"], "active_id": "$ACTIVE", "active_model": "sale.order"})",
      "sale.order", R"([["state","=","manual"]])"},
     // purchases
-    {"purchase.order", "onchange_partner_id", false, "", "[21]", R"({"value": {"pricelist_id": 2, "payment_term_id": 2}})"},
+    {"purchase.order", "onchange_partner_id", false, "", "[21]", R"({"value": {"pricelist_id": 2, "fiscal_position": false}})"},
     {"purchase.order", "onchange_dest_address_id", false, "", "[2]", R"({"value": {"location_id": 5}})"},
-    {"purchase.order", "onchange_warehouse_id", false, "", "[1]", R"({"value": {"location_id": 10}})"},
+    {"purchase.order", "onchange_warehouse_id", false, "", "[1]", R"({"value": {"location_id": 13}})"},
     {"purchase.order", "onchange_pricelist", false, "", "[2]", R"({"value": {"currency_id": 1}})"},
     {"purchase.order.line", "onchange_product_id", false, "", "[2, 9, 10, false, 21, false, false, false, false, {}]", R"({"value": {"product_uom": 2, "price_unit": 13.2}})"},
-    {"purchase.order", "create", false, "", R"([{"partner_id": 22, "order_line": [[0, 0, {"name": "Garden Hose 25 m", "product_id": 5, "product_qty": 10, "product_uom": 1, "price_unit": 15.8, "date_planned": "2030-01-01"}]]}])"},
+    {"purchase.order", "create", false, "", R"([{"partner_id": 22, "partner_address_id": 22, "location_id": 13, "pricelist_id": 2, "order_line": [[0, 0, {"name": "Garden Hose 25 m", "product_id": 5, "product_qty": 10, "product_uom": 1, "price_unit": 15.8, "date_planned": "2030-01-01"}]]}])", "", "", "{}", "", "[]", "6.1"},
+    {"purchase.order", "create", false, "", R"([{"partner_id": 22, "location_id": 13, "pricelist_id": 2, "order_line": [[0, 0, {"name": "Garden Hose 25 m", "product_id": 5, "product_qty": 10, "product_uom": 1, "price_unit": 15.8, "date_planned": "2030-01-01"}]]}])", "", "", "{}", "", "[]", "7.0 8.0"},
     {"purchase.order", "write", false, R"([["state","=","draft"]])", R"([{"notes": "Deliver on a pallet."}])", "true"},
     {"purchase.order", "button_dummy", false, R"([["state","=","draft"]])", "[]", "true"},
     {"purchase.order", "view_picking", false, R"([["state","=","approved"]])", "[]", R"({"type": "ir.actions.act_window", "res_model": "stock.picking"})"},
@@ -451,9 +453,16 @@ void TestFakeDemo::viewsNameFieldsOfTheirModels()
 void TestFakeDemo::formsOfBothLayoutsShowTheSameFields()
 {
     auto server = loadDemo(FakeVersion::V70);
+    auto server61 = loadDemo(FakeVersion::V61);
+    // A model whose fields differ in 6.1 has a 6.1 view of its own fields.
+    auto sameFields = [&](const QString& model) {
+        const FakeModel* m70 = server->store().model(model);
+        const FakeModel* m61 = server61->store().model(model);
+        return m70 && m61 && m70->fields.keys() == m61->fields.keys();
+    };
     int pairs = 0;
     for (const FakeView& v : server->store().views()) {
-        if (v.arch61.isEmpty())
+        if (v.arch61.isEmpty() || !sameFields(v.model))
             continue;
         ArchCheck a{server->store(), {}, {}, {}, {}}, b{server->store(), {}, {}, {}, {}};
         a.check(v.name, v.arch, v.model, v.type);
@@ -812,6 +821,8 @@ void TestFakeDemo::handlersRunOnDemoRecords()
     Rpc rpc(*server);
     QVERIFY(rpc.signIn());
     for (const HandlerCase& c : kHandlerCases) {
+        if (*c.onlyIn && !QString::fromLatin1(c.onlyIn).split(QLatin1Char(' ')).contains(FakeOdooServer::versionText(FakeVersion(version))))
+            continue;
         const QString what = QStringLiteral("%1 %2").arg(QLatin1String(c.model), QLatin1String(c.method));
         int active = 0;
         if (*c.activeModel) {

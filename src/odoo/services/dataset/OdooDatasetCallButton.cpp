@@ -1,6 +1,7 @@
 #include "odoo/services/dataset/OdooDatasetCallButton.h"
 #include "odoo/OdooVersions.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooCompoundContext.h"
 #include "platform/JsonValue.h"
 
@@ -35,7 +36,7 @@ void OdooDatasetCallButton::callButton(const QString& model, const QString& meth
     ReplyShaper shape;
     if (OdooVersions::answersBareResults(version))
         shape = &OdooService::wrapResult;
-    post(RequestKind::Write, QStringLiteral("/web/dataset/call_button"), QStringLiteral("r1335"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/call_button"), OdooRequestId::kMethodCall, params,
          [this](const QJsonObject& reply) { onReply(reply); }, {}, shape);
 }
 

@@ -1,6 +1,8 @@
 #include "odoo/services/dataset/OdooDatasetCreate.h"
 #include "odoo/OdooVersions.h"
+#include "odoo/OdooCallKw.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "platform/JsonValue.h"
 
 void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, const QJsonValue& context)
@@ -12,14 +14,10 @@ void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, co
     setStatus(QStringLiteral("Saving..."));
     const QJsonObject createContext = jsonv::truthy(context) ? mergedWithSessionContext(context) : sessionContext();
     if (OdooVersions::callsThroughCallKw(serverVersion())) {
-        QJsonObject params{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("create")},
-            {QStringLiteral("args"), QJsonArray{data}},
-            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), createContext}}},
-        };
+        QJsonObject params = callKwParams(model, QStringLiteral("create"), QJsonArray{data},
+                                          QJsonObject{{QStringLiteral("context"), createContext}});
         addSessionId(params);
-        post(RequestKind::Write, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r237"), params,
+        post(RequestKind::Write, callKwRoute(), OdooRequestId::kRecordWrite, params,
              [this](const QJsonObject& reply) { onReply(reply); }, {}, &OdooService::wrapResult);
         return;
     }
@@ -29,7 +27,7 @@ void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, co
         {QStringLiteral("context"), createContext},
     };
     addSessionId(params);
-    post(RequestKind::Write, QStringLiteral("/web/dataset/create"), QStringLiteral("r237"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/create"), OdooRequestId::kRecordWrite, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,5 +1,7 @@
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/OdooVersions.h"
+#include "odoo/OdooCallKw.h"
+#include "odoo/OdooRequestIds.h"
 
 void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& data)
 {
@@ -8,14 +10,10 @@ void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& 
     setModel(model);
     setStatus(QStringLiteral("Saving..."));
     if (OdooVersions::callsThroughCallKw(serverVersion())) {
-        QJsonObject params{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("write")},
-            {QStringLiteral("args"), QJsonArray{QJsonArray{double(id)}, data}},
-            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), sessionContext()}}},
-        };
+        QJsonObject params = callKwParams(model, QStringLiteral("write"), QJsonArray{QJsonArray{double(id)}, data},
+                                          QJsonObject{{QStringLiteral("context"), sessionContext()}});
         addSessionId(params);
-        post(RequestKind::Write, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r237"), params,
+        post(RequestKind::Write, callKwRoute(), OdooRequestId::kRecordWrite, params,
              [this](const QJsonObject& reply) { onReply(reply); }, {}, &OdooService::wrapResult);
         return;
     }
@@ -25,7 +23,7 @@ void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& 
         {QStringLiteral("id"), double(id)},
     };
     addSessionId(params);
-    post(RequestKind::Write, QStringLiteral("/web/dataset/save"), QStringLiteral("r237"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/save"), OdooRequestId::kRecordWrite, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

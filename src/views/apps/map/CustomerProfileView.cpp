@@ -1,8 +1,10 @@
 #include "views/apps/map/CustomerProfileView.h"
 
+#include "DisplayText.h"
 #include "Main.h"
 #include "components/BusySpinner.h"
 #include "components/buttons/BaseButton.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
@@ -27,22 +29,6 @@ QString uiText(const char* key)
     return platform::resources::getString(QString::fromLatin1(key));
 }
 
-QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
-}
-
-QJsonArray profileFields()
-{
-    QJsonArray fields;
-    for (const char* name :
-         {"id", "name", "parent_id", "ref", "subname", "title", "user_id", "partner_latitude", "partner_longitude", "city",
-          "state", "street", "country_id", "email", "phone", "mobile", "website", "last_reconciliation_date", "debit",
-          "debit_limit", "credit", "credit_limit", "fax"})
-        fields.append(QString::fromLatin1(name));
-    return fields;
-}
-
 QLabel* valueLabel(QWidget* parent, const QString& name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -58,6 +44,7 @@ QLabel* valueLabel(QWidget* parent, const QString& name, const QString& text)
 CustomerProfileView::CustomerProfileView(QWidget* parent)
     : OdooAppView(parent)
     , m_oePartner(new OdooDataset(this))
+    , m_oeAddress(new OdooDataset(this))
     , m_nameDisplay(valueLabel(this, QStringLiteral("nameDisplay"), QString()))
     , m_streetDisplay(valueLabel(this, QStringLiteral("streetDisplay"), QString()))
     , m_phoneDisplay(valueLabel(this, QStringLiteral("phoneDisplay"), uiText("profile.none")))
@@ -76,6 +63,7 @@ CustomerProfileView::CustomerProfileView(QWidget* parent)
     , m_mailBtn(new BaseButton(uiText("profile.mail"), this))
 {
     m_oePartner->setObjectName(QStringLiteral("oePartner"));
+    m_oeAddress->setObjectName(QStringLiteral("oeAddress"));
     m_mapDisplay->setObjectName(QStringLiteral("mapDisplay"));
     m_busySpinner->setObjectName(QStringLiteral("busySpinner"));
     m_mapBtn->setObjectName(QStringLiteral("mapBtn"));
@@ -126,8 +114,11 @@ CustomerProfileView::CustomerProfileView(QWidget* parent)
     column->addWidget(m_mapDisplay, 1);
 
     setActionContent({m_busySpinner, m_mapBtn, m_navigateBtn});
-    connect(m_oePartner, &OdooService::busyChanged, this, [this] { m_busySpinner->setBusy(m_oePartner->busy()); });
+    for (OdooDataset* service : {m_oePartner, m_oeAddress})
+        connect(service, &OdooService::busyChanged, this,
+                [this] { m_busySpinner->setBusy(m_oePartner->busy() || m_oeAddress->busy()); });
     connect(m_oePartner, &OdooService::oeResult, this, &CustomerProfileView::onPartnerResult);
+    connect(m_oeAddress, &OdooService::oeResult, this, &CustomerProfileView::onAddressResult);
 
     OdooAppView::setCurrentState(kMap);
     m_mapDisplay->hide();
@@ -164,7 +155,7 @@ void CustomerProfileView::onCreationComplete()
 
 void CustomerProfileView::getPartnerDetail(quint32 id)
 {
-    m_oePartner->search_read(QStringLiteral("res.partner"), profileFields(),
+    m_oePartner->search_read(QStringLiteral("res.partner"), OdooVersions::partnerProfileFields(m_oePartner->serverVersion()),
                              QJsonArray{QJsonArray{QStringLiteral("id"), QStringLiteral("="), double(id)}}, 1, 0);
 }
 
@@ -175,7 +166,7 @@ void CustomerProfileView::onPartnerResult()
         const auto field = [&record](const char* name) { return jsonv::get(record, QString::fromLatin1(name)); };
         const double lat = jsonv::toNumber(field("partner_latitude"));
         const double lng = jsonv::toNumber(field("partner_longitude"));
-        const QString name = textOf(field("name"));
+        const QString name = displayText(field("name"));
         if (std::isfinite(lat) && std::isfinite(lng)) {
             platform::MapMarker marker;
             marker.position = {lat, lng};
@@ -184,17 +175,12 @@ void CustomerProfileView::onPartnerResult()
             m_mapDisplay->addMarker(marker);
         }
         m_nameDisplay->setText(name);
-        QStringList address;
-        for (const QString& part : {textOf(field("street")), textOf(field("city")), textOf(field("state")),
-                                    jsonv::m2oName(field("country_id"))}) {
-            if (!part.isEmpty())
-                address << part;
-        }
-        m_streetDisplay->setText(address.join(QLatin1Char(' ')));
+        m_record = record.toObject();
+        showAddress();
         const std::pair<const char*, QLabel*> optional[] = {
             {"phone", m_phoneDisplay}, {"mobile", m_mobileDisplay}, {"fax", m_faxDisplay}, {"subname", m_contactDisplay}};
         for (const auto& [key, label] : optional) {
-            const QString text = textOf(field(key));
+            const QString text = displayText(field(key));
             if (!text.isEmpty())
                 label->setText(text);
         }
@@ -205,6 +191,13 @@ void CustomerProfileView::onPartnerResult()
         for (const auto& [key, label] : amounts)
             label->setText(nf.format(jsonv::toNumber(field(key))));
     }
+    const OdooVersions::Version version = m_oePartner->serverVersion();
+    const QJsonValue id = m_record.value(QStringLiteral("id"));
+    if (OdooVersions::partnerAddressApart(version) && jsonv::truthy(id))
+        platform::callLater(this, [this, id] {
+            m_oeAddress->search_read(QStringLiteral("res.partner.address"), OdooVersions::partnerAddressFields(),
+                                     QJsonArray{QJsonArray{QStringLiteral("partner_id"), QStringLiteral("="), id}}, 0, 0);
+        });
     // Shown and laid out first, so that the fit works on the map's real size.
     m_mapDisplay->show();
     if (layout())
@@ -212,4 +205,38 @@ void CustomerProfileView::onPartnerResult()
     m_mapDisplay->fitToMarkers();
     for (int i = 0; i < kZoomOutSteps; ++i)
         m_mapDisplay->zoomOut();
+}
+
+void CustomerProfileView::onAddressResult()
+{
+    // The partner's default address, else its first.
+    QJsonObject address;
+    for (const QJsonValue& record : m_oeAddress->records()) {
+        const QJsonObject candidate = record.toObject();
+        if (address.isEmpty() || candidate.value(QStringLiteral("type")) == QLatin1String("default"))
+            address = candidate;
+        if (candidate.value(QStringLiteral("type")) == QLatin1String("default"))
+            break;
+    }
+    if (address.isEmpty())
+        return;
+    for (const char* key : {"street", "state_id", "fax"})
+        m_record.insert(QString::fromLatin1(key), address.value(QString::fromLatin1(key)));
+    showAddress();
+    const QString fax = displayText(m_record.value(QStringLiteral("fax")));
+    if (!fax.isEmpty())
+        m_faxDisplay->setText(fax);
+}
+
+void CustomerProfileView::showAddress()
+{
+    const QString country = OdooVersions::partnerCountryField(m_oePartner->serverVersion());
+    QStringList address;
+    for (const QString& part : {displayText(m_record.value(QStringLiteral("street"))), displayText(m_record.value(QStringLiteral("city"))),
+                                jsonv::m2oName(m_record.value(QStringLiteral("state_id"))),
+                                jsonv::m2oName(m_record.value(country))}) {
+        if (!part.isEmpty())
+            address << part;
+    }
+    m_streetDisplay->setText(address.join(QLatin1Char(' ')));
 }

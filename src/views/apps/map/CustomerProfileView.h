@@ -24,6 +24,8 @@ class TileMap;
 // the amounts by the screen's number formatter. Its map stays hidden until
 // the reply has placed the pin, fitted the map to it and zoomed out four
 // steps. A failed read leaves the map hidden and the labels as they were.
+// Where a server keeps the street, state and fax on the partner's address
+// (6.1), the address is read after the partner and fills them.
 //
 // States "map" (initial) and "profile" look the same. The action bar's
 // mapBtn and navigateBtn and the two buttons under the details are there
@@ -43,6 +45,7 @@ public:
     // The record the screen was opened with.
     QJsonObject partner() const { return m_partner; }
     OdooDataset* oePartner() const { return m_oePartner; }
+    OdooDataset* oeAddress() const { return m_oeAddress; }
     platform::TileMap* mapDisplay() const { return m_mapDisplay; }
 
     QLabel* nameDisplay() const { return m_nameDisplay; }
@@ -68,9 +71,15 @@ protected:
 
 private:
     void onPartnerResult();
+    void onAddressResult();
+    // The address line: street, city, state and country.
+    void showAddress();
 
     QJsonObject m_partner;
+    // The partner as read, with its address's values on 6.1.
+    QJsonObject m_record;
     OdooDataset* m_oePartner;
+    OdooDataset* m_oeAddress;
     QLabel* m_nameDisplay;
     QLabel* m_streetDisplay;
     QLabel* m_phoneDisplay;

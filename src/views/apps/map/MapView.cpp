@@ -1,5 +1,6 @@
 #include "views/apps/map/MapView.h"
 
+#include "DisplayText.h"
 #include "Main.h"
 #include "components/BusySpinner.h"
 #include "components/ItemList.h"
@@ -7,6 +8,7 @@
 #include "components/buttons/SearchButton.h"
 #include "components/callouts/SearchCallout.h"
 #include "itemrenderers/HIconItemRenderer.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
@@ -17,6 +19,7 @@
 #include "platform/Units.h"
 #include "views/apps/map/CustomerProfileView.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,18 +39,17 @@ QString uiText(const char* key)
     return platform::resources::getString(QString::fromLatin1(key));
 }
 
-QJsonArray partnerFields()
+// 6.1 partners have no street: their address's is read after them.
+QJsonArray partnerFields(OdooVersions::Version version)
 {
-    return {QStringLiteral("id"),   QStringLiteral("name"),   QStringLiteral("partner_latitude"),
-            QStringLiteral("partner_longitude"), QStringLiteral("city"), QStringLiteral("street")};
+    QJsonArray fields{QStringLiteral("id"),   QStringLiteral("name"),   QStringLiteral("partner_latitude"),
+                      QStringLiteral("partner_longitude"), QStringLiteral("city")};
+    if (!OdooVersions::partnerAddressApart(version))
+        fields.append(QStringLiteral("street"));
+    return fields;
 }
 
 // The text of a value, "" for one that is not truthy (false, "", null).
-QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
-}
-
 bool readNumber(const QJsonValue& object, const QString& key, double* out)
 {
     const QJsonValue value = jsonv::get(object, key);
@@ -62,6 +64,7 @@ bool readNumber(const QJsonValue& object, const QString& key, double* out)
 MapView::MapView(QWidget* parent)
     : OdooAppView(parent)
     , m_oePartner(new OdooDataset(this))
+    , m_oeAddress(new OdooDataset(this))
     , m_searchCallout(new SearchCallout(this))
     , m_mapArea(new QWidget(this))
     , m_mapDisplay(new platform::TileMap(m_mapArea))
@@ -73,6 +76,7 @@ MapView::MapView(QWidget* parent)
     , m_searchBtn(new SearchButton(this))
 {
     m_oePartner->setObjectName(QStringLiteral("oePartner"));
+    m_oeAddress->setObjectName(QStringLiteral("oeAddress"));
     m_searchCallout->setObjectName(QStringLiteral("searchCallout"));
     m_mapArea->setObjectName(QStringLiteral("mapArea"));
     m_mapDisplay->setObjectName(QStringLiteral("mapDisplay"));
@@ -92,8 +96,8 @@ MapView::MapView(QWidget* parent)
     m_partnerList->setItemRenderer([](QWidget* p) -> IconItemRenderer* {
         auto* row = new HIconItemRenderer(p);
         row->setMessageFunction([](const QJsonValue& partner) {
-            const QString street = textOf(jsonv::get(partner, QStringLiteral("street")));
-            const QString city = textOf(jsonv::get(partner, QStringLiteral("city")));
+            const QString street = displayText(jsonv::get(partner, QStringLiteral("street")));
+            const QString city = displayText(jsonv::get(partner, QStringLiteral("city")));
             if (street.isEmpty() || city.isEmpty())
                 return street + city;
             return street + QStringLiteral(", ") + city;
@@ -101,7 +105,7 @@ MapView::MapView(QWidget* parent)
         return row;
     });
     m_partnerList->setLabelFunction(
-        [](const QJsonValue& partner) { return textOf(jsonv::get(partner, QStringLiteral("name"))); });
+        [](const QJsonValue& partner) { return displayText(jsonv::get(partner, QStringLiteral("name"))); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -124,6 +128,7 @@ MapView::MapView(QWidget* parent)
         }
     });
     connect(m_oePartner, &OdooService::oeResult, this, &MapView::onPartnerResult);
+    connect(m_oeAddress, &OdooService::oeResult, this, &MapView::onAddressResult);
     connect(m_mapDisplay, &platform::TileMap::moved, this, &MapView::onMoved);
     connect(m_allBtn, &BaseButton::clicked, this, [this] { setCurrentState(kAll); });
     connect(m_mapBtn, &BaseButton::clicked, this, [this] { setCurrentState(kMap); });
@@ -251,7 +256,7 @@ void MapView::searchPartner(const QString& keyword)
         QJsonArray{QStringLiteral("partner_latitude"), QStringLiteral("<>"), QStringLiteral("0")},
         QJsonArray{QStringLiteral("partner_longitude"), QStringLiteral("<>"), QStringLiteral("0")},
     };
-    m_oePartner->search_read(QStringLiteral("res.partner"), partnerFields(), domain, 20, 0);
+    m_oePartner->search_read(QStringLiteral("res.partner"), partnerFields(m_oePartner->serverVersion()), domain, 20, 0);
 }
 
 void MapView::searchPartnerByArea(const LatLngBounds& bounds)
@@ -278,12 +283,49 @@ void MapView::searchPartnerByArea(const LatLngBounds& bounds)
             QJsonArray{lng, QStringLiteral("<="), bounds.lr.lng},
         };
     }
-    m_oePartner->search_read(QStringLiteral("res.partner"), partnerFields(), domain, 100, 0);
+    m_oePartner->search_read(QStringLiteral("res.partner"), partnerFields(m_oePartner->serverVersion()), domain, 100, 0);
 }
 
 void MapView::onPartnerResult()
 {
     const QJsonArray records = m_oePartner->records();
+    showPartners(records);
+    if (!OdooVersions::partnerAddressApart(m_oePartner->serverVersion()) || records.isEmpty())
+        return;
+    QJsonArray ids;
+    for (const QJsonValue& record : records)
+        ids.append(jsonv::get(record, QStringLiteral("id")));
+    m_addressesFor = records;
+    platform::callLater(this, [this, ids] {
+        m_oeAddress->search_read(QStringLiteral("res.partner.address"), OdooVersions::partnerAddressFields(),
+                                 QJsonArray{QJsonArray{QStringLiteral("partner_id"), QStringLiteral("in"), ids}}, 0, 0);
+    });
+}
+
+void MapView::onAddressResult()
+{
+    // Only for the partners still shown; a later read has its own.
+    if (m_addressesFor != m_oePartner->records())
+        return;
+    QHash<qint64, QJsonValue> streets;
+    for (const QJsonValue& address : m_oeAddress->records()) {
+        const qint64 partner = qint64(jsonv::m2oId(jsonv::get(address, QStringLiteral("partner_id"))));
+        const bool isDefault = jsonv::get(address, QStringLiteral("type")) == QLatin1String("default");
+        if (!streets.contains(partner) || isDefault)
+            streets.insert(partner, jsonv::get(address, QStringLiteral("street")));
+    }
+    QJsonArray records;
+    for (const QJsonValue& record : m_addressesFor) {
+        QJsonObject partner = record.toObject();
+        partner.insert(QStringLiteral("street"),
+                       streets.value(qint64(jsonv::toNumber(partner.value(QStringLiteral("id")))), false));
+        records.append(partner);
+    }
+    showPartners(records);
+}
+
+void MapView::showPartners(const QJsonArray& records)
+{
     m_mapDisplay->removeAllMarkers();
     for (const QJsonValue& record : records) {
         const double lat = jsonv::toNumber(jsonv::get(record, QStringLiteral("partner_latitude")));
@@ -292,10 +334,10 @@ void MapView::onPartnerResult()
             continue;
         platform::MapMarker marker;
         marker.position = {lat, lng};
-        marker.title = textOf(jsonv::get(record, QStringLiteral("name")));
+        marker.title = displayText(jsonv::get(record, QStringLiteral("name")));
         marker.hoverText = marker.title;
-        const QString street = textOf(jsonv::get(record, QStringLiteral("street")));
-        marker.text = street.isEmpty() ? textOf(jsonv::get(record, QStringLiteral("city"))) : street;
+        const QString street = displayText(jsonv::get(record, QStringLiteral("street")));
+        marker.text = street.isEmpty() ? displayText(jsonv::get(record, QStringLiteral("city"))) : street;
         marker.labelVisible = false;
         m_mapDisplay->addMarker(marker);
     }

@@ -31,7 +31,9 @@ class TileMap;
 // while a read is running has the area the map then shows read as soon as
 // that read has answered (or failed). An area across the date line reads
 // both sides of it. Keyword searches fit the map to their pins; area reads
-// leave the map where it is. Failed reads change nothing.
+// leave the map where it is. Failed reads change nothing. Where partners
+// have no street of their own (6.1), the streets of their addresses follow
+// in a second read.
 //
 // States: "map" (the map alone), "list" (the list alone) and "all" (half
 // and half), set by allBtn, mapBtn and listBtn. The data it is pushed with
@@ -51,6 +53,7 @@ public:
     ~MapView() override;
 
     OdooDataset* oePartner() const { return m_oePartner; }
+    OdooDataset* oeAddress() const { return m_oeAddress; }
     bool wasSearchByKeyword() const { return m_wasSearchByKeyword; }
     platform::TileMap* mapDisplay() const { return m_mapDisplay; }
     ItemList* partnerList() const { return m_partnerList; }
@@ -88,12 +91,18 @@ private:
     void stopAreaTimer();
     void onAreaTimer();
     void onPartnerResult();
+    void onAddressResult();
+    void showPartners(const QJsonArray& records);
     void openSearchCallout();
     void onSearchClosed(bool commit, const QVariant& data);
     void setWasSearchByKeyword(bool value);
     void applyState();
 
     OdooDataset* m_oePartner;
+    // 6.1: the partners' addresses, for their streets, and the partners
+    // they were read for.
+    OdooDataset* m_oeAddress;
+    QJsonArray m_addressesFor;
     bool m_wasSearchByKeyword = false;
     // A pan came while a read was running: the area is read after it.
     bool m_areaPending = false;

@@ -1,5 +1,6 @@
 #include "views/apps/purchase/PurchaseOrderDetailView.h"
 
+#include "DisplayText.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/DataGrid.h"
 #include "components/KeypadInput.h"
@@ -7,10 +8,13 @@
 #include "components/SearchInput.h"
 #include "components/ZBarScanButton.h"
 #include "components/buttons/BaseButton.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/dataset/OdooDatasetCreate.h"
+#include "odoo/services/dataset/OdooDatasetDefaultGet.h"
 #include "odoo/services/dataset/OdooDatasetDelete.h"
+#include "odoo/services/dataset/OdooDatasetOnChange.h"
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "platform/CallLater.h"
 #include "platform/DeviceInfo.h"
@@ -31,7 +35,6 @@ using purchasecells::numberText;
 using purchasecells::pairId;
 using purchasecells::pairName;
 using purchasecells::styleGrid;
-using purchasecells::textOf;
 using purchasecells::uiText;
 
 namespace {
@@ -43,7 +46,21 @@ const QString kQty = QStringLiteral("qty");
 const QString kPrice = QStringLiteral("price");
 const QString kMisc = QStringLiteral("misc");
 
+const QString kOrderModel = QStringLiteral("purchase.order");
 const QString kLineModel = QStringLiteral("purchase.order.line");
+
+// The "value" of an on_change reply.
+QJsonObject onChangeValue(const OdooService* service)
+{
+    return jsonv::get(jsonv::get(service->lastResultObject(), QStringLiteral("result")), QStringLiteral("value")).toObject();
+}
+
+// An id (or [id, name] pair) as a many2one value to send; false for none.
+QJsonValue idValue(const QJsonValue& value)
+{
+    const qint64 id = pairId(value);
+    return id > 0 ? QJsonValue(id) : QJsonValue(false);
+}
 
 // The record a screen was pushed with; empty for anything else.
 QJsonObject recordOf(const QVariant& data)
@@ -83,6 +100,11 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     , m_oeCreateNew(new OdooDatasetCreate(this))
     , m_oeSaveLine(new OdooDatasetSave(this))
     , m_oeDeleteLine(new OdooDatasetDelete(this))
+    , m_oeOrderOnChange(new OdooDatasetOnChange(this))
+    , m_oeWarehouse(new OdooDataset(this))
+    , m_oeOrderDefaults(new OdooDatasetDefaultGet(this))
+    , m_oeOrderHeader(new OdooDataset(this))
+    , m_oeLineOnChange(new OdooDatasetOnChange(this))
     , m_pages(new QStackedWidget(this))
     , m_list(new DataGrid)
     , m_addBtn(new BaseButton(uiText("purchase.addLine")))
@@ -109,6 +131,11 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     m_oeCreateNew->setObjectName(QStringLiteral("oeCreateNew"));
     m_oeSaveLine->setObjectName(QStringLiteral("oeSaveLine"));
     m_oeDeleteLine->setObjectName(QStringLiteral("oeDeleteLine"));
+    m_oeOrderOnChange->setObjectName(QStringLiteral("oeOrderOnChange"));
+    m_oeWarehouse->setObjectName(QStringLiteral("oeWarehouse"));
+    m_oeOrderDefaults->setObjectName(QStringLiteral("oeOrderDefaults"));
+    m_oeOrderHeader->setObjectName(QStringLiteral("oeOrderHeader"));
+    m_oeLineOnChange->setObjectName(QStringLiteral("oeLineOnChange"));
     m_list->setObjectName(QStringLiteral("list"));
     m_addBtn->setObjectName(QStringLiteral("addBtn"));
     m_productSearchInput->setObjectName(QStringLiteral("productSearchInput"));
@@ -142,11 +169,11 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
          [this](const QJsonValue& l) { return numberText(nf, field(l, "price_subtotal")); }, Qt::AlignRight | Qt::AlignVCenter},
     });
     m_productList->setColumns({
-        {uiText("purchase.column.name"), [](const QJsonValue& p) { return textOf(field(p, "name_template")); }},
-        {uiText("purchase.column.code"), [](const QJsonValue& p) { return textOf(field(p, "default_code")); }},
+        {uiText("purchase.column.name"), [](const QJsonValue& p) { return displayText(field(p, "name_template")); }},
+        {uiText("purchase.column.code"), [](const QJsonValue& p) { return displayText(field(p, "default_code")); }},
         {uiText("purchase.column.onHand"), [this](const QJsonValue& p) { return numberText(nf, field(p, "qty_available")); },
          Qt::AlignRight | Qt::AlignVCenter},
-        {uiText("purchase.column.forecast"), [this](const QJsonValue& p) { return numberText(nf, field(p, "qty_virtual")); },
+        {uiText("purchase.column.forecast"), [this](const QJsonValue& p) { return numberText(nf, field(p, "virtual_available")); },
          Qt::AlignRight | Qt::AlignVCenter},
     });
 
@@ -154,7 +181,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     m_datePlannedInput->setCalendarPopup(false);
     m_datePlannedInput->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     m_datePlannedInput->setDate(today);
-    m_datePlannedInput->setMinimumHeight(platform::dpi(40));
+    m_datePlannedInput->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
 
     m_supplierInput->setOeFieldInfo(m_supplierField);
     m_supplierInput->setOeName(QStringLiteral("partner_id"));
@@ -245,8 +272,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     column->addWidget(m_wizardBar);
 
     m_busyIndicator->hide();
-    for (OdooService* service : std::initializer_list<OdooService*>{m_oeLines, m_oeProduct, m_oeCreateLine, m_oeCreateNew,
-                                                                    m_oeSaveLine, m_oeDeleteLine}) {
+    for (OdooService* service : services()) {
         connect(service, &OdooService::busyChanged, this, &PurchaseOrderDetailView::updateBusy);
         connect(service, &OdooService::statusChange, this, &PurchaseOrderDetailView::updateBusy);
     }
@@ -269,6 +295,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
         if (id == 0)
             return;
         m_orderInfo = QJsonObject{{QStringLiteral("id"), qint64(id)}};
+        m_orderHeader = QJsonObject();
         setTitle(uiText("customapp.purchaseorder"));
         setCurrentState(kList);
     });
@@ -278,6 +305,38 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     };
     connect(m_oeCreateNew, &OdooService::oeError, this, toastFailure);
     connect(m_oeCreateNew, &OdooService::fault, this, toastFailure);
+    // The steps before the create: a failed one shows its reason and the
+    // order is not created.
+    for (OdooService* step : std::initializer_list<OdooService*>{m_oeOrderOnChange, m_oeWarehouse, m_oeOrderDefaults}) {
+        auto showFailure = [this, step] {
+            m_orderStep = OrderStep::None;
+            platform::callLater(this, [step] { platform::Toast::show(step->status(), platform::Toast::Long); });
+        };
+        connect(step, &OdooService::oeError, this, showFailure);
+        connect(step, &OdooService::fault, this, showFailure);
+    }
+    connect(m_oeOrderOnChange, &OdooService::oeResult, this, [this] { platform::callLater(this, [this] { orderStepDone(); }); });
+    connect(m_oeWarehouse, &OdooService::oeResult, this, [this] { platform::callLater(this, [this] { orderStepDone(); }); });
+    connect(m_oeOrderDefaults, &OdooService::oeResult, this, [this] { platform::callLater(this, [this] { orderStepDone(); }); });
+    // The line's steps before its write: the order's header, then the
+    // product's onchange.
+    connect(m_oeOrderHeader, &OdooService::oeResult, this, [this] {
+        m_orderHeader = m_oeOrderHeader->records().at(0).toObject();
+        if (m_pendingLine)
+            platform::callLater(this, [this] { runLineOnChange(); });
+    });
+    connect(m_oeLineOnChange, &OdooService::oeResult, this, [this] {
+        if (m_pendingLine)
+            platform::callLater(this, [this] { writeLine(onChangeValue(m_oeLineOnChange)); });
+    });
+    for (OdooService* step : std::initializer_list<OdooService*>{m_oeOrderHeader, m_oeLineOnChange}) {
+        auto showFailure = [this, step] {
+            m_pendingLine.reset();
+            platform::callLater(this, [step] { platform::Toast::show(step->status(), platform::Toast::Long); });
+        };
+        connect(step, &OdooService::oeError, this, showFailure);
+        connect(step, &OdooService::fault, this, showFailure);
+    }
     // A line that the server did not take: its reason, the step kept with
     // what was typed.
     for (OdooService* writer : std::initializer_list<OdooService*>{m_oeCreateLine, m_oeSaveLine}) {
@@ -315,7 +374,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
             return;
         m_product = product.toObject();
         m_productChosen = true;
-        setCurrentProductName(textOf(field(m_product, "name_template")));
+        setCurrentProductName(displayText(field(m_product, "name_template")));
         platform::callLater(this, [this] { promptQty(); });
     });
     connect(m_prevBtn, &BaseButton::clicked, this, &PurchaseOrderDetailView::goBack);
@@ -349,7 +408,7 @@ void PurchaseOrderDetailView::onCreationComplete()
     const QJsonObject record = recordOf(data());
     if (pairId(field(record, "id")) > 0) {
         m_orderInfo = record;
-        setTitle(uiText("customapp.purchaseorder") + QStringLiteral(": ") + textOf(field(record, "name")));
+        setTitle(uiText("customapp.purchaseorder") + QStringLiteral(": ") + displayText(field(record, "name")));
     }
     setCurrentState(kList);
     if (m_orderInfo.isEmpty())
@@ -479,11 +538,12 @@ void PurchaseOrderDetailView::saveLine()
 {
     const QJsonValue line = m_list->selectedItem();
     const qint64 id = pairId(field(line, "id"));
-    if (id <= 0)
+    if (id <= 0 || m_pendingLine)
         return;
     QJsonObject values{{QStringLiteral("product_qty"), m_keypadQtyInput->value()},
                        {QStringLiteral("price_unit"), m_keypadPriceInput->value()}};
-    // Another product chosen for the line: the one shown is the one saved.
+    // Another product chosen for the line: the one shown is the one saved,
+    // with the taxes and purchase unit the server's product onchange gives.
     const qint64 productId = pairId(field(m_product, "id"));
     if (m_productChosen && productId > 0 && productId != pairId(field(line, "product_id"))) {
         const qint64 uom = pairId(field(m_product, "uom_id"));
@@ -491,6 +551,9 @@ void PurchaseOrderDetailView::saveLine()
         values.insert(QStringLiteral("name"), field(m_product, "name_template"));
         if (uom > 0)
             values.insert(QStringLiteral("product_uom"), uom);
+        m_pendingLine = PendingLine{id, values, jsonv::truthy(field(line, "date_planned")) ? field(line, "date_planned") : QJsonValue(false)};
+        runLineOnChange();
+        return;
     }
     m_oeSaveLine->save(kLineModel, quint32(id), values);
 }
@@ -498,22 +561,78 @@ void PurchaseOrderDetailView::saveLine()
 void PurchaseOrderDetailView::createLine()
 {
     const qint64 productId = pairId(field(m_product, "id"));
-    if (productId <= 0 || !hasOrder())
+    if (productId <= 0 || !hasOrder() || m_pendingLine)
         return;
     df.setDateTimePattern(QStringLiteral("yyyy-MM-dd"));
     // Noon in the user's zone, which the formatter writes in, keeps the
     // calendar date of the spinner.
     const QDateTime planned(m_datePlannedInput->date(), QTime(12, 0), platform::timeZone());
     const qint64 uom = pairId(field(m_product, "uom_id"));
-    m_oeCreateLine->create(kLineModel, QJsonObject{
-                                           {QStringLiteral("order_id"), field(m_orderInfo, "id")},
-                                           {QStringLiteral("name"), field(m_product, "name_template")},
-                                           {QStringLiteral("product_id"), productId},
-                                           {QStringLiteral("price_unit"), m_keypadPriceInput->value()},
-                                           {QStringLiteral("product_qty"), m_keypadQtyInput->value()},
-                                           {QStringLiteral("product_uom"), uom > 0 ? QJsonValue(uom) : QJsonValue(false)},
-                                           {QStringLiteral("date_planned"), df.format(planned)},
-                                       });
+    const QString plannedText = df.format(planned);
+    m_pendingLine = PendingLine{0,
+                                QJsonObject{
+                                    {QStringLiteral("order_id"), field(m_orderInfo, "id")},
+                                    {QStringLiteral("name"), field(m_product, "name_template")},
+                                    {QStringLiteral("product_id"), productId},
+                                    {QStringLiteral("price_unit"), m_keypadPriceInput->value()},
+                                    {QStringLiteral("product_qty"), m_keypadQtyInput->value()},
+                                    {QStringLiteral("product_uom"), uom > 0 ? QJsonValue(uom) : QJsonValue(false)},
+                                    {QStringLiteral("date_planned"), plannedText},
+                                },
+                                plannedText};
+    runLineOnChange();
+}
+
+void PurchaseOrderDetailView::runLineOnChange()
+{
+    if (!m_pendingLine)
+        return;
+    // The onchange takes the order's pricelist, supplier, date and fiscal
+    // position: read once per order.
+    if (m_orderHeader.isEmpty()) {
+        m_oeOrderHeader->search_read(kOrderModel, orderHeaderFields(),
+                                     QJsonArray{QJsonArray{QStringLiteral("id"), QStringLiteral("="), field(m_orderInfo, "id")}},
+                                     1, 0);
+        return;
+    }
+    const QJsonObject& values = m_pendingLine->values;
+    // onchange_product_id(pricelist_id, product_id, qty, uom_id, partner_id,
+    // date_order, fiscal_position_id, date_planned, name, price_unit): no
+    // unit yet, so that the server gives the product's purchase unit.
+    const QJsonArray args{idValue(m_orderHeader.value(QStringLiteral("pricelist_id"))),
+                          values.value(QStringLiteral("product_id")),
+                          values.value(QStringLiteral("product_qty")),
+                          false,
+                          idValue(m_orderHeader.value(QStringLiteral("partner_id"))),
+                          m_orderHeader.value(QStringLiteral("date_order")),
+                          idValue(m_orderHeader.value(QStringLiteral("fiscal_position"))),
+                          m_pendingLine->datePlanned,
+                          false,
+                          false};
+    m_oeLineOnChange->on_change(kLineModel, QStringLiteral("onchange_product_id"), quint32(m_pendingLine->lineId), args);
+}
+
+void PurchaseOrderDetailView::writeLine(const QJsonObject& onChange)
+{
+    if (!m_pendingLine)
+        return;
+    const PendingLine line = *m_pendingLine;
+    m_pendingLine.reset();
+    QJsonObject values = line.values;
+    // The taxes and the purchase unit are the server's; what the user typed
+    // (quantity, price, date) stays.
+    if (onChange.contains(QStringLiteral("taxes_id"))) {
+        QJsonArray taxes;
+        for (const QJsonValue& tax : onChange.value(QStringLiteral("taxes_id")).toArray())
+            taxes.append(pairId(tax));
+        values.insert(QStringLiteral("taxes_id"), QJsonArray{QJsonArray{6, 0, taxes}});
+    }
+    if (pairId(onChange.value(QStringLiteral("product_uom"))) > 0)
+        values.insert(QStringLiteral("product_uom"), pairId(onChange.value(QStringLiteral("product_uom"))));
+    if (line.lineId > 0)
+        m_oeSaveLine->save(kLineModel, quint32(line.lineId), values);
+    else
+        m_oeCreateLine->create(kLineModel, values);
 }
 
 // Requests ------------------------------------------------------------------------------------
@@ -528,7 +647,7 @@ QJsonArray PurchaseOrderDetailView::lineFields()
 QJsonArray PurchaseOrderDetailView::productFields()
 {
     return {QStringLiteral("id"),           QStringLiteral("name_template"), QStringLiteral("default_code"),
-            QStringLiteral("qty_available"), QStringLiteral("qty_virtual"),   QStringLiteral("uom_id"),
+            QStringLiteral("qty_available"), QStringLiteral("virtual_available"), QStringLiteral("uom_id"),
             QStringLiteral("uom_po_id")};
 }
 
@@ -553,12 +672,84 @@ void PurchaseOrderDetailView::searchProduct(const QString& text)
                              0);
 }
 
+QJsonArray PurchaseOrderDetailView::orderHeaderFields()
+{
+    return {QStringLiteral("id"), QStringLiteral("partner_id"), QStringLiteral("pricelist_id"), QStringLiteral("date_order"),
+            QStringLiteral("fiscal_position")};
+}
+
 void PurchaseOrderDetailView::createOrder()
 {
-    QJsonObject values;
-    if (m_supplierInput->selectedID() > 0)
-        values.insert(QStringLiteral("partner_id"), qint64(m_supplierInput->selectedID()));
-    m_oeCreateNew->create(QStringLiteral("purchase.order"), values);
+    if (m_orderStep != OrderStep::None)
+        return;
+    // No version defaults what the supplier's onchange gives (its
+    // pricelist; 6.1 its address) nor the destination: both are asked of the
+    // server, as its own form does, before the create.
+    m_newOrder = QJsonObject();
+    if (m_supplierInput->selectedID() > 0) {
+        const qint64 partner = qint64(m_supplierInput->selectedID());
+        m_newOrder.insert(QStringLiteral("partner_id"), partner);
+        m_orderStep = OrderStep::Partner;
+        m_oeOrderOnChange->on_change(kOrderModel, QStringLiteral("onchange_partner_id"), 0, QJsonArray{partner});
+        return;
+    }
+    startDestination();
+}
+
+void PurchaseOrderDetailView::startDestination()
+{
+    if (OdooVersions::purchaseDestination(m_oeCreateNew->serverVersion())
+        == OdooVersions::PurchaseDestination::FromPickingType) {
+        m_orderStep = OrderStep::PickingType;
+        m_oeOrderDefaults->default_get(kOrderModel, QJsonArray{QStringLiteral("picking_type_id")});
+    } else {
+        m_orderStep = OrderStep::Warehouse;
+        m_oeWarehouse->search_read(QStringLiteral("stock.warehouse"), QJsonArray{QStringLiteral("id")}, QJsonArray(), 1, 0);
+    }
+}
+
+void PurchaseOrderDetailView::orderStepDone()
+{
+    const OrderStep step = m_orderStep;
+    m_orderStep = OrderStep::None;
+    auto merge = [this](const QJsonObject& value) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            m_newOrder.insert(it.key(), it.value());
+    };
+    switch (step) {
+    case OrderStep::None:
+        return;
+    case OrderStep::Partner:
+        merge(onChangeValue(m_oeOrderOnChange));
+        startDestination();
+        return;
+    case OrderStep::Warehouse: {
+        const qint64 warehouse = pairId(field(m_oeWarehouse->records().at(0), "id"));
+        if (warehouse > 0) {
+            m_newOrder.insert(QStringLiteral("warehouse_id"), warehouse);
+            m_orderStep = OrderStep::Destination;
+            m_oeOrderOnChange->on_change(kOrderModel, QStringLiteral("onchange_warehouse_id"), 0, QJsonArray{warehouse});
+            return;
+        }
+        break;
+    }
+    case OrderStep::PickingType: {
+        const qint64 type = pairId(field(m_oeOrderDefaults->records().at(0), "picking_type_id"));
+        if (type > 0) {
+            m_newOrder.insert(QStringLiteral("picking_type_id"), type);
+            m_orderStep = OrderStep::Destination;
+            m_oeOrderOnChange->on_change(kOrderModel, QStringLiteral("onchange_picking_type_id"), 0, QJsonArray{type});
+            return;
+        }
+        break;
+    }
+    case OrderStep::Destination:
+        merge(onChangeValue(m_oeOrderOnChange));
+        break;
+    }
+    // Without a warehouse or picking type the create goes out as it is, and
+    // the server's reason is shown.
+    m_oeCreateNew->create(kOrderModel, m_newOrder);
 }
 
 void PurchaseOrderDetailView::deleteLine()
@@ -571,11 +762,16 @@ void PurchaseOrderDetailView::deleteLine()
 
 // Busy indicator ------------------------------------------------------------------------------
 
+QList<OdooService*> PurchaseOrderDetailView::services() const
+{
+    return {m_oeLines,         m_oeProduct,   m_oeCreateLine,    m_oeCreateNew,   m_oeSaveLine,    m_oeDeleteLine,
+            m_oeOrderOnChange, m_oeWarehouse, m_oeOrderDefaults, m_oeOrderHeader, m_oeLineOnChange};
+}
+
 void PurchaseOrderDetailView::updateBusy()
 {
     OdooService* running = nullptr;
-    for (OdooService* service : std::initializer_list<OdooService*>{m_oeLines, m_oeProduct, m_oeCreateLine, m_oeCreateNew,
-                                                                    m_oeSaveLine, m_oeDeleteLine}) {
+    for (OdooService* service : services()) {
         if (service->busy()) {
             running = service;
             break;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <optional>
 
 class BaseButton;
 class BusyIndicatorWithStatus;
@@ -11,7 +12,9 @@ class KeypadInput;
 class MobileM2OInput;
 class OdooDataset;
 class OdooDatasetCreate;
+class OdooDatasetDefaultGet;
 class OdooDatasetDelete;
+class OdooDatasetOnChange;
 class OdooDatasetSave;
 class OdooField;
 class OdooService;
@@ -31,9 +34,13 @@ class ZBarScanButton;
 //
 // States, each a page of the screen:
 // - "new": the supplier picker and confirmCreateBtn, which creates a
-//   purchase.order (with the chosen supplier, when there is one); a
-//   failure shows the server's reason in a long toast; a new order opens
-//   its (empty) line list;
+//   purchase.order (with the chosen supplier, when there is one) with the
+//   values the server's own onchanges give: the supplier's
+//   (onchange_partner_id) and the destination's, from the first warehouse
+//   (onchange_warehouse_id) or, where OdooVersions says so, from the
+//   default picking type (onchange_picking_type_id); a failure of any of
+//   these shows the server's reason in a long toast; a new order opens its
+//   (empty) line list;
 // - "list": the line grid and addBtn; entering it reads the order's lines
 //   again (every line, no limit);
 // - "product": the product search input with its scan button and the
@@ -48,7 +55,10 @@ class ZBarScanButton;
 // value, the spinner its date); a tap on a line opens that line with its
 // quantity and price. Confirming an opened line writes its quantity and
 // price, and its product when another one was chosen for it; otherwise a
-// new line of the chosen product is created. Only a reply with a result
+// new line of the chosen product is created. A new product on a line first
+// goes through the server's onchange_product_id (with the order's pricelist,
+// supplier, date and fiscal position, read once), whose taxes and purchase
+// unit the line takes. Only a reply with a result
 // returns to "list"; a failed write keeps the step with what was typed and
 // shows the server's reason in a long toast.
 // inventoryLineBtn (hidden in "list") and a tap on the title go to "list"
@@ -85,6 +95,8 @@ public:
     static QJsonArray lineFields();
     static QJsonArray productFields();
     static QJsonArray productDomain(const QString& text);
+    // The order's fields the line's product onchange takes.
+    static QJsonArray orderHeaderFields();
 
     OdooDataset* oeLines() const { return m_oeLines; }
     OdooDataset* oeProduct() const { return m_oeProduct; }
@@ -92,6 +104,8 @@ public:
     OdooDatasetCreate* oeCreateNew() const { return m_oeCreateNew; }
     OdooDatasetSave* oeSaveLine() const { return m_oeSaveLine; }
     OdooDatasetDelete* oeDeleteLine() const { return m_oeDeleteLine; }
+    OdooDatasetOnChange* oeOrderOnChange() const { return m_oeOrderOnChange; }
+    OdooDatasetOnChange* oeLineOnChange() const { return m_oeLineOnChange; }
 
     DataGrid* list() const { return m_list; }
     BaseButton* addBtn() const { return m_addBtn; }
@@ -129,11 +143,32 @@ private:
     void confirmLine();
     void saveLine();
     void createLine();
+    void runLineOnChange();
+    // Creates or writes the pending line with the values of its product's
+    // onchange.
+    void writeLine(const QJsonObject& onChange);
+    void startDestination();
+    void orderStepDone();
+    QList<OdooService*> services() const;
     void updateBusy();
     // The screen has an order (opened with one, or created here).
     bool hasOrder() const;
 
     QJsonObject m_orderInfo;
+    // The order's pricelist, supplier, date and fiscal position, once read.
+    QJsonObject m_orderHeader;
+    // The new order's values, gathered step by step before its create.
+    QJsonObject m_newOrder;
+    enum class OrderStep { None, Partner, Warehouse, PickingType, Destination };
+    OrderStep m_orderStep = OrderStep::None;
+    // The line waiting for its product's onchange (lineId 0: a new line).
+    struct PendingLine
+    {
+        qint64 lineId;
+        QJsonObject values;
+        QJsonValue datePlanned;
+    };
+    std::optional<PendingLine> m_pendingLine;
     QJsonObject m_product;
     // A product was tapped since the line was opened.
     bool m_productChosen = false;
@@ -145,6 +180,11 @@ private:
     OdooDatasetCreate* m_oeCreateNew;
     OdooDatasetSave* m_oeSaveLine;
     OdooDatasetDelete* m_oeDeleteLine;
+    OdooDatasetOnChange* m_oeOrderOnChange;
+    OdooDataset* m_oeWarehouse;
+    OdooDatasetDefaultGet* m_oeOrderDefaults;
+    OdooDataset* m_oeOrderHeader;
+    OdooDatasetOnChange* m_oeLineOnChange;
 
     QStackedWidget* m_pages;
     QHash<QString, QWidget*> m_pageOf;
