@@ -585,6 +585,25 @@ QJsonObject OdooViewArch::onChangeValues(const MobileInputBase* source) const
             break;
     }
     values.insert(QStringLiteral("id"), id ? QJsonValue(double(id)) : QJsonValue(false));
+
+    // A line's dialog: the enclosing record, under the line's field that
+    // points at it.
+    const OdooViewArch* root = m_loader->arch() ? m_loader->arch() : this;
+    OdooViewLoad* parent = root->parentLoader();
+    if (parent && parent != m_loader && parent->arch()) {
+        for (const MobileInputBase* widget : parent->visibleFieldsUI()) {
+            const auto* lines = qobject_cast<const MobileO2MInput*>(widget);
+            if (!lines || !lines->oeFieldInfo() || lines->oeFieldInfo()->relation() != m_loader->model())
+                continue;
+            const QString inverse = lines->oeFieldInfo()->relation_field();
+            if (inverse.isEmpty())
+                continue;
+            QJsonObject parentValues = parent->arch()->onChangeValues(nullptr);
+            parentValues.remove(lines->oeName());
+            values.insert(inverse, parentValues);
+            break;
+        }
+    }
     return values;
 }
 
