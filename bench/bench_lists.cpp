@@ -23,7 +23,7 @@
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "odoo/services/view/OdooViewList.h"
 #include "odoo/services/view/OdooViewLoad.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/Services.h"
 
 #include <benchmark/benchmark.h>

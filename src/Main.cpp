@@ -27,12 +27,6 @@
 
 namespace {
 Main* g_instance = nullptr;
-
-QString& documentsOverride()
-{
-    static QString path;
-    return path;
-}
 } // namespace
 
 class Main::Private
@@ -48,12 +42,15 @@ Main::Main(QObject* parent, const QString& storePath)
     if (g_instance)
         qCWarning(lcApp) << "a second application object replaces the first";
     g_instance = this;
+    platform::setAppState(this);
 }
 
 Main::~Main()
 {
     if (g_instance == this)
         g_instance = nullptr;
+    if (platform::appState() == this)
+        platform::setAppState(nullptr);
 }
 
 Main* Main::instance()
@@ -394,11 +391,15 @@ void Main::setFirstView(const QString& className)
 
 void Main::applyLocaleStyle(const QString& style)
 {
-    QLocale::setDefault(QLocale(style));
-    if (Main* app = instance(); app && app->m_localeStyle != style) {
-        app->m_localeStyle = style;
-        Q_EMIT app->localeStyleChanged();
-    }
+    platform::applyLocaleStyle(style);
+}
+
+void Main::setLocaleStyle(const QString& style)
+{
+    if (m_localeStyle == style)
+        return;
+    m_localeStyle = style;
+    Q_EMIT localeStyleChanged();
 }
 
 void Main::shareImage(const QString& file)
@@ -408,16 +409,10 @@ void Main::shareImage(const QString& file)
 
 QString Main::documentsFolder()
 {
-    QString folder = documentsOverride();
-    if (folder.isEmpty()) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        folder = QDir(documents).filePath(QString::fromUtf8(BuildSettings::appName));
-    }
-    QDir().mkpath(folder);
-    return folder;
+    return platform::documentsFolder();
 }
 
 void Main::setDocumentsFolder(const QString& path)
 {
-    documentsOverride() = path;
+    platform::setDocumentsFolder(path);
 }

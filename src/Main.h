@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/AppState.h"
 #include "platform/KeyValueStore.h"
 
 class OdooSessionAuthenticate;
@@ -21,8 +22,10 @@ class Navigator;
 // of the record list, the window actions a record form handed back, the view
 // cache, the key-value store and the platform facts found at start-up.
 //
-// Every member is public; observable ones notify with <name>Changed.
-class Main : public QObject
+// Every member is public; observable ones notify with <name>Changed. The
+// services reach the few members they need through platform::AppState,
+// which the application object installs for its lifetime.
+class Main : public QObject, public platform::AppState
 {
     Q_OBJECT
     Q_MOC_INCLUDE("odoo/services/session/OdooSessionAuthenticate.h")
@@ -91,7 +94,7 @@ public:
     // by the settings screen after a connection test that brought a session
     // id. Main takes ownership of the session object (it stays alive for the
     // run, as services made under it keep a pointer to it).
-    OdooSessionAuthenticate* oeAuth() const;
+    OdooSessionAuthenticate* oeAuth() const override;
     void setOeAuth(OdooSessionAuthenticate* session);
 
     QJsonValue default_context() const { return m_default_context; }
@@ -112,16 +115,16 @@ public:
     QJsonArray cache() const { return m_cache; }
     void setCache(const QJsonArray& cache);
     // The view of the oldest entry with these keys; null when none has them.
-    Q_INVOKABLE QJsonValue getViewFromCache(const QString& model, quint32 view_id, const QString& view_type) const;
+    Q_INVOKABLE QJsonValue getViewFromCache(const QString& model, quint32 view_id, const QString& view_type) const override;
     // Appends an entry (an older entry with the same keys keeps answering).
     Q_INVOKABLE void setViewToCache(const QString& model, quint32 view_id, const QString& view_type,
-                                    const QJsonValue& view);
+                                    const QJsonValue& view) override;
 
     bool isTablet() const { return m_isTablet; }
     void setIsTablet(bool tablet);
 
-    bool isIos() const { return m_isIos; }
-    bool isAndroid() const { return m_isAndroid; }
+    bool isIos() const override { return m_isIos; }
+    bool isAndroid() const override { return m_isAndroid; }
     bool isIos7() const { return m_isIos7; }
     double iosPaddingTop() const { return m_iosPaddingTop; }
 
@@ -146,6 +149,7 @@ public:
     // Sets the default locale of the formatters (and Main's localeStyle when
     // the application object exists).
     static void applyLocaleStyle(const QString& style);
+    void setLocaleStyle(const QString& style) override;
 
     // Shares an image file a chart card has just written. Does nothing.
     Q_INVOKABLE void shareImage(const QString& file);

@@ -1,6 +1,6 @@
 #include "DynamicSplashScreen.h"
 #include "Main.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/MainWindow.h"
 #include "platform/StartOptions.h"
 #include "views/SettingsView.h"

@@ -12,7 +12,7 @@
 #include "platform/ActionBar.h"
 #include "platform/Animations.h"
 #include "platform/CallLater.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
 #include "platform/View.h"

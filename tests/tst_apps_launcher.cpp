@@ -13,7 +13,7 @@
 #include "platform/JsonValue.h"
 #include "platform/Navigator.h"
 #include "views/CustomAppsView.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

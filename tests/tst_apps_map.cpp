@@ -16,7 +16,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/KeyValueStore.h"
 #include "platform/TileMap.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 #include "views/apps/map/CustomerProfileView.h"
 #include "views/apps/map/MapView.h"
 

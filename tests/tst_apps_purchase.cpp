@@ -20,6 +20,7 @@
 #include "odoo/services/dataset/OdooDatasetCreate.h"
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/services/view/OdooViewLoad.h"
+#include "PlatformFakes.h"
 #include "platform/BarcodeScanner.h"
 #include "platform/Toast.h"
 #include "views/TapLabel.h"

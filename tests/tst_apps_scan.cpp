@@ -8,6 +8,7 @@
 #include "PlatformFixtures.h"
 #include "components/SearchInput.h"
 #include "components/ZBarScanButton.h"
+#include "PlatformFakes.h"
 #include "platform/BarcodeScanner.h"
 #include "platform/CallLater.h"
 

@@ -18,6 +18,7 @@
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "TimeUtils.h"
+#include "PlatformFakes.h"
 #include "platform/BarcodeScanner.h"
 #include "components/DataGrid.h"
 #include "views/apps/warehouse/WMPickingDetailView.h"

@@ -3,7 +3,7 @@
 #include "components/charts/gauges/odooGaugeFaceSkin.h"
 #include "components/charts/gauges/odooGaugeNeedleSkin.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 
 #include <QSignalSpy>
 #include <QImage>

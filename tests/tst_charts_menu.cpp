@@ -8,7 +8,7 @@
 #include "platform/Units.h"
 #include "views/ChartAnalyticsView.h"
 #include "views/HomeView.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 #include "views/charts/SalesRankCustomerByRevenueChartView.h"
 
 #include <QLabel>

@@ -16,7 +16,7 @@
 #include "components/callouts/MobileConfirmationCallout.h"
 #include "platform/Animations.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "skins/OdooToggleSwitchDemoAccountSkin.h"
 #include "skins/OdooToggleSwitchHTTPSkin.h"
 #include "skins/OdooToggleSwitchSkin.h"

@@ -21,7 +21,7 @@
 #include "odoo/services/dataset/OdooDatasetDefaultGet.h"
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/services/view/OdooViewLoad.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/JsonValue.h"
 
 #include <QFile>

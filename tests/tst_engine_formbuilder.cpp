@@ -18,7 +18,7 @@
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "odoo/services/view/OdooViewLoad.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/JsonValue.h"
 #include "platform/Toast.h"
 #include "skins/OdooButtonSkin.h"

@@ -1,6 +1,7 @@
 #include "EngineFixtures.h"
 #include "PlatformFixtures.h"
 #include "components/MobileDateInput.h"
+#include "components/MobileM2OInput.h"
 #include "components/MobileNumberInput.h"
 #include "components/MobileSelectionInput.h"
 #include "components/MobileSwitchHTTPInput.h"
@@ -12,6 +13,7 @@
 #include "odoo/OdooConnection.h"
 #include "odoo/models/OdooDomain.h"
 #include "odoo/models/OdooField.h"
+#include "odoo/models/OdooViewArch.h"
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/Units.h"
 
@@ -33,13 +35,39 @@ QJsonValue js(const QByteArray& json)
     return doc.array().at(0);
 }
 
-// A text widget of a class derived from MobileTextInput: not collected.
+// Widgets of classes derived from the field widgets, each with a class
+// name of its own: the engine must treat them as their bases.
 class DerivedTextInput : public MobileTextInput
 {
     Q_OBJECT
 
 public:
     using MobileTextInput::MobileTextInput;
+};
+
+class DerivedNumberInput : public MobileNumberInput
+{
+    Q_OBJECT
+};
+
+class DerivedSelectionInput : public MobileSelectionInput
+{
+    Q_OBJECT
+};
+
+class DerivedDateInput : public MobileDateInput
+{
+    Q_OBJECT
+};
+
+class DerivedSwitchInput : public MobileSwitchInput
+{
+    Q_OBJECT
+};
+
+class DerivedM2OInput : public MobileM2OInput
+{
+    Q_OBJECT
 };
 
 // A form's widgets over descriptors the form keeps.
@@ -137,10 +165,74 @@ private Q_SLOTS:
 
         const QJsonObject expected = js(R"({"name": "SO007", "note": "line one\nline two", "qty": "3",
             "amount": 150.5, "state": "done", "priority": 2, "date_order": "2014-03-10",
-            "date_confirm": "2014-03-10 23:30:00", "invoiced": true})").toObject();
+            "date_confirm": "2014-03-10 23:30:00", "invoiced": true, "origin": "web"})").toObject();
         QCOMPARE(form.loader.getModifiedData(), expected);
         QVERIFY(form.loader.getModifiedData().value("priority").isDouble());
         QCOMPARE(form.loader.getModifiedData(true), expected);
+    }
+
+    // A widget of a class derived from a field widget: its edit is saved,
+    // goes into on_change calls and reaches the view's modifiers, as its
+    // base's would.
+    void derivedWidgetsKeepTheirEdits_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QJsonValue>("read");
+        QTest::addColumn<QJsonValue>("edit");
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::newRow("text") << "text" << "char" << QJsonValue("web") << QJsonValue("shop") << QJsonValue("shop");
+        QTest::newRow("number") << "number" << "float" << QJsonValue(150.5) << QJsonValue(99.25) << QJsonValue(99.25);
+        QTest::newRow("selection") << "selection" << "selection" << QJsonValue("draft")
+                                   << js(R"(["done", "Done"])") << QJsonValue("done");
+        QTest::newRow("date") << "date" << "date" << QJsonValue("2014-03-10") << QJsonValue("2014-03-11")
+                              << QJsonValue("2014-03-11");
+        QTest::newRow("switch") << "switch" << "boolean" << QJsonValue(false) << QJsonValue(true) << QJsonValue(true);
+        QTest::newRow("many2one") << "many2one" << "many2one" << js(R"([5, "Agrolait"])")
+                                  << js(R"([9, "Camptocamp"])") << QJsonValue(9);
+    }
+    void derivedWidgetsKeepTheirEdits()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, type);
+        QFETCH(QJsonValue, read);
+        QFETCH(QJsonValue, edit);
+        QFETCH(QJsonValue, sent);
+        QWidget container; // outlives the form, which deletes its widgets
+        Form form;
+        const QString name = QStringLiteral("field");
+        // Shown while the field holds what the edit puts there.
+        const QJsonObject modifiers{{"invisible", QJsonArray{QJsonArray{name, "!=", sent}}}};
+        MobileInputBase* widget = nullptr;
+        if (kind == "text")
+            widget = form.add<DerivedTextInput>(name, type, {}, modifiers);
+        else if (kind == "number")
+            widget = form.add<DerivedNumberInput>(name, type, {}, modifiers);
+        else if (kind == "selection")
+            widget = form.add<DerivedSelectionInput>(name, type, kSelection, modifiers);
+        else if (kind == "date")
+            widget = form.add<DerivedDateInput>(name, type, {}, modifiers);
+        else if (kind == "switch")
+            widget = form.add<DerivedSwitchInput>(name, type, {}, modifiers);
+        else
+            widget = form.add<DerivedM2OInput>(name, type, QJsonObject{{"relation", "res.partner"}}, modifiers);
+        widget->setParent(&container);
+        container.show();
+
+        form.loader.updateData(QJsonObject{{"id", 7}, {name, read}});
+        QVERIFY(widget->isHidden());
+        QCOMPARE(form.loader.getModifiedData(), QJsonObject());
+
+        widget->setData(edit);
+        widget->setIsModified(true);
+        form.loader.applyModifiers();
+        QCOMPARE(form.loader.getModifiedData(), (QJsonObject{{name, sent}}));
+        QCOMPARE(form.loader.formRecord().value(name), sent);
+        QVERIFY(!widget->isHidden());
+
+        OdooViewArch arch(QJsonObject{}, nullptr);
+        arch.setLoader(&form.loader);
+        QCOMPARE(arch.onChangeArguments({name}), QJsonArray{sent});
     }
 
     void onlyModifiedWidgets()

@@ -14,6 +14,7 @@
 #include "odoo/services/dataset/OdooDatasetGet.h"
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "odoo/services/view/OdooViewLoad.h"
+#include "PlatformFakes.h"
 #include "platform/CameraCapture.h"
 #include "platform/PictureBrowser.h"
 

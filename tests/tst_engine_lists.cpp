@@ -6,7 +6,7 @@
 #include "itemrenderers/HIconItemRenderer.h"
 #include "itemrenderers/HomeMenuIconItemRenderer.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/Units.h"
 
 #include <QAccessible>

@@ -6,7 +6,7 @@
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/view/OdooViewList.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -7,7 +7,7 @@
 #include "platform/Animations.h"
 #include "platform/Button.h"
 #include "platform/CallLater.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/MainWindow.h"
 #include "platform/PopupLayer.h"
 #include "platform/Skin.h"

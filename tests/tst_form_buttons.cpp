@@ -14,7 +14,7 @@
 #include "odoo/services/session/OdooSessionModules.h"
 #include "odoo/services/view/OdooViewList.h"
 #include "views/HomeView.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 
 #include <QLabel>
 #include <QSignalSpy>

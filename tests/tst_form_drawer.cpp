@@ -13,7 +13,7 @@
 #include "views/ChartAnalyticsView.h"
 #include "views/DashboardChartClasses.h"
 #include "views/PrintView.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -34,7 +34,7 @@
 #include "odoo/services/view/OdooViewList.h"
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/JsonValue.h"
 #include "platform/Navigator.h"
 #include "platform/Toast.h"

@@ -1,6 +1,6 @@
 #include "icons/VectorIcon.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/Units.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/CallLater.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
 #include "platform/PlaceholderView.h"

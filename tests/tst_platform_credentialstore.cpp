@@ -1,3 +1,4 @@
+#include "PlatformFakes.h"
 #include "platform/CallLater.h"
 #include "platform/CredentialStore.h"
 

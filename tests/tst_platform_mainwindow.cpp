@@ -1,6 +1,6 @@
 #include "platform/ActionBar.h"
 #include "platform/Animations.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/DeviceInfo.h"
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"

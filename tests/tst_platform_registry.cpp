@@ -1,5 +1,5 @@
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/PlaceholderView.h"
 #include "platform/View.h"
 

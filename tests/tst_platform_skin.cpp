@@ -1,7 +1,7 @@
 #include "platform/Animations.h"
 #include "platform/Button.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/PlainButtonSkin.h"
 #include "platform/Skin.h"
 #include "platform/Theme.h"

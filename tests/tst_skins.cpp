@@ -8,6 +8,7 @@
 #include "components/ToggleSwitch.h"
 #include "components/ZBarScanButton.h"
 #include "components/buttons/BaseButton.h"
+#include "components/buttons/LookupButton.h"
 #include "components/buttons/OdooToggleButton.h"
 #include "components/callouts/MobileTextInputCallout.h"
 #include "odoo/OdooButtonAction.h"
@@ -17,9 +18,11 @@
 #include "platform/Button.h"
 #include "platform/CallLater.h"
 #include "platform/ClassRegistry.h"
+#include "platform/PlainButtonSkin.h"
 #include "platform/SkinnableWidget.h"
 #include "platform/Units.h"
 #include "skins/BorderlessNavigationButtonSkin.h"
+#include "skins/ButtonGlyphs.h"
 #include "skins/ButtonSkin.h"
 #include "skins/CommonAlertSkin.h"
 #include "skins/CustomActionBarSkin.h"
@@ -38,7 +41,9 @@
 #include "skins/ToolbarButtonSkin.h"
 #include "skins/ToolbarDrawerSkin.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -88,6 +93,28 @@ bool near(const QColor& a, const QColor& b, int tolerance = 3)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
         && qAbs(a.blue() - b.blue()) <= tolerance && qAbs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// The first pixel where two images differ by more than `tolerance` in a
+// channel, as text; "" when none does (and the sizes agree).
+QString firstDifference(const QImage& a, const QImage& b, int tolerance = 2)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes %1x%2 and %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!near(a.pixelColor(x, y), b.pixelColor(x, y), tolerance))
+                return QStringLiteral("at %1,%2: %3 and %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixelColor(x, y).name(QColor::HexArgb), b.pixelColor(x, y).name(QColor::HexArgb));
+        }
+    }
+    return {};
 }
 
 QImage grabOf(QWidget* w)
@@ -303,6 +330,74 @@ private Q_SLOTS:
         QCOMPARE(demo->shownLabel(), QStringLiteral("Demo"));
     }
 
+    // The skin makes its inner parts when first asked for or drawn. Sized,
+    // laid out and flipped before that, a switch measures itself and puts
+    // every part where a skin that had them from the start put them.
+    void toggleSkinPartsMadeLateTakeTheirLaidOutPlaces_data()
+    {
+        QTest::addColumn<QString>("skinClass");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("width");
+        QTest::newRow("field, off") << OdooToggleSwitchSkin::className << false << 0;
+        QTest::newRow("field, on") << OdooToggleSwitchSkin::className << true << 0;
+        QTest::newRow("protocol, on") << OdooToggleSwitchHTTPSkin::className << true << 0;
+        QTest::newRow("demo account, off") << OdooToggleSwitchDemoAccountSkin::className << false << 0;
+        QTest::newRow("protocol, narrow, on") << OdooToggleSwitchHTTPSkin::className << true << 90;
+    }
+
+    void toggleSkinPartsMadeLateTakeTheirLaidOutPlaces()
+    {
+        QFETCH(QString, skinClass);
+        QFETCH(bool, selected);
+        QFETCH(int, width);
+        EngineApp app;
+        // Parts asked for at once, then shown and laid out on a screen.
+        auto* early = new ToggleSwitch;
+        early->setSkinClass(skinClass);
+        auto* earlySkin = qobject_cast<OdooToggleSwitchSkin*>(early->skin());
+        QVERIFY(earlySkin && earlySkin->thumb());
+        if (width > 0)
+            early->setFixedWidth(width);
+        app.put(early);
+        early->setSelected(selected);
+        // Measured, laid out and flipped off screen, where nothing draws it.
+        auto* late = new ToggleSwitch;
+        late->setSkinClass(skinClass);
+        auto* lateSkin = qobject_cast<OdooToggleSwitchSkin*>(late->skin());
+        QVERIFY(lateSkin);
+        QCOMPARE(late->sizeHint(), early->sizeHint());
+        if (width > 0)
+            late->setFixedWidth(width);
+        late->resize(width > 0 ? width : late->sizeHint().width(), late->sizeHint().height());
+        QCOMPARE(late->size(), early->size());
+        lateSkin->resize(late->size());
+        lateSkin->layoutNow();
+        late->setSelected(selected);
+        QVERIFY(!lateSkin->existingPart(QStringLiteral("thumb")));
+
+        const QStringList parts{"track", "thumb", "mask", "slidingContentBackground", "slidingContentForeground",
+                                "slidingContentOverlay", "selectedLabelDisplay", "unselectedLabelDisplay"};
+        for (const QString& name : parts) {
+            QWidget* want = earlySkin->part(name);
+            QWidget* got = lateSkin->part(name);
+            QVERIFY2(want && got, qPrintable(name));
+            QCOMPARE(got->geometry(), want->geometry());
+            QCOMPARE(got->isVisibleTo(lateSkin), want->isVisibleTo(earlySkin));
+        }
+        QCOMPARE(lateSkin->partNames(), earlySkin->partNames());
+        for (auto [want, got] : {std::pair{earlySkin->selectedLabelDisplay(), lateSkin->selectedLabelDisplay()},
+                                 std::pair{earlySkin->unselectedLabelDisplay(), lateSkin->unselectedLabelDisplay()}}) {
+            QCOMPARE(got->shownText(), want->shownText());
+            QCOMPARE(got->fieldRect(), want->fieldRect());
+            QCOMPARE(got->textField()->geometry(), want->textField()->geometry());
+        }
+        QCOMPARE(late->thumbPosition(), selected ? 1.0 : 0.0);
+        app.put(late);
+        QCOMPARE(late->size(), early->size());
+        const QString difference = firstDifference(grabOf(late), grabOf(early));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     void labelDisplayCentresAndShortensItsText()
     {
         LabelDisplayComponent label;
@@ -496,6 +591,66 @@ private Q_SLOTS:
         QVERIFY(platform::ClassRegistry::instance().contains(OdooButtonAction::className));
         QVERIFY(platform::ClassRegistry::instance().contains(OdooButtonReport::className));
         QCOMPARE(action->font().weight(), QFont::Normal);
+    }
+
+    // The lookup button of picker fields draws its face itself: in every
+    // state it is the same size and shows the same pixels as a button in
+    // the platform's plain skin with the same icon.
+    void lookupButtonLooksLikeThePlainSkinnedButton_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("extraWidth");
+        QTest::newRow("up") << "up" << 0;
+        QTest::newRow("over") << "over" << 0;
+        QTest::newRow("down") << "down" << 0;
+        QTest::newRow("disabled") << "disabled" << 0;
+        QTest::newRow("up, wider") << "up" << 40;
+        QTest::newRow("down, wider") << "down" << 40;
+    }
+
+    void lookupButtonLooksLikeThePlainSkinnedButton()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, extraWidth);
+        EngineApp app;
+        auto* skinned = new BaseButton;
+        auto* lookup = new LookupButton;
+        for (BaseButton* button : {static_cast<BaseButton*>(skinned), static_cast<BaseButton*>(lookup)}) {
+            button->setIcon(ButtonGlyphs::lookup());
+            button->setAccessibleName(QStringLiteral("Choose Date"));
+        }
+        QVERIFY(qobject_cast<platform::PlainButtonSkin*>(skinned->skin()));
+        QVERIFY(!lookup->skin());
+        QCOMPARE(lookup->sizeHint(), skinned->sizeHint());
+        QCOMPARE(lookup->minimumSizeHint(), skinned->minimumSizeHint());
+        for (BaseButton* button : {static_cast<BaseButton*>(skinned), static_cast<BaseButton*>(lookup)}) {
+            button->setFixedSize(skinned->sizeHint() + QSize(extraWidth, 0));
+            app.put(button);
+        }
+        QCoreApplication::processEvents();
+
+        for (BaseButton* button : {static_cast<BaseButton*>(skinned), static_cast<BaseButton*>(lookup)}) {
+            if (state == u"over") {
+                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+                QCoreApplication::sendEvent(button, &enter);
+            } else if (state == u"down") {
+                QTest::mousePress(button, Qt::LeftButton);
+            } else if (state == u"disabled") {
+                button->setEnabled(false);
+            }
+        }
+        QCOMPARE(skinned->skinState(), state);
+        QCOMPARE(lookup->fillColor(), platform::PlainButtonSkin::fillFor(state));
+        const QString difference = firstDifference(grabOf(lookup), grabOf(skinned));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // Read as the same push button.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(lookup);
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::Button);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Choose Date"));
+        if (state == u"down")
+            QTest::mouseRelease(lookup, Qt::LeftButton);
     }
 
     void roundButtonSkinPressesTheFace()

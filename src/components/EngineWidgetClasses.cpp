@@ -1,14 +1,9 @@
 #include "components/EngineWidgetClasses.h"
 
 #include "components/BusyIndicatorWithStatus.h"
+#include "components/FieldWidgetClasses.h"
 #include "components/HGradientRule.h"
 #include "components/IndicatorRequired.h"
-#include "components/MobileDateInput.h"
-#include "components/MobileNumberInput.h"
-#include "components/MobileSelectionInput.h"
-#include "components/MobileSwitchHTTPInput.h"
-#include "components/MobileSwitchInput.h"
-#include "components/MobileTextInput.h"
 #include "components/ToggleSwitch.h"
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/CancelButton.h"
@@ -47,13 +42,6 @@ void registerEngineWidgetClasses()
         {IndicatorRequired::className, factoryOf<IndicatorRequired>()},
         {HGradientRule::className, factoryOf<HGradientRule>()},
         {ToggleSwitch::className, factoryOf<ToggleSwitch>()},
-        // field widgets
-        {MobileTextInput::className, factoryOf<MobileTextInput>()},
-        {MobileNumberInput::className, factoryOf<MobileNumberInput>()},
-        {MobileDateInput::className, factoryOf<MobileDateInput>()},
-        {MobileSelectionInput::className, factoryOf<MobileSelectionInput>()},
-        {MobileSwitchInput::className, factoryOf<MobileSwitchInput>()},
-        {MobileSwitchHTTPInput::className, factoryOf<MobileSwitchHTTPInput>()},
         // pop-ups
         {MobileCalloutBase::className, factoryOf<MobileCalloutBase>()},
         {MobileConfirmationCallout::className, factoryOf<MobileConfirmationCallout>()},
@@ -68,6 +56,8 @@ void registerEngineWidgetClasses()
         {OdooToggleSwitchHTTPSkin::className, factoryOf<OdooToggleSwitchHTTPSkin>()},
         {OdooToggleSwitchDemoAccountSkin::className, factoryOf<OdooToggleSwitchDemoAccountSkin>()},
     });
+    // The field widgets: one table with the field types they edit.
+    registerFieldWidgetClasses();
 
     // Host classes by their C++ names; the pop-up and push buttons not named
     // here inherit the entry of their nearest base.

@@ -29,7 +29,7 @@ KeypadInput::KeypadInput(QWidget* parent)
                                             : QStringLiteral("key") + QString::fromLatin1(rows[r][c]));
                 m_keys << button;
             }
-            button->setMinimumHeight(platform::dpi(44));
+            button->setMinimumHeight(platform::dpi(platform::sizes::kTouchTarget));
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             grid->addWidget(button, r, c);
             connect(button, &BaseButton::clicked, this, [this, button] { keyPress(button); });

@@ -1,7 +1,7 @@
 #include "components/MobileDateInput.h"
 
 #include "TimeUtils.h"
-#include "components/buttons/BaseButton.h"
+#include "components/buttons/LookupButton.h"
 #include "components/callouts/MobileDateInputCallout.h"
 #include "odoo/models/OdooField.h"
 #include "platform/DeviceInfo.h"
@@ -17,7 +17,7 @@ const QString kDateTimePattern = QStringLiteral("yyyy-MM-dd HH:mm");
 
 MobileDateInput::MobileDateInput(QWidget* parent)
     : MobileInputBase(parent)
-    , m_lookupBtn(new BaseButton(this))
+    , m_lookupBtn(new LookupButton(this))
 {
     m_lookupBtn->setObjectName(QStringLiteral("lookupBtn"));
     m_lookupBtn->setIcon(ButtonGlyphs::lookup());
@@ -105,14 +105,12 @@ void MobileDateInput::setPrompt(const QString& prompt)
 
 void MobileDateInput::openEditor()
 {
-    if (isReadonly() || callout()->isOpen())
+    if (!editorMayOpen(callout()))
         return;
     connect(callout(), &MobileDateInputCallout::closed, this, &MobileDateInput::editorClosed,
             Qt::UniqueConnection);
     callout()->setWithTime(withTime());
-    callout()->open(application(), true);
-    callout()->setPrompt(prompt());
-    callout()->setHint(hint());
+    showEditor(callout());
     callout()->setSelectedDate(m_selectedDate);
     callout()->limitToApplication(50);
 }

@@ -45,7 +45,7 @@ public:
     // The value to send: false without a date; for a datetime field the
     // UTC "yyyy-MM-dd HH:mm:ss"; for a date field the local calendar day
     // "yyyy-MM-dd".
-    QJsonValue serverValue() const;
+    QJsonValue serverValue() const override;
 
     // Also names the lookup button for screen readers.
     void setPrompt(const QString& prompt) override;

@@ -241,3 +241,8 @@ QString MobileImageInput::encodePng(const QImage& image)
     image.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG");
     return QString::fromLatin1(png.toBase64());
 }
+
+QJsonValue MobileImageInput::serverValue() const
+{
+    return dataAsServerText();
+}

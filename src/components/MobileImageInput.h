@@ -58,6 +58,9 @@ public:
     // image.
     static QString encodePng(const QImage& image);
 
+    // The picture's text (base64) as the field takes it.
+    QJsonValue serverValue() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -6,12 +6,15 @@
 #include "odoo/models/OdooField.h"
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
+#include "platform/JsonValue.h"
 #include "platform/MainWindow.h"
 #include "platform/PlainText.h"
+#include "platform/Popup.h"
 #include "platform/Units.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
@@ -320,6 +323,11 @@ void MobileInputBase::openLater(std::function<void()> open)
     platform::callLater(this, std::move(open));
 }
 
+bool MobileInputBase::editorMayOpen(const platform::Popup* editor) const
+{
+    return !isReadonly() && !(editor && editor->isOpen());
+}
+
 QWidget* MobileInputBase::application()
 {
     return platform::MainWindow::instance();
@@ -363,4 +371,53 @@ void MobileInputBase::updateAccessibleName()
     const QString name = m_prompt.isEmpty() ? m_oeName : m_prompt;
     setAccessibleName(name);
     m_textLabel->setAccessibleName(name);
+}
+
+QJsonValue MobileInputBase::serverValue() const
+{
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+QJsonValue MobileInputBase::onChangeArgument() const
+{
+    QJsonValue value = data();
+    if (value.isArray()) {
+        const QJsonArray list = value.toArray();
+        value = list.isEmpty() ? QJsonValue(false) : list.first();
+    }
+    if (value.isUndefined() || value.isNull())
+        return false;
+    return value;
+}
+
+void MobileInputBase::fillOnChange(const QJsonValue& value)
+{
+    setData(value);
+}
+
+QJsonValue MobileInputBase::modifierValue() const
+{
+    if (data().isUndefined())
+        return QJsonValue(QJsonValue::Undefined);
+    const QJsonValue value = serverValue();
+    if (!value.isUndefined())
+        return value;
+    return data();
+}
+
+void MobileInputBase::setShownInForm(bool shown)
+{
+    // (Shown without a container, a widget would be a window of its own.)
+    if (parentWidget())
+        setVisible(shown);
+}
+
+QJsonValue MobileInputBase::dataAsServerText() const
+{
+    const QJsonValue value = data();
+    if (value.isString())
+        return value;
+    if (value.isUndefined() || value.isNull() || (value.isBool() && !value.toBool()))
+        return false;
+    return jsonv::toText(value);
 }

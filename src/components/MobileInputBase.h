@@ -1,6 +1,7 @@
 #pragma once
 
 #include "odoo/models/OdooField.h"
+#include "odoo/services/view/OdooFieldInput.h"
 
 #include <QJsonValue>
 #include <functional>
@@ -14,6 +15,9 @@ class IndicatorRequired;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+namespace platform {
+class Popup;
+}
 
 // The base of every field widget: one field of one record with its label
 // (`prompt`), value, help (`hint`), a required marker and a modified dot,
@@ -36,7 +40,7 @@ class QVBoxLayout;
 // button or toggle that a subclass adds with setAccessory()), the hint
 // label; a HGradientRule runs along the bottom edge, 10 units in from the
 // sides, 1 unit above the bottom.
-class MobileInputBase : public QWidget
+class MobileInputBase : public QWidget, public OdooFieldInput
 {
     Q_OBJECT
     Q_MOC_INCLUDE("odoo/services/view/OdooViewLoad.h")
@@ -88,29 +92,29 @@ public:
 
     // The field's readonly domain, evaluated by the loader at each fill;
     // Undefined while there is none.
-    QJsonValue readonly() const { return m_readonly; }
+    QJsonValue readonly() const override { return m_readonly; }
     void setReadonly(const QJsonValue& domain) { m_readonly = domain; }
 
-    bool isRequired() const { return m_isRequired; }
-    void setIsRequired(bool required);
+    bool isRequired() const override { return m_isRequired; }
+    void setIsRequired(bool required) override;
 
     // The widget refuses editing; each widget says how.
     bool isReadonly() const { return m_isReadonly; }
-    void setIsReadonly(bool readonly);
+    void setIsReadonly(bool readonly) override;
 
     // Marked as a required field without a value (the prompt shows in
     // red) by the form's check before a save; the user's next change of
     // the value clears it.
     bool isInvalid() const { return m_isInvalid; }
-    void setIsInvalid(bool invalid);
+    void setIsInvalid(bool invalid) override;
 
     // The user or an on_change reply changed the value since the last fill.
-    bool isModified() const { return m_isModified; }
-    void setIsModified(bool modified);
+    bool isModified() const override { return m_isModified; }
+    void setIsModified(bool modified) override;
 
     // The whole record the value came from.
-    QJsonValue oeData() const { return m_oeData; }
-    void setOeData(const QJsonValue& record) { m_oeData = record; }
+    QJsonValue oeData() const override { return m_oeData; }
+    void setOeData(const QJsonValue& record) override { m_oeData = record; }
 
     // The field descriptor; an empty one (owned by the widget) until set.
     // The descriptor given is not owned.
@@ -118,9 +122,9 @@ public:
     void setOeFieldInfo(OdooField* field);
 
     QJsonValue data() const { return m_data; }
-    virtual void setData(const QJsonValue& value);
+    void setData(const QJsonValue& value) override;
 
-    QString oeName() const { return m_oeName; }
+    QString oeName() const override { return m_oeName; }
     void setOeName(const QString& name);
 
     QString hint() const { return m_hint; }
@@ -132,6 +136,19 @@ public:
     // The widget's value for a domain text (fillDomainValues): "" but for
     // the many2one widget.
     virtual QString getValue() const;
+
+    // The form engine's questions (OdooFieldInput), answered for a widget
+    // of no particular kind; the subclasses override what differs.
+    // Saved: nothing.
+    QJsonValue serverValue() const override;
+    // As an on_change argument: the first element of a list value (a
+    // selection's [key, label] pair gives its key), false for none.
+    QJsonValue onChangeArgument() const override;
+    // An on_change reply's value goes to setData.
+    void fillOnChange(const QJsonValue& value) override;
+    // For the modifiers: serverValue(), else data; nothing before any fill.
+    QJsonValue modifierValue() const override;
+    void setShownInForm(bool shown) override;
 
 Q_SIGNALS:
     // The user changed the value (editor commit or toggle).
@@ -147,6 +164,9 @@ Q_SIGNALS:
 protected:
     // Stores value as data without dataChange.
     void writeData(const QJsonValue& value) { m_data = value; }
+    // data as a text field sends it: a text as it is, false for none, any
+    // other value as text.
+    QJsonValue dataAsServerText() const;
     // The descriptor changed (set or replaced); subclasses that depend on
     // it (digits, selection, field type) update here.
     virtual void fieldInfoChanged();
@@ -161,6 +181,18 @@ protected:
     void emitChangeLater();
     // Opens `open` on the next frame; the text and number widgets' tap.
     void openLater(std::function<void()> open);
+    // Whether the field's editor may open now: the field is not read-only
+    // and editor (null while none is made) is not open already.
+    bool editorMayOpen(const platform::Popup* editor) const;
+    // Opens a field's editor (a pop-up with a prompt and a hint) over the
+    // application, modal, with the field's prompt and hint.
+    template <typename Editor>
+    void showEditor(Editor* editor)
+    {
+        editor->open(application(), true);
+        editor->setPrompt(prompt());
+        editor->setHint(hint());
+    }
 
     // The main window the editors open over (null without one).
     static QWidget* application();

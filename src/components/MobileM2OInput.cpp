@@ -1,7 +1,7 @@
 #include "components/MobileM2OInput.h"
 
 #include "StringUtils.h"
-#include "components/buttons/BaseButton.h"
+#include "components/buttons/LookupButton.h"
 #include "components/callouts/MobileM2OInputCallout.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/services/dataset/OdooDataset.h"
@@ -30,7 +30,7 @@ bool isId(const QJsonValue& value)
 
 MobileM2OInput::MobileM2OInput(QWidget* parent)
     : MobileInputBase(parent)
-    , m_lookupBtn(new BaseButton(this))
+    , m_lookupBtn(new LookupButton(this))
     , m_oeNameGet(new OdooDatasetNameGet(this))
 {
     m_lookupBtn->setObjectName(QStringLiteral("lookupBtn"));
@@ -166,9 +166,7 @@ void MobileM2OInput::openPicker()
     auto* picker = new MobileM2OInputCallout(this);
     m_callout = picker;
     connect(picker, &MobileM2OInputCallout::closed, this, &MobileM2OInput::pickerClosed);
-    picker->open(application(), true);
-    picker->setPrompt(prompt());
-    picker->setHint(hint());
+    showEditor(picker);
     picker->limitToApplication(50);
     picker->oeDataset()->setModel(relatedModel());
     picker->oeDataset()->setSuperDomain(m_superDomain);
@@ -195,4 +193,21 @@ void MobileM2OInput::picked(const QJsonObject& record)
         return; // OK without a row: the choice stays
     setSelectedID(jsonv::toUInt32(id));
     setData(QJsonArray{id, record.value(QStringLiteral("name"))});
+}
+
+QJsonValue MobileM2OInput::serverValue() const
+{
+    return selectedID() ? QJsonValue(double(selectedID())) : QJsonValue(false);
+}
+
+QJsonValue MobileM2OInput::onChangeArgument() const
+{
+    return serverValue();
+}
+
+QJsonValue MobileM2OInput::modifierValue() const
+{
+    if (selectedID())
+        return double(selectedID());
+    return data().isUndefined() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(false);
 }

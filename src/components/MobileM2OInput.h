@@ -76,6 +76,14 @@ public:
     // loader).
     QString filledDomainText() const;
 
+    // The choice is selectedID (false for none) when saved and as an
+    // on_change argument: a bare id just set (a pick, an on_change reply)
+    // stands there while data still shows the name before. Modifiers see
+    // the id, false for none, nothing before any fill.
+    QJsonValue serverValue() const override;
+    QJsonValue onChangeArgument() const override;
+    QJsonValue modifierValue() const override;
+
 Q_SIGNALS:
     void selectedIDChanged();
 

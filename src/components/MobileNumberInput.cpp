@@ -102,17 +102,13 @@ void MobileNumberInput::keyPressEvent(QKeyEvent* event)
 void MobileNumberInput::openEditor()
 {
     const QString typed = std::exchange(m_typed, QString());
-    if (isReadonly())
-        return;
-    if (m_callout && m_callout->isOpen())
+    if (!editorMayOpen(m_callout))
         return;
     if (m_callout)
         m_callout->deleteLater();
     m_callout = new MobileNumberInputCallout(this);
     connect(m_callout, &MobileNumberInputCallout::closed, this, &MobileNumberInput::editorClosed);
-    m_callout->open(application(), true);
-    m_callout->setPrompt(prompt());
-    m_callout->setHint(hint());
+    showEditor(m_callout.data());
     // The editor shows the number itself, every decimal of it, in the form
     // the user types it; no number shows an empty input.
     const QJsonValue current = data();
@@ -144,4 +140,11 @@ void MobileNumberInput::showValue()
     else
         textLabel()->setText(m_formatter.format(numberOf(current)));
     setValueDescription(textLabel()->text());
+}
+
+QJsonValue MobileNumberInput::serverValue() const
+{
+    if (!std::isfinite(value()))
+        return QJsonValue(QJsonValue::Undefined);
+    return value();
 }

@@ -54,6 +54,9 @@ public Q_SLOTS:
     // A tap: opens the editor on the next frame.
     void click();
 
+    // The number; nothing while it is not finite.
+    QJsonValue serverValue() const override;
+
 Q_SIGNALS:
     // The widget was tapped (its editor opens on the next frame).
     void clicked();

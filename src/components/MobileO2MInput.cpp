@@ -568,3 +568,23 @@ void MobileO2MInput::changed()
     setIsModified(true);
     emitChangeLater();
 }
+
+QJsonValue MobileO2MInput::serverValue() const
+{
+    return oeO2MData();
+}
+
+QJsonValue MobileO2MInput::onChangeArgument() const
+{
+    return onChangeValue();
+}
+
+void MobileO2MInput::fillOnChange(const QJsonValue& value)
+{
+    setOnChangeValue(value);
+}
+
+QJsonValue MobileO2MInput::modifierValue() const
+{
+    return lineIds();
+}

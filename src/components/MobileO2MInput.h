@@ -107,6 +107,14 @@ public:
     // The dialog while it is open; null otherwise.
     OdooFormCallout* callout() const;
 
+    // Saved: the commands of oeO2MData. As an on_change argument the lines
+    // as commands (onChangeValue()), and a reply's value goes to
+    // setOnChangeValue(). Modifiers see the line ids (lineIds()).
+    QJsonValue serverValue() const override;
+    QJsonValue onChangeArgument() const override;
+    void fillOnChange(const QJsonValue& value) override;
+    QJsonValue modifierValue() const override;
+
 Q_SIGNALS:
     void visibleTreeFieldsChanged();
     void oeO2MDataChanged();

@@ -1,6 +1,6 @@
 #include "components/MobileSelectionInput.h"
 
-#include "components/buttons/BaseButton.h"
+#include "components/buttons/LookupButton.h"
 #include "components/callouts/MobileSelectionInputCallout.h"
 #include "odoo/models/OdooField.h"
 #include "platform/JsonValue.h"
@@ -25,7 +25,7 @@ bool isWholeNumber(const QJsonValue& value)
 
 MobileSelectionInput::MobileSelectionInput(QWidget* parent)
     : MobileInputBase(parent)
-    , m_lookupBtn(new BaseButton(this))
+    , m_lookupBtn(new LookupButton(this))
 {
     m_lookupBtn->setObjectName(QStringLiteral("lookupBtn"));
     m_lookupBtn->setIcon(ButtonGlyphs::lookup());
@@ -129,13 +129,11 @@ void MobileSelectionInput::setPrompt(const QString& prompt)
 
 void MobileSelectionInput::openEditor()
 {
-    if (isReadonly() || callout()->isOpen())
+    if (!editorMayOpen(callout()))
         return;
     connect(callout(), &MobileSelectionInputCallout::closed, this, &MobileSelectionInput::editorClosed,
             Qt::UniqueConnection);
-    callout()->open(application(), true);
-    callout()->setPrompt(prompt());
-    callout()->setHint(hint());
+    showEditor(callout());
     callout()->setSelection(oeFieldInfo()->selection());
     callout()->limitToApplication(50);
 }
@@ -151,4 +149,9 @@ void MobileSelectionInput::editorClosed(bool commit, const QVariant& data)
     setData(pair);
     setIsModified(true);
     emitChangeLater();
+}
+
+QJsonValue MobileSelectionInput::serverValue() const
+{
+    return value();
 }

@@ -49,6 +49,9 @@ public:
     // The pop-up editor, made on first use.
     MobileSelectionInputCallout* callout() const;
 
+    // The key of the choice (value()).
+    QJsonValue serverValue() const override;
+
 protected:
     void fieldInfoChanged() override;
 

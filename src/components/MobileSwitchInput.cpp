@@ -53,3 +53,8 @@ void MobileSwitchInput::flipped()
     setIsModified(true);
     Q_EMIT change();
 }
+
+QJsonValue MobileSwitchInput::serverValue() const
+{
+    return selected();
+}

@@ -33,6 +33,9 @@ public:
 
     void setPrompt(const QString& prompt) override;
 
+    // Whether the switch is on.
+    QJsonValue serverValue() const override;
+
 Q_SIGNALS:
     void selectedChanged();
 

@@ -78,18 +78,14 @@ void MobileTextInput::keyPressEvent(QKeyEvent* event)
 
 void MobileTextInput::openEditor()
 {
-    if (isReadonly())
-        return;
-    if (m_callout && m_callout->isOpen())
+    if (!editorMayOpen(m_callout))
         return;
     if (m_callout)
         m_callout->deleteLater();
     m_callout = new MobileTextInputCallout(this);
     m_callout->setMultiline(isMultiline());
     connect(m_callout, &MobileTextInputCallout::closed, this, &MobileTextInput::editorClosed);
-    m_callout->open(application(), true);
-    m_callout->setPrompt(prompt());
-    m_callout->setHint(hint());
+    showEditor(m_callout.data());
     m_callout->setText(m_text);
     m_callout->setDisplayAsPassword(m_displayAsPassword);
     m_callout->setSoftKeyboardType(m_softKeyboardType);
@@ -116,4 +112,9 @@ void MobileTextInput::showText()
     else
         textLabel()->setText(m_text.isEmpty() ? m_passwordPrompt : passwordSetText);
     setValueDescription(m_displayAsPassword ? textLabel()->text() : m_text);
+}
+
+QJsonValue MobileTextInput::serverValue() const
+{
+    return dataAsServerText();
 }

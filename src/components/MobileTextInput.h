@@ -56,6 +56,9 @@ public Q_SLOTS:
     // A tap: opens the editor on the next frame.
     void click();
 
+    // The text as the field takes it.
+    QJsonValue serverValue() const override;
+
 Q_SIGNALS:
     void textChanged();
     // The widget was tapped (its editor opens on the next frame).

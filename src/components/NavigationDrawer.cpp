@@ -21,7 +21,7 @@
 #include "platform/Resources.h"
 #include "platform/Skin.h"
 #include "platform/Units.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

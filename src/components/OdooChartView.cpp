@@ -70,7 +70,8 @@ OdooChartView::OdooChartView(QWidget* parent)
     connect(this, &platform::View::titleChanged, m_toolbar, &ChartToolbar::setTitle);
     m_toolbar->setSc(m_scroller);
 
-    m_cardsLayout->setContentsMargins(dpi(8), dpi(8), dpi(8), dpi(8));
+    const int margin = dpi(platform::sizes::kPanelMargin);
+    m_cardsLayout->setContentsMargins(margin, margin, margin, margin);
     m_cardsLayout->setSpacing(dpi(10));
     m_cardsLayout->addWidget(m_mainChartCard);
     m_cardsLayout->addStretch(1);

@@ -75,8 +75,10 @@ void ToggleSwitch::placeThumb()
     platform::Skin* s = skin();
     if (!s)
         return;
-    QWidget* thumb = s->part(QStringLiteral("thumb"));
-    QWidget* track = s->part(QStringLiteral("track"));
+    // Parts a skin has not made yet are placed when it makes them (it lays
+    // them out again then).
+    QWidget* thumb = s->existingPart(QStringLiteral("thumb"));
+    QWidget* track = s->existingPart(QStringLiteral("track"));
     if (!thumb || !track)
         return;
     const qreal x = track->x() + (track->width() - thumb->width()) * m_thumb;

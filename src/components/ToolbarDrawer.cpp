@@ -5,6 +5,7 @@
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/HorizontalSwipe.h"
 #include "components/ItemList.h"
+#include "components/ScreenNames.h"
 #include "components/buttons/BaseButton.h"
 #include "data/ACChartData.h"
 #include "icons/light/printer88.h"
@@ -24,7 +25,6 @@
 #include "platform/Toast.h"
 #include "platform/Units.h"
 #include "platform/UrlOpener.h"
-#include "views/PrintView.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -445,7 +445,7 @@ void ToolbarDrawer::onActionSelected()
 void ToolbarDrawer::onReportSaved()
 {
     if (platform::Navigator* stack = appNavigator())
-        stack->pushView(QString::fromLatin1(PrintView::className), m_oeReport->resultURL());
+        stack->pushView(QString::fromLatin1(screens::PrintView), m_oeReport->resultURL());
     closeLater();
 }
 

@@ -1,6 +1,6 @@
 #include "odoo/OdooConnection.h"
 
-#include "Main.h"
+#include "platform/AppState.h"
 #include "odoo/models/OdooField.h"
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
@@ -20,8 +20,8 @@ OdooConnection::OdooConnection(QJsonObject& saved, QObject* parent) : QObject(pa
     const QJsonValue savedLocale = saved.value(QLatin1String("locale"));
     if (!savedLocale.isString() || savedLocale.toString().isEmpty())
         saved.insert(QStringLiteral("locale"), QStringLiteral("en_US"));
-    Main::applyLocaleStyle(localeStyle(saved.value(QLatin1String("locale")).toString()));
-    if (Main* app = Main::instance()) {
+    platform::applyLocaleStyle(localeStyle(saved.value(QLatin1String("locale")).toString()));
+    if (platform::AppState* app = platform::appState()) {
         m_isAndroid = app->isAndroid();
         m_isIos = app->isIos();
     } else {
@@ -68,7 +68,7 @@ OdooConnection* OdooConnection::fromStore(platform::KeyValueStore& store, QObjec
 
 bool OdooConnection::save(platform::KeyValueStore& store)
 {
-    if (Main* app = Main::instance()) {
+    if (platform::AppState* app = platform::appState()) {
         setIsAndroid(app->isAndroid());
         setIsIos(app->isIos());
     }

@@ -51,9 +51,10 @@ public:
     // "oeConnection"). A member the saved record lacks is left empty, 0 or
     // false, not defaulted. A saved record without a locale gains "en_US"
     // (saved itself is changed). Sets the application's locale style from
-    // the locale. isIos/isAndroid come from Main, the password from the
-    // credential store (its secret, else the secret it could not save in
-    // this run, else a password member of an old saved record).
+    // the locale. isIos/isAndroid come from Main (platform::appState()), the
+    // password from the credential store (its secret, else the secret it
+    // could not save in this run, else a password member of an old saved
+    // record).
     explicit OdooConnection(QJsonObject& saved, QObject* parent = nullptr);
 
     // The record in store under "oeConnection", or one with every default
@@ -61,7 +62,7 @@ public:
     // store (in memory; the next save writes it).
     static OdooConnection* fromStore(platform::KeyValueStore& store, QObject* parent = nullptr);
 
-    // Copies isIos/isAndroid from Main, writes the record without its
+    // Copies isIos/isAndroid from Main (platform::appState()), writes the record without its
     // password under "oeConnection" and saves store; then writes the password
     // to the credential store when storepassword is set, else removes it
     // there. Returns whether the store was written.

@@ -131,7 +131,8 @@ public:
     {
         setObjectName(QStringLiteral("barcodePreview"));
         auto* column = new QVBoxLayout(contentArea());
-        column->setContentsMargins(dpi(8), dpi(8), dpi(8), dpi(8));
+        const int margin = dpi(sizes::kPanelMargin);
+        column->setContentsMargins(margin, margin, margin, margin);
         m_video = new QVideoWidget(contentArea());
         m_video->setObjectName(QStringLiteral("barcodePreviewPicture"));
         m_video->setMinimumSize(dpi(280), dpi(210));
@@ -313,70 +314,6 @@ QCameraDevice DesktopBarcodeScannerFacility::cameraFor(const QString& name, cons
 BarcodeScanner* DesktopBarcodeScannerFacility::makeScanner()
 {
     return new DesktopBarcodeScanner(m_devices(), this);
-}
-
-// The fake ------------------------------------------------------------------------
-
-FakeBarcodeScanner::FakeBarcodeScanner(bool previewOpens, QObject* parent)
-    : BarcodeScanner(parent)
-    , m_previewOpens(previewOpens)
-{
-}
-
-bool FakeBarcodeScanner::startPreview(const QString& camera)
-{
-    m_cameras << camera;
-    m_previewRunning = m_previewOpens;
-    return m_previewRunning;
-}
-
-void FakeBarcodeScanner::stopPreview()
-{
-    if (m_previewRunning)
-        ++m_stopCount;
-    m_previewRunning = false;
-    detachDecoder();
-}
-
-void FakeBarcodeScanner::read(const QString& text)
-{
-    if (isDecoderAttached())
-        Q_EMIT decoded(text);
-}
-
-void FakeBarcodeScanner::show(const QImage& picture)
-{
-    if (!isDecoderAttached())
-        return;
-    const BarcodeResult result = decodeBarcode(picture, symbologies(), cameraOrientation());
-    if (result.isValid())
-        Q_EMIT decoded(result.text);
-}
-
-void FakeBarcodeScanner::touchPreview()
-{
-    if (m_previewRunning)
-        Q_EMIT previewTouched();
-}
-
-void FakeBarcodeScanner::failPreview(const QString& message)
-{
-    if (!m_previewRunning)
-        return;
-    stopPreview();
-    Q_EMIT failed(message);
-}
-
-FakeBarcodeScannerFacility::FakeBarcodeScannerFacility(bool supported, QObject* parent)
-    : BarcodeScannerFacility(parent)
-    , m_supported(supported)
-{
-}
-
-BarcodeScanner* FakeBarcodeScannerFacility::makeScanner()
-{
-    ++m_count;
-    return new FakeBarcodeScanner(m_previewOpens, this);
 }
 
 // Installation ----------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -159,67 +158,6 @@ protected:
 
 private:
     DeviceSource m_devices;
-};
-
-// A scanner facility for tests: supported or not as set; its scanners
-// record what they were asked, and the test reads a code, touches the
-// preview or makes it fail.
-class FakeBarcodeScanner : public BarcodeScanner
-{
-    Q_OBJECT
-
-public:
-    explicit FakeBarcodeScanner(bool previewOpens, QObject* parent = nullptr);
-
-    bool startPreview(const QString& camera) override;
-    bool isPreviewRunning() const override { return m_previewRunning; }
-    void stopPreview() override;
-
-    // The cameras asked for, in order.
-    QStringList previewCameras() const { return m_cameras; }
-    // How many times a running preview was stopped.
-    int stopCount() const { return m_stopCount; }
-
-    // A barcode read by the camera: decoded(text) when the decoder is
-    // attached; nothing otherwise.
-    void read(const QString& text);
-    // A barcode in front of the camera: the picture goes through
-    // decodeBarcode with the scanner's symbologies and orientation.
-    void show(const QImage& picture);
-    void touchPreview();
-    void failPreview(const QString& message);
-
-private:
-    friend class FakeBarcodeScannerFacility;
-    bool m_previewOpens;
-    bool m_previewRunning = false;
-    QStringList m_cameras;
-    int m_stopCount = 0;
-};
-
-class FakeBarcodeScannerFacility : public BarcodeScannerFacility
-{
-    Q_OBJECT
-
-public:
-    explicit FakeBarcodeScannerFacility(bool supported = true, QObject* parent = nullptr);
-
-    bool isSupported() const override { return m_supported; }
-    void setSupported(bool supported) { m_supported = supported; }
-    // Whether the previews of later scanners open.
-    void setPreviewOpens(bool opens) { m_previewOpens = opens; }
-
-    FakeBarcodeScanner* scanner() const { return qobject_cast<FakeBarcodeScanner*>(activeScanner()); }
-    // How many scanners were made.
-    int scannerCount() const { return m_count; }
-
-protected:
-    BarcodeScanner* makeScanner() override;
-
-private:
-    bool m_supported;
-    bool m_previewOpens = true;
-    int m_count = 0;
 };
 
 // The scanner facility the app uses: the one installed with

@@ -172,49 +172,6 @@ void DesktopCameraCapture::end()
     callLater(QCoreApplication::instance(), [s] { delete s; });
 }
 
-FakeCameraCapture::FakeCameraCapture(bool supported, QObject* parent)
-    : CameraCapture(parent)
-    , m_supported(supported)
-{
-}
-
-void FakeCameraCapture::capture(QWidget* owner)
-{
-    if (m_capturing)
-        return;
-    ++m_captureCount;
-    m_owner = owner;
-    if (!m_supported) {
-        callLater(this, [this] { Q_EMIT failed(QStringLiteral("no camera")); });
-        return;
-    }
-    m_capturing = true;
-}
-
-void FakeCameraCapture::finish(const QString& filePath)
-{
-    if (!m_capturing)
-        return;
-    m_capturing = false;
-    Q_EMIT captured(filePath);
-}
-
-void FakeCameraCapture::cancel()
-{
-    if (!m_capturing)
-        return;
-    m_capturing = false;
-    Q_EMIT canceled();
-}
-
-void FakeCameraCapture::fail(const QString& message)
-{
-    if (!m_capturing)
-        return;
-    m_capturing = false;
-    Q_EMIT failed(message);
-}
-
 namespace {
 
 QPointer<CameraCapture>& installedCamera()

@@ -3,7 +3,6 @@
 #include <QCameraDevice>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -68,35 +67,6 @@ private:
     std::unique_ptr<Session> m_session;
     std::unique_ptr<QTemporaryDir> m_folder;
     int m_photoCount = 0;
-};
-
-// A camera for tests: supported or not as set, counts the captures asked
-// for, and ends the one running as the test says.
-class FakeCameraCapture : public CameraCapture
-{
-    Q_OBJECT
-
-public:
-    explicit FakeCameraCapture(bool supported = true, QObject* parent = nullptr);
-
-    bool isSupported() const override { return m_supported; }
-    void setSupported(bool supported) { m_supported = supported; }
-    void capture(QWidget* owner) override;
-    bool isCapturing() const override { return m_capturing; }
-
-    int captureCount() const { return m_captureCount; }
-    QWidget* lastOwner() const { return m_owner; }
-
-    // End the running capture (nothing when none runs).
-    void finish(const QString& filePath);
-    void cancel();
-    void fail(const QString& message);
-
-private:
-    bool m_supported;
-    bool m_capturing = false;
-    int m_captureCount = 0;
-    QPointer<QWidget> m_owner;
 };
 
 // The camera the app uses: the one installed with setCameraCapture, else a

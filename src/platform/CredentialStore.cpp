@@ -1,6 +1,5 @@
 #include "platform/CredentialStore.h"
 
-#include "platform/CallLater.h"
 #include "platform/Logging.h"
 #include "platform/Resources.h"
 
@@ -185,79 +184,6 @@ void KeychainCredentialStore::removeSecret(const QString& key)
                      resources::getString(QStringLiteral("platform.keychain.removefailed")).arg(reason));
     });
     job->start();
-}
-
-// --- InMemoryCredentialStore -------------------------------------------------
-
-namespace {
-QString simulatedOutage()
-{
-    return resources::getString(QStringLiteral("platform.keychain.noservice"));
-}
-} // namespace
-
-void InMemoryCredentialStore::prime(const QString& key)
-{
-    const quint64 ticket = beginPrime(key);
-    callLater(this, [this, key, ticket, fail = m_failReads] {
-        if (fail) {
-            finishPrime(key, ticket, false, std::nullopt,
-                        resources::getString(QStringLiteral("platform.keychain.readfailed")).arg(simulatedOutage()));
-            return;
-        }
-        finishPrime(key, ticket, true, stored(key), QString());
-    });
-}
-
-void InMemoryCredentialStore::setSecret(const QString& key, const QString& secret)
-{
-    const quint64 ticket = beginWrite(key, secret);
-    callLater(this, [this, key, secret, ticket, fail = m_failWrites] {
-        if (fail) {
-            finishWrite(key, ticket, false,
-                        resources::getString(QStringLiteral("platform.keychain.writefailed")).arg(simulatedOutage()));
-            return;
-        }
-        m_backing.insert(key, secret);
-        finishWrite(key, ticket, true, QString());
-    });
-}
-
-void InMemoryCredentialStore::removeSecret(const QString& key)
-{
-    const quint64 ticket = beginRemove(key);
-    callLater(this, [this, key, ticket, fail = m_failWrites] {
-        if (fail) {
-            finishRemove(key, ticket, false,
-                         resources::getString(QStringLiteral("platform.keychain.removefailed")).arg(simulatedOutage()));
-            return;
-        }
-        m_backing.remove(key);
-        finishRemove(key, ticket, true, QString());
-    });
-}
-
-void InMemoryCredentialStore::seed(const QString& key, const QString& secret)
-{
-    m_backing.insert(key, secret);
-}
-
-std::optional<QString> InMemoryCredentialStore::stored(const QString& key) const
-{
-    const auto it = m_backing.constFind(key);
-    if (it == m_backing.constEnd())
-        return std::nullopt;
-    return *it;
-}
-
-void InMemoryCredentialStore::setFailWrites(bool fail)
-{
-    m_failWrites = fail;
-}
-
-void InMemoryCredentialStore::setFailReads(bool fail)
-{
-    m_failReads = fail;
 }
 
 } // namespace platform

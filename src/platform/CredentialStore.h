@@ -96,31 +96,4 @@ private:
     QString m_service;
 };
 
-// A credential store in memory for tests. Answers on the next frame
-// (platform::callLater). seed() puts a secret into its backing store as if an
-// earlier run had saved it; setFailWrites() plays a missing secret service
-// for the writes and removals called after it, setFailReads() for prime().
-class InMemoryCredentialStore : public CredentialStore
-{
-    Q_OBJECT
-
-public:
-    using CredentialStore::CredentialStore;
-
-    void prime(const QString& key) override;
-    void setSecret(const QString& key, const QString& secret) override;
-    void removeSecret(const QString& key) override;
-
-    void seed(const QString& key, const QString& secret);
-    // What the backing store holds under key (not the view of this run).
-    std::optional<QString> stored(const QString& key) const;
-    void setFailWrites(bool fail);
-    void setFailReads(bool fail);
-
-private:
-    QHash<QString, QString> m_backing;
-    bool m_failWrites = false;
-    bool m_failReads = false;
-};
-
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/PictureBrowser.h"
 
-#include "platform/CallLater.h"
 #include "platform/MainWindow.h"
 #include "platform/Resources.h"
 
@@ -50,40 +49,6 @@ void DesktopPictureBrowser::browse(QWidget* owner)
     });
     // Window-modal, returns at once.
     dialog->open();
-}
-
-FakePictureBrowser::FakePictureBrowser(bool supported, QObject* parent)
-    : PictureBrowser(parent)
-    , m_supported(supported)
-{
-}
-
-void FakePictureBrowser::browse(QWidget*)
-{
-    if (m_browsing)
-        return;
-    ++m_browseCount;
-    if (!m_supported) {
-        callLater(this, [this] { Q_EMIT canceled(); });
-        return;
-    }
-    m_browsing = true;
-}
-
-void FakePictureBrowser::choose(const QString& filePath)
-{
-    if (!m_browsing)
-        return;
-    m_browsing = false;
-    Q_EMIT chosen(filePath);
-}
-
-void FakePictureBrowser::cancel()
-{
-    if (!m_browsing)
-        return;
-    m_browsing = false;
-    Q_EMIT canceled();
 }
 
 namespace {

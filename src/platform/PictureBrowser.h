@@ -53,32 +53,6 @@ private:
     QPointer<QFileDialog> m_dialog;
 };
 
-// A picture library for tests: supported or not as set, counts the
-// browses asked for, and ends the open one as the test says.
-class FakePictureBrowser : public PictureBrowser
-{
-    Q_OBJECT
-
-public:
-    explicit FakePictureBrowser(bool supported = true, QObject* parent = nullptr);
-
-    bool isSupported() const override { return m_supported; }
-    void setSupported(bool supported) { m_supported = supported; }
-    void browse(QWidget* owner) override;
-    bool isBrowsing() const override { return m_browsing; }
-
-    int browseCount() const { return m_browseCount; }
-
-    // End the open browse (nothing when none is open).
-    void choose(const QString& filePath);
-    void cancel();
-
-private:
-    bool m_supported;
-    bool m_browsing = false;
-    int m_browseCount = 0;
-};
-
 // The picture library the app uses: the one installed with
 // setPictureBrowser, else a DesktopPictureBrowser made on first use and
 // owned by the application object. The caller of the setter keeps the

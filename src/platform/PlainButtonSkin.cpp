@@ -25,7 +25,7 @@ PlainButtonSkin::PlainButtonSkin(QWidget* parent)
     m_label->setAlignment(Qt::AlignCenter);
     m_icon->hide();
     m_label->hide();
-    setMinimumHeight(dpi(40));
+    setMinimumHeight(dpi(sizes::kControlHeight));
     addPart(QStringLiteral("iconDisplay"), m_icon);
     addPart(QStringLiteral("labelDisplay"), m_label);
     setStates({QStringLiteral("up"), QStringLiteral("over"), QStringLiteral("down"), QStringLiteral("disabled")});

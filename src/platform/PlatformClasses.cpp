@@ -1,6 +1,6 @@
 #include "platform/Button.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
+#include "platform/PlatformClasses.h"
 #include "platform/PlaceholderView.h"
 #include "platform/PlainButtonSkin.h"
 #include "platform/Theme.h"

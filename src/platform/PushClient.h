@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 namespace platform {
 
@@ -38,27 +37,6 @@ public:
     using PushClient::PushClient;
 
     void registerDevice(const QString& senderId) override;
-};
-
-// A push client for tests: records registrations; the test delivers the
-// token and the notifications (the signals are emitted at once).
-class FakePushClient : public PushClient
-{
-    Q_OBJECT
-
-public:
-    using PushClient::PushClient;
-
-    void registerDevice(const QString& senderId) override;
-
-    QStringList registeredSenders() const;
-    void deliverToken(const QString& token);
-    void deliverNotificationInForeground(const QJsonObject& notification);
-    void deliverNotificationResumed(const QJsonObject& notification);
-    void deliverNotificationLaunched(const QJsonObject& notification);
-
-private:
-    QStringList m_senders;
 };
 
 } // namespace platform

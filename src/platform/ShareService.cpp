@@ -8,14 +8,4 @@ void DesktopShareService::share(const QString& text, const QUrl& file)
     Q_UNUSED(file);
 }
 
-void FakeShareService::share(const QString& text, const QUrl& file)
-{
-    m_calls << Call{text, file};
-}
-
-QList<FakeShareService::Call> FakeShareService::calls() const
-{
-    return m_calls;
-}
-
 } // namespace platform

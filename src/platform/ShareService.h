@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -27,28 +26,6 @@ public:
     using ShareService::ShareService;
 
     void share(const QString& text, const QUrl& file) override;
-};
-
-// A share service for tests: records every call.
-class FakeShareService : public ShareService
-{
-    Q_OBJECT
-
-public:
-    struct Call
-    {
-        QString text;
-        QUrl file;
-        friend bool operator==(const Call&, const Call&) = default;
-    };
-
-    using ShareService::ShareService;
-
-    void share(const QString& text, const QUrl& file) override;
-    QList<Call> calls() const;
-
-private:
-    QList<Call> m_calls;
 };
 
 } // namespace platform

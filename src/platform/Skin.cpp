@@ -98,11 +98,22 @@ void Skin::finishTransition()
 
 QWidget* Skin::part(const QString& name) const
 {
+    ensureParts();
     return m_parts.value(name);
+}
+
+QWidget* Skin::existingPart(const QString& name) const
+{
+    return m_parts.value(name);
+}
+
+void Skin::ensureParts() const
+{
 }
 
 QStringList Skin::partNames() const
 {
+    ensureParts();
     QStringList names;
     for (auto it = m_parts.cbegin(); it != m_parts.cend(); ++it) {
         if (it.value())

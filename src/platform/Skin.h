@@ -51,6 +51,8 @@ public:
         return qobject_cast<T*>(part(name));
     }
     QStringList partNames() const;
+    // The part if the skin has made it already; makes none (see ensureParts).
+    QWidget* existingPart(const QString& name) const;
 
 Q_SIGNALS:
     void currentStateChanged(const QString& state);
@@ -68,6 +70,9 @@ public:
 protected:
     void setStates(const QStringList& names);
     void addPart(const QString& name, QWidget* part);
+    // A skin may make some of its parts only when they are first needed:
+    // part() and partNames() call this first. Does nothing here.
+    virtual void ensureParts() const;
 
     // Sets every state-dependent property to its value for `state`.
     virtual void applyState(const QString& state);

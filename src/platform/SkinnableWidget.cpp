@@ -20,6 +20,8 @@ QString SkinnableWidget::skinClass() const
 {
     if (!m_ownSkinClass.isEmpty())
         return m_ownSkinClass;
+    if (m_ignoreTheme)
+        return {};
     return Theme::skinClassFor(metaObject());
 }
 

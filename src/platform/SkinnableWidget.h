@@ -57,6 +57,11 @@ Q_SIGNALS:
     void skinChanged();
 
 protected:
+    // For a control that draws its own look: the theme's skin class is not
+    // used (an instance's own skin class still is). Call before the skin is
+    // made, in the constructor.
+    void ignoreThemeSkin() { m_ignoreTheme = true; }
+
     // The state the skin should show; by default "normal" or "disabled".
     virtual QString currentSkinState() const;
     // The skin has been created: take its parts.
@@ -74,6 +79,7 @@ private:
     mutable QPointer<Skin> m_skin;
     mutable bool m_resolved = false;
     mutable bool m_creating = false;
+    bool m_ignoreTheme = false;
 };
 
 } // namespace platform

@@ -32,4 +32,16 @@ qreal dp(qreal units);
 // The same, rounded to whole pixels, for widget sizes and margins.
 int dpi(int units);
 
+// Sizes in design units that recur across the screens; dpi() maps them.
+namespace sizes {
+// The least height of a one-line control: an editor in a pop-up or a
+// screen, a search field, a button.
+inline constexpr int kControlHeight = 40;
+// The side of a target picked with a finger: a choice row, a grid row, a
+// keypad key, a round button.
+inline constexpr int kTouchTarget = 44;
+// The margin around a panel's content.
+inline constexpr int kPanelMargin = 8;
+} // namespace sizes
+
 } // namespace platform

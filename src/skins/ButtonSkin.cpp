@@ -76,7 +76,7 @@ QColor ButtonSkin::fillFor(const QString& state) const
 
 QSize ButtonSkin::sizeHint() const
 {
-    return Skin::sizeHint().expandedTo(QSize(0, platform::dpi(40)));
+    return Skin::sizeHint().expandedTo(QSize(0, platform::dpi(platform::sizes::kControlHeight)));
 }
 
 void ButtonSkin::applyState(const QString& state)

@@ -5,6 +5,7 @@
 #include "skins/LabelDisplayComponent.h"
 #include "skins/OdooToggleSwitch_contentShadow.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
@@ -96,14 +97,47 @@ OdooToggleSwitchSkin::OdooToggleSwitchSkin(const QString& selectedLabel, const Q
     setStates({QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("disabled"),
                QStringLiteral("upAndSelected"), QStringLiteral("downAndSelected"),
                QStringLiteral("disabledAndSelected")});
-    createParts();
+    m_contents = new Contents(this);
+    addPart(QStringLiteral("contents"), m_contents);
+    // Before any layout the bands and labels are at the off position.
+    m_rects.insert(QStringLiteral("slidingContentBackground"), QRectF());
+    m_rects.insert(QStringLiteral("slidingContentForeground"), QRectF());
 }
 
 OdooToggleSwitchSkin::~OdooToggleSwitchSkin() = default;
 
+QWidget* OdooToggleSwitchSkin::track() const
+{
+    ensureParts();
+    return m_track;
+}
+
+QWidget* OdooToggleSwitchSkin::thumb() const
+{
+    ensureParts();
+    return m_thumb;
+}
+
+LabelDisplayComponent* OdooToggleSwitchSkin::selectedLabelDisplay() const
+{
+    ensureParts();
+    return m_selectedLabelDisplay;
+}
+
+LabelDisplayComponent* OdooToggleSwitchSkin::unselectedLabelDisplay() const
+{
+    ensureParts();
+    return m_unselectedLabelDisplay;
+}
+
+void OdooToggleSwitchSkin::ensureParts() const
+{
+    if (!m_track)
+        const_cast<OdooToggleSwitchSkin*>(this)->createParts();
+}
+
 void OdooToggleSwitchSkin::createParts()
 {
-    m_contents = new Contents(this);
     m_slidingContentBackground = element(QStringLiteral("slidingContentBackground"), m_contents);
     m_slidingContentOverlay = new OdooToggleSwitch_contentShadow(m_contents);
     m_slidingContentOverlay->setObjectName(QStringLiteral("slidingContentOverlay"));
@@ -122,7 +156,6 @@ void OdooToggleSwitchSkin::createParts()
     m_selectedLabelDisplay->setText(m_selectedLabel);
     m_unselectedLabelDisplay->setText(m_unselectedLabel);
 
-    addPart(QStringLiteral("contents"), m_contents);
     addPart(QStringLiteral("track"), m_track);
     addPart(QStringLiteral("thumb"), m_thumb);
     addPart(QStringLiteral("selectedLabelDisplay"), m_selectedLabelDisplay);
@@ -131,9 +164,21 @@ void OdooToggleSwitchSkin::createParts()
     addPart(QStringLiteral("slidingContentOverlay"), m_slidingContentOverlay);
     addPart(QStringLiteral("slidingContentForeground"), m_slidingContentForeground);
     addPart(QStringLiteral("mask"), m_mask);
-    // Before any layout the bands and labels are at the off position.
-    m_rects.insert(QStringLiteral("slidingContentBackground"), QRectF());
-    m_rects.insert(QStringLiteral("slidingContentForeground"), QRectF());
+
+    // Made after a layout pass: put where that pass would have put them,
+    // and let the host place the thumb.
+    if (m_rects.contains(QStringLiteral("track"))) {
+        placeParts();
+        moveSlidingContent();
+        Q_EMIT layoutCompleted();
+    }
+}
+
+qreal OdooToggleSwitchSkin::labelWidth(const QString& text) const
+{
+    // As LabelDisplayComponent measures: its text field takes the switch's
+    // text style.
+    return std::ceil(QFontMetricsF(font()).horizontalAdvance(text));
 }
 
 QString OdooToggleSwitchSkin::shownLabel() const
@@ -168,8 +213,14 @@ qreal OdooToggleSwitchSkin::thumbPosition() const
 QSize OdooToggleSwitchSkin::sizeHint() const
 {
     const qreal s = platform::Units::scale();
-    const qreal labels = qMax(m_selectedLabelDisplay->preferredSize().width(),
-                              m_unselectedLabelDisplay->preferredSize().width()) / s;
+    // A theme font for labels would make the text fields' style differ from
+    // the switch's: measure the fields themselves then.
+    if (!m_track && QApplication::font("QLabel") != QApplication::font())
+        ensureParts();
+    const qreal labels = (m_track ? qMax(m_selectedLabelDisplay->preferredSize().width(),
+                                         m_unselectedLabelDisplay->preferredSize().width())
+                                  : qMax(labelWidth(m_selectedLabel), labelWidth(m_unselectedLabel)))
+                       / s;
     const qreal w = layoutThumbWidth + labels + layoutInnerPadding + layoutOuterPadding + 2 * layoutBorderSize;
     const qreal h = layoutThumbHeight + 2 * layoutBorderSize;
     return QSize(int(std::ceil(w * s)), int(std::ceil(h * s)));
@@ -224,35 +275,46 @@ void OdooToggleSwitchSkin::layoutContents()
     m_rects.insert(QStringLiteral("frame"), QRectF(0, (H - th) / 2, W + 2 * layoutBorderSize,
                                                    th + 2 * layoutBorderSize));
 
-    // layoutTrack, layoutThumb
+    // layoutTrack, layoutSlidingContent, layoutMask
     m_rects.insert(QStringLiteral("track"), QRectF(0, 0, W, th));
+    const qreal boxWidth = W - tw - layoutInnerPadding - layoutOuterPadding;
+    m_rects.insert(QStringLiteral("selectedLabelDisplay"), QRectF(tw - W + layoutOuterPadding, 0, boxWidth, th));
+    m_rects.insert(QStringLiteral("unselectedLabelDisplay"), QRectF(tw + layoutInnerPadding, 0, boxWidth, th));
+    m_rects.insert(QStringLiteral("slidingContentOverlay"), QRectF(0, 0, W, th));
+    m_rects.insert(QStringLiteral("mask"), QRectF(0, 0, W, th));
+    placeParts();
+    moveSlidingContent();
+    update();
+    m_contents->update();
+}
+
+void OdooToggleSwitchSkin::placeParts()
+{
+    if (!m_track)
+        return;
+    const qreal tw = layoutThumbWidth;
+    const qreal th = layoutThumbHeight;
+    const qreal W = m_rects.value(QStringLiteral("track")).width();
+    const qreal s = platform::Units::scale();
+
+    // layoutTrack, layoutThumb
     place(m_track, m_rects.value(QStringLiteral("track")));
     m_thumb->resize(QSizeF(tw * s, th * s).toSize());
     m_thumbEraseOverlay->setGeometry(m_thumb->rect());
     m_thumbContent->setGeometry(m_thumb->rect());
 
     // layoutSlidingContent
-    const qreal boxWidth = W - tw - layoutInnerPadding - layoutOuterPadding;
-    const QRectF selectedBox(tw - W + layoutOuterPadding, 0, boxWidth, th);
-    const QRectF unselectedBox(tw + layoutInnerPadding, 0, boxWidth, th);
-    m_rects.insert(QStringLiteral("selectedLabelDisplay"), selectedBox);
-    m_rects.insert(QStringLiteral("unselectedLabelDisplay"), unselectedBox);
-    for (auto [display, box] : {std::pair{m_selectedLabelDisplay, selectedBox},
-                                std::pair{m_unselectedLabelDisplay, unselectedBox}}) {
+    for (LabelDisplayComponent* display : {m_selectedLabelDisplay, m_unselectedLabelDisplay}) {
+        const QRectF box = m_rects.value(display->objectName());
         place(display, QRectF(box.topLeft(), box.size().expandedTo(QSizeF(0, 0))));
         display->layoutIn(qMax<qreal>(0, box.width()) * s, box.height() * s);
     }
     m_slidingContentForeground->resize(QSizeF(W * s, th * s).toSize());
     m_slidingContentBackground->resize(QSizeF(W * s, th * s).toSize());
-    m_rects.insert(QStringLiteral("slidingContentOverlay"), QRectF(0, 0, W, th));
     place(m_slidingContentOverlay, m_rects.value(QStringLiteral("slidingContentOverlay")));
-    moveSlidingContent();
 
     // layoutMask
-    m_rects.insert(QStringLiteral("mask"), QRectF(0, 0, W, th));
     place(m_mask, m_rects.value(QStringLiteral("mask")));
-    update();
-    m_contents->update();
 }
 
 void OdooToggleSwitchSkin::moveSlidingContent()
@@ -265,8 +327,10 @@ void OdooToggleSwitchSkin::moveSlidingContent()
     m_rects.insert(QStringLiteral("slidingContentBackground"), at);
     m_rects.insert(QStringLiteral("slidingContentForeground"), at);
     const qreal s = platform::Units::scale();
-    m_slidingContentBackground->move(QPointF(x * s, 0).toPoint());
-    m_slidingContentForeground->move(QPointF(x * s, 0).toPoint());
+    if (m_track) {
+        m_slidingContentBackground->move(QPointF(x * s, 0).toPoint());
+        m_slidingContentForeground->move(QPointF(x * s, 0).toPoint());
+    }
     m_contents->update();
 }
 
@@ -280,6 +344,8 @@ void OdooToggleSwitchSkin::drawContents(QPainter& painter) const
     const qreal s = platform::Units::scale();
     if (W <= 0)
         return;
+    // The labels' shortened texts and the shade are the parts'.
+    ensureParts();
 
     // drawMask: everything is clipped to the capsule.
     painter.setClipPath(capsule(QRectF(0, 0, W, th), ce));

@@ -24,7 +24,9 @@ class ToggleSwitch;
 // "unselectedLabelDisplay", "contents", "slidingContentBackground",
 // "slidingContentOverlay", "slidingContentForeground" and "mask". The parts
 // inside "contents" are drawn by it, as one layer; they paint nothing
-// themselves. Lengths are design units.
+// themselves. Lengths are design units. Every part but "contents" is made
+// when first asked for or first drawn (a form of many switches draws few of
+// them), and laid out as the last layout pass placed it.
 class OdooToggleSwitchSkin : public platform::Skin
 {
     Q_OBJECT
@@ -42,10 +44,10 @@ public:
     // The label the switch stands for now (by the host's state).
     QString shownLabel() const;
 
-    QWidget* track() const { return m_track; }
-    QWidget* thumb() const { return m_thumb; }
-    LabelDisplayComponent* selectedLabelDisplay() const { return m_selectedLabelDisplay; }
-    LabelDisplayComponent* unselectedLabelDisplay() const { return m_unselectedLabelDisplay; }
+    QWidget* track() const;
+    QWidget* thumb() const;
+    LabelDisplayComponent* selectedLabelDisplay() const;
+    LabelDisplayComponent* unselectedLabelDisplay() const;
 
     // Where the last layout pass put a part, in design units, in the
     // coordinates of the part's parent ("contents" in the skin's; the label
@@ -62,6 +64,7 @@ public:
 protected:
     OdooToggleSwitchSkin(const QString& selectedLabel, const QString& unselectedLabel, QWidget* parent);
 
+    void ensureParts() const override;
     void applyState(const QString& state) override;
     void hostChanged(QWidget* previous, QWidget* current) override;
     void layoutContents() override;
@@ -81,6 +84,10 @@ private:
     friend class Contents;
 
     void createParts();
+    // Puts the parts made so far where the last layout pass put them.
+    void placeParts();
+    // The width of a label in the switch's text style.
+    qreal labelWidth(const QString& text) const;
     QSizeF innerSize() const;
     qreal thumbPosition() const;
     void moveSlidingContent();

@@ -106,7 +106,7 @@ QSize RoundButtonSkin::sizeHint() const
 
 QSize RoundButtonSkin::minimumSizeHint() const
 {
-    return QSize(platform::dpi(44), platform::dpi(44));
+    return QSize(platform::dpi(platform::sizes::kTouchTarget), platform::dpi(platform::sizes::kTouchTarget));
 }
 
 void RoundButtonSkin::applyState(const QString& state)

@@ -32,7 +32,7 @@
 #include "platform/Units.h"
 #include "platform/UrlOpener.h"
 #include "views/ChartAnalyticsView.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -195,7 +195,8 @@ void FormView::createControls()
     panelPalette.setColor(QPalette::Window, Qt::white);
     m_mainPanel->setPalette(panelPalette);
     auto* panel = new QVBoxLayout(m_mainPanel);
-    panel->setContentsMargins(dpi(8), dpi(8), dpi(8), dpi(8));
+    const int margin = dpi(platform::sizes::kPanelMargin);
+    panel->setContentsMargins(margin, margin, margin, margin);
     panel->setSpacing(dpi(6));
     m_mainPanelTitle = new QLabel(m_mainPanel);
     m_mainPanelTitle->setObjectName(QStringLiteral("mainPanelTitle"));

@@ -26,7 +26,7 @@
 #include "platform/Resources.h"
 #include "platform/Toast.h"
 #include "platform/Units.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 
 #include <QGridLayout>
 #include <QLabel>

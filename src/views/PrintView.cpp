@@ -115,7 +115,8 @@ PrintView::PrintView(QWidget* parent)
     buttons->addWidget(m_printIP);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(platform::dpi(8), platform::dpi(8), platform::dpi(8), platform::dpi(8));
+    const int margin = platform::dpi(platform::sizes::kPanelMargin);
+    column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(platform::dpi(8));
     column->addWidget(m_fileInfoDisplay);
     column->addWidget(m_previewArea, 1);

@@ -4,7 +4,7 @@
 #include "components/ZBarScanButton.h"
 #include "platform/ClassRegistry.h"
 #include "views/CustomAppsView.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 #include "views/apps/map/CustomerProfileView.h"
 #include "views/apps/map/MapView.h"
 

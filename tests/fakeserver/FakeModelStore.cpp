@@ -1,9 +1,11 @@
 #include "FakeModelStore.h"
+#include "FakePyLiteral.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 
@@ -134,9 +136,57 @@ public:
         return result;
     }
 
+    // The server parses the whole domain before it touches a row: a leaf on a
+    // field the model lacks is an error even when no record would reach it.
+    void check(const QJsonArray& domain) const
+    {
+        for (const QJsonValue& item : domain) {
+            if (!item.isArray() || item.toArray().size() != 3 || !item.toArray().at(0).isString())
+                continue;
+            const QJsonArray leaf = item.toArray();
+            const FakeModel* model = &m;
+            QString rest = leaf.at(0).toString();
+            while (model) {
+                const QString field = rest.section(QLatin1Char('.'), 0, 0);
+                if (!model->fields.contains(field) && !magicColumn(field))
+                    throw invalidField(*model, rest, leaf, domain);
+                if (!rest.contains(QLatin1Char('.')))
+                    break;
+                rest = rest.section(QLatin1Char('.'), 1);
+                model = store.model(model->fields.value(field).toObject().value(QStringLiteral("relation")).toString());
+            }
+        }
+    }
+
+    // Columns every table has; 6.1/7.0 accept them in domains without a descriptor.
+    static bool magicColumn(const QString& f)
+    {
+        return f == QLatin1String("id") || f == QLatin1String("create_date") || f == QLatin1String("write_date")
+            || f == QLatin1String("create_uid") || f == QLatin1String("write_uid");
+    }
+
 private:
     const FakeModelStore& store;
     const FakeModel& m;
+
+    // 6.1 names the whole domain; 7.0/8.0 name the leaf and the table.
+    FakeFault invalidField(const FakeModel& model, const QString& path, const QJsonArray& leaf,
+                           const QJsonArray& domain) const
+    {
+        const QString left = FakePyLiteral::repr(path);
+        if (store.version() == FakeVersion::V61)
+            return FakeFault::exception(QStringLiteral("ValueError"),
+                                        QStringLiteral("Invalid field %1 in domain expression %2")
+                                            .arg(left, FakePyLiteral::repr(domain)));
+        const QString tuple = FakePyLiteral::repr(leaf).mid(1).chopped(1);
+        const QString extended = QStringLiteral("<osv.ExtendedLeaf: (%1) on %2 (ctx: )>")
+                                     .arg(tuple, QString(model.name).replace(QLatin1Char('.'), QLatin1Char('_')));
+        // repr() quotes a text holding single quotes with double quotes
+        const QString quoted = extended.contains(QLatin1Char('"')) ? FakePyLiteral::repr(extended)
+                                                                  : QLatin1Char('"') + extended + QLatin1Char('"');
+        return FakeFault::exception(QStringLiteral("ValueError"),
+                                    QStringLiteral("Invalid field %1 in leaf %2").arg(left, quoted));
+    }
 
     bool evalNode(int id, const QJsonObject& rec, const QJsonArray& domain, qsizetype& pos) const
     {
@@ -192,11 +242,12 @@ private:
                 return store.childOf(m.name, idsOfValue(m.name, right)).contains(id);
             return compareOp(QJsonValue(id), op, right, QStringLiteral("integer"));
         }
-        if (!m.fields.contains(field))
-            throw FakeFault::exception(QStringLiteral("ValueError"),
-                                       QStringLiteral("Invalid field %1 in leaf %2")
-                                           .arg(field, path));
-        const QJsonObject d = m.fields.value(field).toObject();
+        if (!m.fields.contains(field) && !magicColumn(field))
+            throw invalidField(m, path, term, QJsonArray{term});
+        const QJsonObject d = m.fields.contains(field)
+            ? m.fields.value(field).toObject()
+            : QJsonObject{{"type", field.endsWith(QLatin1String("_uid")) ? "many2one" : "datetime"},
+                          {"relation", "res.users"}};
         const QString type = typeOf(d);
         const QString relation = d.value(QStringLiteral("relation")).toString();
 
@@ -284,7 +335,33 @@ private:
             }
             return negative ? !any : any;
         }
-        return compareOp(rec.value(field), op, right, type);
+        return compareOp(rec.value(field), op, castToColumn(right, type), type);
+    }
+
+    // PostgreSQL casts a literal to the column's type: a plain date compared with
+    // a timestamp is midnight UTC of that day; a timestamp compared with a date
+    // is its day.
+    static QJsonValue castToColumn(const QJsonValue& right, const QString& type)
+    {
+        if (right.isArray()) {
+            QJsonArray a = right.toArray();
+            for (qsizetype i = 0; i < a.size(); ++i)
+                a[i] = castToColumn(a.at(i), type);
+            return a;
+        }
+        if (!right.isString())
+            return right;
+        static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        static const QRegularExpression dateTime(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})[ T]\\d{2}:\\d{2}(:\\d{2})?"));
+        const QString text = right.toString();
+        if (type == QLatin1String("datetime") && dateOnly.match(text).hasMatch())
+            return text + QStringLiteral(" 00:00:00");
+        if (type == QLatin1String("date")) {
+            const auto match = dateTime.match(text);
+            if (match.hasMatch())
+                return match.captured(1);
+        }
+        return right;
     }
 
     QList<int> idsOfValue(const QString& model, const QJsonValue& v) const
@@ -588,7 +665,9 @@ QJsonArray FakeModelStore::read(const QString& modelName, const QList<int>& ids,
             if (!known) {
                 if (m.looseRecords && it->second.contains(f))
                     row.insert(f, it->second.value(f));
-                continue; // unknown fields are ignored
+                else if (m_version == FakeVersion::V80 && out.isEmpty())
+                    m_serverLog.append(QStringLiteral("WARNING %1.read() with unknown field '%2'").arg(m.name, f));
+                continue; // unknown fields are dropped
             }
             row.insert(f, readValue(m, it->second, id, f, context));
         }
@@ -678,6 +757,7 @@ QList<int> FakeModelStore::search(const QString& modelName, const QJsonArray& do
     const FakeModel& m = requireModel(modelName);
     QList<int> ids;
     FakeDomainEval ev(*this, m);
+    ev.check(domain);
     const bool activeTest = context.value(QStringLiteral("active_test")).isUndefined()
         || context.value(QStringLiteral("active_test")).toBool();
     bool domainNamesActive = false;
@@ -868,6 +948,26 @@ QJsonObject FakeModelStore::fieldsGet(const QString& modelName, const QStringLis
 void FakeModelStore::applyValues(FakeModel& m, int id, const QJsonObject& values, bool creating,
                                  const QJsonObject& context)
 {
+    // Unknown names, before anything is written: 8.0 leaves them out with a
+    // warning; 6.1/7.0 look them up among the inherited fields and fail with a
+    // KeyError.
+    QStringList unknown;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!m.fields.contains(it.key()) && !m.looseRecords && it.key() != QLatin1String("id")
+            && it.key() != QLatin1String("create_date") && it.key() != QLatin1String("write_date"))
+            unknown.append(it.key());
+    if (!unknown.isEmpty() && m_version != FakeVersion::V80) {
+        if (creating)
+            m.records.erase(id);
+        throw FakeFault::exception(QStringLiteral("KeyError"), FakePyLiteral::repr(unknown.first()));
+    }
+    if (!unknown.isEmpty()) {
+        unknown.sort();
+        m_serverLog.append(QStringLiteral("WARNING %1.%2() with unknown fields: %3")
+                               .arg(m.name, creating ? QStringLiteral("create") : QStringLiteral("write"),
+                                    unknown.join(QStringLiteral(", "))));
+    }
+
     QJsonObject& rec = m.records[id];
     QList<QPair<QString, QJsonValue>> x2many;
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -883,10 +983,7 @@ void FakeModelStore::applyValues(FakeModel& m, int id, const QJsonObject& values
                 rec.insert(f, it.value());
                 continue;
             }
-            if (m_version == FakeVersion::V80)
-                throw FakeFault::exception(QStringLiteral("ValueError"),
-                                           QStringLiteral("Invalid field '%1' on model '%2'").arg(f, m.name));
-            continue; // 6.1/7.0 ignore unknown fields
+            continue; // 8.0: left out (see above)
         }
         const QJsonObject d = m.fields.value(f).toObject();
         const QString type = typeOf(d);
@@ -923,13 +1020,22 @@ void FakeModelStore::applyValues(FakeModel& m, int id, const QJsonObject& values
             if (typeOf(d) == QLatin1String("boolean"))
                 continue;
             if (!isSet(rec.value(it.key()))) {
+                // The handler reads the quoted name in PostgreSQL's "null value
+                // in column "x" violates not-null constraint" as a table name.
+                const QString reference = QString(it.key()).replace(QLatin1Char('_'), QLatin1Char('.'));
+                auto referenceName = [&](const QString& column) {
+                    const FakeModel* named = model(reference);
+                    if (!named)
+                        return column;
+                    return named->description.isEmpty() ? named->name : named->description;
+                };
                 m.records.erase(id);
                 throw FakeFault::exceptOsv(
                     QStringLiteral("Integrity Error"),
                     QStringLiteral("The operation cannot be completed, probably due to the following:\n"
                                    "- deletion: you may be trying to delete a record while other records still reference it\n"
                                    "- creation/update: a mandatory field is not correctly set\n\n"
-                                   "[object with reference: %1 - %1]").arg(it.key()));
+                                   "[object with reference: %1 - %2]").arg(referenceName(it.key()), reference));
             }
         }
     }
@@ -1259,11 +1365,20 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
 
     struct Gb { QString spec; QString field; QString interval; QString type; QString relation; };
     QList<Gb> gbs;
+    static const QStringList intervals{QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month"),
+                                       QStringLiteral("quarter"), QStringLiteral("year")};
     for (const QString& spec : used) {
         Gb g;
         g.spec = spec;
-        g.field = spec.section(QLatin1Char(':'), 0, 0);
-        g.interval = spec.contains(QLatin1Char(':')) ? spec.section(QLatin1Char(':'), 1) : QStringLiteral("month");
+        // only 8.0 reads "field:interval"; 6.1/7.0 take the whole text as a field name
+        g.field = v80 ? spec.section(QLatin1Char(':'), 0, 0) : spec;
+        g.interval = v80 && spec.contains(QLatin1Char(':')) ? spec.section(QLatin1Char(':'), 1) : QStringLiteral("month");
+        if (v80 && !m.fields.contains(g.field))
+            throw FakeFault::exception(QStringLiteral("KeyError"), FakePyLiteral::repr(g.field));
+        if (v80 && !intervals.contains(g.interval)
+            && (typeOf(m.fields.value(g.field).toObject()) == QLatin1String("date")
+                || typeOf(m.fields.value(g.field).toObject()) == QLatin1String("datetime")))
+            throw FakeFault::exception(QStringLiteral("KeyError"), FakePyLiteral::repr(g.interval));
         if (!fields.contains(g.field))
             throw FakeFault::exception(QStringLiteral("AssertionError"),
                                        QStringLiteral("Fields in 'groupby' must appear in the list of fields to read "
@@ -1280,7 +1395,13 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
 
     QStringList aggregated;
     for (const QString& f : fields) {
-        if (f == QLatin1String("id") || f == QLatin1String("sequence") || !m.fields.contains(f))
+        if (f == QLatin1String("id") || f == QLatin1String("sequence"))
+            continue;
+        // 6.1/7.0 look every name up in fields_get: an unknown one is a KeyError;
+        // 8.0 skips it
+        if (!m.fields.contains(f) && !v80)
+            throw FakeFault::exception(QStringLiteral("KeyError"), FakePyLiteral::repr(f));
+        if (!m.fields.contains(f))
             continue;
         if (v80 && groupbyList.contains(f))
             continue;
@@ -1308,6 +1429,12 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
         if (interval == QLatin1String("year")) return start.addYears(1);
         return start.addMonths(1);
     };
+    // 8.0 groups datetimes by the day in the context's time zone, when that is
+    // a zone pytz knows; 6.1/7.0 group the stored UTC value.
+    const QByteArray tzName = context.value(QStringLiteral("tz")).toString().toUtf8();
+    const QTimeZone tz = v80 && !tzName.isEmpty() && QTimeZone::isTimeZoneIdAvailable(tzName)
+        ? QTimeZone(tzName) : QTimeZone();
+    auto tzConvert = [&](const Gb& g) { return tz.isValid() && g.type == QLatin1String("datetime"); };
     auto keyOf = [&](const Gb& g, const QJsonObject& rec) -> QJsonValue {
         const QJsonValue v = rec.value(g.field);
         if (g.type == QLatin1String("many2one"))
@@ -1317,7 +1444,14 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
         if (g.type == QLatin1String("date") || g.type == QLatin1String("datetime")) {
             if (!isSet(v))
                 return false;
-            const QDate dt = QDate::fromString(v.toString().left(10), Qt::ISODate);
+            QDate dt = QDate::fromString(v.toString().left(10), Qt::ISODate);
+            if (tzConvert(g)) {
+                QDateTime utc = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (!utc.isValid())
+                    utc = QDateTime(dt, QTime(0, 0));
+                utc.setTimeZone(QTimeZone::utc());
+                dt = utc.toTimeZone(tz).date();
+            }
             return dateStart(dt, v80 ? g.interval : QStringLiteral("month")).toString(Qt::ISODate);
         }
         return isSet(v) ? v : QJsonValue(false);
@@ -1367,17 +1501,46 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
         return acc;
     };
 
+    // 8.0 formats with babel: 'dd MMM YYYY', "'W'w YYYY", 'MMMM YYYY',
+    // 'QQQ YYYY', 'YYYY'. Babel's "Y" is the year of the locale's week: a day
+    // before the first week of its year (week 0) counts in the year before.
+    // Weeks follow the locale's first day and minimal days of week 1 (CLDR).
+    static const QStringList minDays4{"AD", "AN", "AT", "AX", "BE", "BG", "CH", "CZ", "DE", "DK", "EE", "ES",
+                                      "FI", "FJ", "FO", "FR", "GB", "GF", "GG", "GI", "GP", "GR", "HU", "IE",
+                                      "IM", "IS", "IT", "JE", "LI", "LT", "LU", "MC", "MQ", "NL", "NO", "PL",
+                                      "PT", "RE", "RU", "SE", "SJ", "SK", "SM", "VA"};
+    const int minWeekDays = minDays4.contains(QLocale::territoryToCode(locale.territory())) ? 4 : 1;
+    const int firstWeekDay = int(locale.firstDayOfWeek()) - 1; // Monday = 0, as Python's weekday()
+    auto weekNumber = [&](const QDate& d, int dayOfPeriod) {
+        int firstDay = ((d.dayOfWeek() - 1) - firstWeekDay - dayOfPeriod + 1) % 7;
+        if (firstDay < 0)
+            firstDay += 7;
+        int week = (dayOfPeriod + firstDay - 1) / 7;
+        if (7 - firstDay >= minWeekDays)
+            ++week;
+        return week;
+    };
+    auto weekYear = [&](const QDate& d) { return weekNumber(d, d.dayOfYear()) == 0 ? d.year() - 1 : d.year(); };
     auto label = [&](const Gb& g, const QString& startText) -> QString {
         const QDate d = QDate::fromString(startText, Qt::ISODate);
         if (!v80)
             return locale.toString(d, QStringLiteral("MMMM yyyy"));
-        if (g.interval == QLatin1String("day")) return locale.toString(d, QStringLiteral("dd MMM yyyy"));
-        if (g.interval == QLatin1String("week"))
-            return QStringLiteral("W%1 %2").arg(d.weekNumber()).arg(d.year());
+        const QString year = QString::number(weekYear(d));
+        if (g.interval == QLatin1String("day"))
+            return locale.toString(d, QStringLiteral("dd MMM ")) + year;
+        if (g.interval == QLatin1String("week")) {
+            int week = weekNumber(d, d.dayOfYear());
+            if (week == 0) {
+                const QDate lastOfPrevious = d.addDays(-d.dayOfYear());
+                week = weekNumber(lastOfPrevious, lastOfPrevious.dayOfYear());
+            }
+            return QStringLiteral("W%1 %2").arg(week).arg(year);
+        }
         if (g.interval == QLatin1String("quarter"))
-            return QStringLiteral("Q%1 %2").arg((d.month() - 1) / 3 + 1).arg(d.year());
-        if (g.interval == QLatin1String("year")) return QString::number(d.year());
-        return locale.toString(d, QStringLiteral("MMMM yyyy"));
+            return QStringLiteral("Q%1 %2").arg((d.month() - 1) / 3 + 1).arg(year);
+        if (g.interval == QLatin1String("year"))
+            return year;
+        return locale.toString(d, QStringLiteral("MMMM ")) + year;
     };
 
     QList<QPair<QJsonObject, QList<int>>> rows;
@@ -1395,7 +1558,15 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
                 const QDate start = QDate::fromString(key.toString(), Qt::ISODate);
                 row.insert(g.spec, label(g, key.toString()));
                 const bool dt = g.type == QLatin1String("datetime");
-                auto fmt = [&](const QDate& x) { return dt ? x.toString(Qt::ISODate) + QStringLiteral(" 00:00:00") : x.toString(Qt::ISODate); };
+                // converted groups: the local range in UTC, both ends with the
+                // start's UTC offset (pytz localizes the start only)
+                const int offset = tzConvert(g) ? tz.offsetFromUtc(QDateTime(start, QTime(0, 0), tz)) : 0;
+                auto fmt = [&](const QDate& x) {
+                    if (!dt)
+                        return x.toString(Qt::ISODate);
+                    QDateTime local(x, QTime(0, 0), QTimeZone::utc());
+                    return local.addSecs(-offset).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                };
                 if (v80) {
                     gdomain.append(QJsonArray{g.field, QStringLiteral(">="), fmt(start)});
                     gdomain.append(QJsonArray{g.field, QStringLiteral("<"), fmt(dateEnd(start, g.interval))});
@@ -1465,10 +1636,12 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
                         x = x.isArray() ? x.toArray().at(1) : QJsonValue(QJsonValue::Null);
                         y = y.isArray() ? y.toArray().at(1) : QJsonValue(QJsonValue::Null);
                     } else if (gbs[gi].type == QLatin1String("date") || gbs[gi].type == QLatin1String("datetime")) {
-                        x = m.records.at(a.second.first()).value(gbs[gi].field);
-                        y = m.records.at(b.second.first()).value(gbs[gi].field);
-                        x = isSet(x) ? QJsonValue(dateStart(QDate::fromString(x.toString().left(10), Qt::ISODate), gbs[gi].interval).toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
-                        y = isSet(y) ? QJsonValue(dateStart(QDate::fromString(y.toString().left(10), Qt::ISODate), gbs[gi].interval).toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+                        x = keyOf(gbs[gi], m.records.at(a.second.first()));
+                        y = keyOf(gbs[gi], m.records.at(b.second.first()));
+                        if (!isSet(x))
+                            x = QJsonValue(QJsonValue::Null);
+                        if (!isSet(y))
+                            y = QJsonValue(QJsonValue::Null);
                     }
                 }
                 const bool xn = !isSet(x) && !x.isBool(), yn = !isSet(y) && !y.isBool();

@@ -146,6 +146,11 @@ public:
     // The Python-like "now" used for create_date/write_date.
     static QString nowText();
 
+    // The warnings the server writes to its log (8.0: reads, creates and writes
+    // of unknown fields), oldest first.
+    QStringList serverLog() const { return m_serverLog; }
+    void clearServerLog() { m_serverLog.clear(); }
+
 private:
     friend class FakeDomainEval;
     QJsonValue readValue(const FakeModel& m, const QJsonObject& rec, int id, const QString& field,
@@ -173,4 +178,5 @@ private:
     QMap<QString, FakeModel> m_models;
     QMap<int, FakeView> m_views;
     QHash<QString, QPair<QString, int>> m_xmlIds;
+    mutable QStringList m_serverLog;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/Animations.h"
 #include "platform/CallLater.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/Navigator.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "platform/Animations.h"
 #include "platform/CallLater.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
 #include "platform/Services.h"

@@ -3,6 +3,7 @@
 // Test helpers around the platform services: device facts, clock and zone,
 // a store file in a temporary folder, and fakes installed as the services.
 
+#include "PlatformFakes.h"
 #include "platform/CredentialStore.h"
 #include "platform/DeviceInfo.h"
 #include "platform/KeyValueStore.h"

@@ -15,12 +15,12 @@
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 #include "platform/Animations.h"
 #include "platform/CallLater.h"
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 #include "platform/MainWindow.h"
 #include "platform/Navigator.h"
 #include "views/FAQView.h"
 #include "views/PrivacyPolicyView.h"
-#include "views/ScreenNames.h"
+#include "components/ScreenNames.h"
 #include "views/SettingsView.h"
 
 #include <QApplication>

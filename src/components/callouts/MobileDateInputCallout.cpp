@@ -2,8 +2,8 @@
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
+#include "components/callouts/CalloutPrompt.h"
 #include "platform/DeviceInfo.h"
-#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QDateTimeEdit>
@@ -29,24 +29,14 @@ MobileDateInputCallout::MobileDateInputCallout(QWidget* parent)
     : MobileCalloutBase(parent)
     , m_cancelBtn(new CancelButton(buttonsContainer()))
     , m_dateSpinner(new QDateTimeEdit(container()))
-    , m_hintLabel(new QLabel(container()))
+    , m_hintLabel(makeHintLabel(container()))
     , m_okBtn(new OKButton(buttonsContainer()))
-    , m_promptLabel(new QLabel(container()))
+    , m_promptLabel(makePromptLabel(container()))
 {
-    platform::plainText(m_hintLabel);
-    platform::plainText(m_promptLabel);
-    m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_dateSpinner->setObjectName(QStringLiteral("dateSpinner"));
-    QFont bold = m_promptLabel->font();
-    bold.setBold(true);
-    m_promptLabel->setFont(bold);
-    m_promptLabel->setWordWrap(true);
-    m_hintLabel->setWordWrap(true);
-    m_hintLabel->hide();
     m_dateSpinner->setTimeSpec(Qt::UTC);
     m_dateSpinner->setDisplayFormat(kDatePattern);
-    m_dateSpinner->setMinimumHeight(platform::dpi(40));
+    m_dateSpinner->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
     m_dateSpinner->setDateTimeRange(wallClock(QDate(1900, 1, 1), QTime(0, 0)),
                                     wallClock(QDate(9999, 12, 31), QTime(23, 59, 59)));
 
@@ -69,8 +59,7 @@ void MobileDateInputCallout::setPrompt(const QString& prompt)
 
 void MobileDateInputCallout::setHint(const QString& hint)
 {
-    m_hintLabel->setText(hint);
-    m_hintLabel->setVisible(!hint.isEmpty());
+    showHint(m_hintLabel, hint);
 }
 
 void MobileDateInputCallout::setWithTime(bool withTime)

@@ -5,10 +5,10 @@
 #include "components/SearchInput.h"
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
+#include "components/callouts/CalloutPrompt.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/view/OdooViewList.h"
 #include "platform/CallLater.h"
-#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -18,8 +18,8 @@
 
 MobileM2OInputCallout::MobileM2OInputCallout(QWidget* parent)
     : MobileCalloutBase(parent)
-    , m_promptLabel(new QLabel(container()))
-    , m_hintLabel(new QLabel(container()))
+    , m_promptLabel(makePromptLabel(container()))
+    , m_hintLabel(makeHintLabel(container()))
     , m_searchInput(new SearchInput(container()))
     , m_swipeRefresh(new HSwipeRefresh(container()))
     , m_list(new OdooList(container()))
@@ -28,24 +28,12 @@ MobileM2OInputCallout::MobileM2OInputCallout(QWidget* parent)
     , m_oeDataset(new OdooDataset(this))
     , m_oeView(new OdooViewList(this))
 {
-    platform::plainText(m_promptLabel);
-    platform::plainText(m_hintLabel);
-    m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_searchInput->setObjectName(QStringLiteral("searchInput"));
     m_swipeRefresh->setObjectName(QStringLiteral("swipeRefresh"));
     m_list->setObjectName(QStringLiteral("list"));
     m_okBtn->setObjectName(QStringLiteral("okBtn"));
     m_cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
 
-    QFont bold = m_promptLabel->font();
-    bold.setBold(true);
-    m_promptLabel->setFont(bold);
-    m_promptLabel->setWordWrap(true);
-    m_promptLabel->setTextFormat(Qt::PlainText);
-    m_hintLabel->setWordWrap(true);
-    m_hintLabel->setTextFormat(Qt::PlainText);
-    m_hintLabel->hide();
     m_list->setMinimumHeight(platform::dpi(220));
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
@@ -117,8 +105,7 @@ void MobileM2OInputCallout::setPrompt(const QString& prompt)
 
 void MobileM2OInputCallout::setHint(const QString& hint)
 {
-    m_hintLabel->setText(hint);
-    m_hintLabel->setVisible(!hint.isEmpty());
+    showHint(m_hintLabel, hint);
 }
 
 void MobileM2OInputCallout::initSearch()

@@ -2,6 +2,7 @@
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
+#include "components/callouts/CalloutPrompt.h"
 #include "platform/CallLater.h"
 #include "platform/PlainText.h"
 #include "platform/Resources.h"
@@ -16,31 +17,21 @@
 MobileNumberInputCallout::MobileNumberInputCallout(QWidget* parent)
     : MobileCalloutBase(parent)
     , m_cancelBtn(new CancelButton(buttonsContainer()))
-    , m_hintLabel(new QLabel(container()))
+    , m_hintLabel(makeHintLabel(container()))
     , m_okBtn(new OKButton(buttonsContainer()))
-    , m_promptLabel(new QLabel(container()))
+    , m_promptLabel(makePromptLabel(container()))
     , m_textInput(new QLineEdit(container()))
     , m_errorLabel(new QLabel(container()))
 {
-    platform::plainText(m_hintLabel);
-    platform::plainText(m_promptLabel);
     platform::plainText(m_errorLabel);
-    m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_textInput->setObjectName(QStringLiteral("textInput"));
     m_errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    QFont bold = m_promptLabel->font();
-    bold.setBold(true);
-    m_promptLabel->setFont(bold);
-    m_promptLabel->setWordWrap(true);
-    m_hintLabel->setWordWrap(true);
-    m_hintLabel->hide();
     m_errorLabel->setWordWrap(true);
     QPalette pal = m_errorLabel->palette();
     pal.setColor(QPalette::WindowText, QColor(0xC0, 0x39, 0x2B));
     m_errorLabel->setPalette(pal);
     m_errorLabel->hide();
-    m_textInput->setMinimumHeight(platform::dpi(40));
+    m_textInput->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
     m_textInput->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_textInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -67,8 +58,7 @@ void MobileNumberInputCallout::setPrompt(const QString& prompt)
 
 void MobileNumberInputCallout::setHint(const QString& hint)
 {
-    m_hintLabel->setText(hint);
-    m_hintLabel->setVisible(!hint.isEmpty());
+    showHint(m_hintLabel, hint);
 }
 
 QString MobileNumberInputCallout::text() const

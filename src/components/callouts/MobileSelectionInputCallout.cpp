@@ -2,8 +2,8 @@
 
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
+#include "components/callouts/CalloutPrompt.h"
 #include "platform/JsonValue.h"
-#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -33,11 +33,11 @@ public:
         const int frame = 2 * frameWidth();
         int rows = 0;
         for (int i = 0; i < count(); ++i)
-            rows += qMax(sizeHintForRow(i), platform::dpi(44));
+            rows += qMax(sizeHintForRow(i), platform::dpi(platform::sizes::kTouchTarget));
         int width = platform::dpi(200);
         for (int i = 0; i < count(); ++i)
             width = qMax(width, sizeHintForColumn(0));
-        return QSize(width + frame, qMax(rows, platform::dpi(44)) + frame);
+        return QSize(width + frame, qMax(rows, platform::dpi(platform::sizes::kTouchTarget)) + frame);
     }
 
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -48,22 +48,12 @@ public:
 MobileSelectionInputCallout::MobileSelectionInputCallout(QWidget* parent)
     : MobileCalloutBase(parent)
     , m_cancelBtn(new CancelButton(buttonsContainer()))
-    , m_hintLabel(new QLabel(container()))
+    , m_hintLabel(makeHintLabel(container()))
     , m_list(new ChoiceList(container()))
     , m_okBtn(new OKButton(buttonsContainer()))
-    , m_promptLabel(new QLabel(container()))
+    , m_promptLabel(makePromptLabel(container()))
 {
-    platform::plainText(m_hintLabel);
-    platform::plainText(m_promptLabel);
-    m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_list->setObjectName(QStringLiteral("list"));
-    QFont bold = m_promptLabel->font();
-    bold.setBold(true);
-    m_promptLabel->setFont(bold);
-    m_promptLabel->setWordWrap(true);
-    m_hintLabel->setWordWrap(true);
-    m_hintLabel->hide();
 
     containerLayout()->addWidget(m_promptLabel);
     containerLayout()->addWidget(m_list);
@@ -97,8 +87,7 @@ void MobileSelectionInputCallout::setPrompt(const QString& prompt)
 
 void MobileSelectionInputCallout::setHint(const QString& hint)
 {
-    m_hintLabel->setText(hint);
-    m_hintLabel->setVisible(!hint.isEmpty());
+    showHint(m_hintLabel, hint);
 }
 
 void MobileSelectionInputCallout::setSelection(const QJsonArray& pairs)
@@ -108,7 +97,7 @@ void MobileSelectionInputCallout::setSelection(const QJsonArray& pairs)
     m_list->clear();
     for (const QJsonValue& pair : pairs) {
         auto* item = new QListWidgetItem(jsonv::toText(jsonv::at(pair, 1)), m_list);
-        item->setSizeHint(QSize(0, platform::dpi(44)));
+        item->setSizeHint(QSize(0, platform::dpi(platform::sizes::kTouchTarget)));
     }
     m_list->setCurrentRow(-1);
     m_list->clearSelection();

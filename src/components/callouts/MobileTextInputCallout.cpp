@@ -3,8 +3,8 @@
 #include "Main.h"
 #include "components/buttons/CancelButton.h"
 #include "components/buttons/OKButton.h"
+#include "components/callouts/CalloutPrompt.h"
 #include "platform/CallLater.h"
-#include "platform/PlainText.h"
 #include "platform/Units.h"
 
 #include <QHBoxLayout>
@@ -35,23 +35,13 @@ Qt::InputMethodHints hintsFor(const QString& type)
 MobileTextInputCallout::MobileTextInputCallout(QWidget* parent)
     : MobileCalloutBase(parent)
     , m_cancelBtn(new CancelButton(buttonsContainer()))
-    , m_hintLabel(new QLabel(container()))
+    , m_hintLabel(makeHintLabel(container()))
     , m_okBtn(new OKButton(buttonsContainer()))
-    , m_promptLabel(new QLabel(container()))
+    , m_promptLabel(makePromptLabel(container()))
     , m_textInput(new QLineEdit(container()))
 {
-    platform::plainText(m_hintLabel);
-    platform::plainText(m_promptLabel);
-    m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_textInput->setObjectName(QStringLiteral("textInput"));
-    QFont bold = m_promptLabel->font();
-    bold.setBold(true);
-    m_promptLabel->setFont(bold);
-    m_promptLabel->setWordWrap(true);
-    m_hintLabel->setWordWrap(true);
-    m_hintLabel->hide();
-    m_textInput->setMinimumHeight(platform::dpi(40));
+    m_textInput->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
 
     containerLayout()->addWidget(m_promptLabel);
     containerLayout()->addWidget(m_textInput);
@@ -87,7 +77,7 @@ void MobileTextInputCallout::setMultiline(bool multiline)
     } else {
         m_textInput = new QLineEdit(container());
         m_textInput->setObjectName(QStringLiteral("textInput"));
-        m_textInput->setMinimumHeight(platform::dpi(40));
+        m_textInput->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
         connect(m_textInput, &QLineEdit::returnPressed, this, &MobileTextInputCallout::commit);
         m_textArea = nullptr;
     }
@@ -104,8 +94,7 @@ void MobileTextInputCallout::setPrompt(const QString& prompt)
 
 void MobileTextInputCallout::setHint(const QString& hint)
 {
-    m_hintLabel->setText(hint);
-    m_hintLabel->setVisible(!hint.isEmpty());
+    showHint(m_hintLabel, hint);
 }
 
 QString MobileTextInputCallout::text() const

@@ -98,7 +98,7 @@ void SearchCallout::createControls()
     m_searchInput->setObjectName(QStringLiteral("searchInput"));
     m_searchInput->setPlaceholderText(platform::resources::getString(QStringLiteral("views.search.placeholder")));
     m_searchInput->setAccessibleName(m_searchInput->placeholderText());
-    m_searchInput->setMinimumHeight(dpi(40));
+    m_searchInput->setMinimumHeight(dpi(platform::sizes::kControlHeight));
     m_topBarLayout->addWidget(m_searchInput, 1);
 
     auto makeButton = [this](const char* name, const char* key) {

@@ -1,6 +1,6 @@
 #include "odoo/services/OdooService.h"
 
-#include "Main.h"
+#include "platform/AppState.h"
 #include "OdooObjectUtils.h"
 #include "odoo/OdooVersions.h"
 #include "odoo/services/OdooReply.h"
@@ -80,7 +80,7 @@ struct OdooService::Pending
 
 OdooService::OdooService(QObject* parent) : QObject(parent)
 {
-    if (Main* app = Main::instance()) {
+    if (platform::AppState* app = platform::appState()) {
         if (OdooSessionAuthenticate* current = app->oeAuth()) {
             setSession(current);
             m_session_id = current->session_id();

@@ -67,8 +67,9 @@ public:
     enum class ServerVersion { V61, V70, V80, Other };
     Q_ENUM(ServerVersion)
 
-    // Takes the application's current session (Main::oeAuth) when there is
-    // one: session, its connection, and a copy of its session id.
+    // Takes the application's current session (Main::oeAuth, asked through
+    // platform::appState()) when there is one: session, its connection, and
+    // a copy of its session id.
     explicit OdooService(QObject* parent = nullptr);
     ~OdooService() override;
 

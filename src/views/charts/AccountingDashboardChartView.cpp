@@ -1,5 +1,6 @@
 #include "views/charts/AccountingDashboardChartView.h"
 
+#include "DisplayText.h"
 #include "components/Card.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/group/OdooGroupRead.h"
@@ -32,11 +33,6 @@ double numberOf(const QJsonValue& value)
 {
     const double v = jsonv::toNumber(value);
     return std::isfinite(v) ? v : 0;
-}
-
-QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
 }
 
 QJsonArray idList(const QList<int>& ids)
@@ -151,7 +147,7 @@ void AccountingDashboardChartView::takeAccountTypes()
     QJsonArray distinct;
     QStringList names;
     for (const QJsonValue& type : m_oeAccountType->records()) {
-        const QString name = textOf(jsonv::get(type, QStringLiteral("name")));
+        const QString name = displayText(jsonv::get(type, QStringLiteral("name")));
         if (names.contains(name))
             continue;
         names << name;
@@ -165,7 +161,7 @@ void AccountingDashboardChartView::takeAccountTypes()
         m_incomeIds.clear();
         m_expenseIds.clear();
         for (const QJsonValue& type : m_oeAccountType->records()) {
-            const QString code = textOf(jsonv::get(type, QStringLiteral("code")));
+            const QString code = displayText(jsonv::get(type, QStringLiteral("code")));
             const QJsonValue id = jsonv::get(type, QStringLiteral("id"));
             if (!id.isDouble())
                 continue;
@@ -221,7 +217,7 @@ QJsonArray AccountingDashboardChartView::sortedByYear(const QJsonArray& rows)
         list.append(row.toObject());
     auto yearOf = [](const QJsonObject& row) {
         bool ok = false;
-        const double year = textOf(row.value(kYear)).toDouble(&ok);
+        const double year = displayText(row.value(kYear)).toDouble(&ok);
         return ok ? year : -std::numeric_limits<double>::infinity();
     };
     std::stable_sort(list.begin(), list.end(),
@@ -241,7 +237,7 @@ void AccountingDashboardChartView::showRows(QChartView* view, QBarSeries*, QBarS
     double low = 0;
     double high = 0;
     for (const QJsonValue& row : rows) {
-        labels << textOf(jsonv::get(row, key));
+        labels << displayText(jsonv::get(row, key));
         const double in = numberOf(jsonv::get(row, kIncome));
         const double out = numberOf(jsonv::get(row, kExpense));
         incomes << in;
@@ -281,7 +277,7 @@ void AccountingDashboardChartView::getMonthly(int index)
         Q_EMIT monthIdxChanged();
     }
     const QJsonValue year = jsonv::get(m_ac.at(index), kYear);
-    m_monthYearText = textOf(year);
+    m_monthYearText = displayText(year);
     QJsonArray domain = typeDomain(m_incomeIds);
     domain.append(QJsonArray{kYear, QStringLiteral("="), year});
     m_oeMonthIncome->read(kModel, QJsonArray{kDate, kBalance}, domain, QJsonArray{kDate});

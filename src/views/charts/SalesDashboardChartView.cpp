@@ -1,5 +1,6 @@
 #include "views/charts/SalesDashboardChartView.h"
 
+#include "DisplayText.h"
 #include "TimeUtils.h"
 #include "components/Card.h"
 #include "components/MobileSimpleM2OInput.h"
@@ -34,11 +35,6 @@ const QString kTotal = QStringLiteral("price_total");
 const QString kTotal2 = QStringLiteral("price_total_2");
 const QString kDate = QStringLiteral("date");
 const QString kYear = QStringLiteral("year");
-
-QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
-}
 
 } // namespace
 
@@ -211,7 +207,7 @@ void SalesDashboardChartView::showYears()
     const QJsonArray rows = m_oeGroup->records();
     QList<ChartPoint> points;
     for (const QJsonValue& row : rows)
-        points.append({textOf(jsonv::get(row, kYear)), rowNumber(row, kTotal)});
+        points.append({displayText(jsonv::get(row, kYear)), rowNumber(row, kTotal)});
     fillBars(m_colYearChart->chart(), m_yearSeries, points, Qt::AlignLeft);
     platform::callLater(this, [this] {
         const qsizetype count = m_oeGroup->records().size();
@@ -226,7 +222,7 @@ void SalesDashboardChartView::getMonthly(int index)
     if (index < 0 || index >= rows.size())
         return;
     const int chain = ++m_chain;
-    const QString year = textOf(jsonv::get(rows.at(index), kYear));
+    const QString year = displayText(jsonv::get(rows.at(index), kYear));
     if (!year.isEmpty())
         m_fiscalYearsInput->setData(year);
     m_selectedYearSet->setLabel(year);
@@ -313,12 +309,12 @@ void SalesDashboardChartView::mergeEarlierWindow(int chain)
     const qsizetype before = m_ac.size();
     QStringList periodLabels;
     for (const QJsonValue& row : std::as_const(m_ac))
-        periodLabels << textOf(jsonv::get(row, kDate));
+        periodLabels << displayText(jsonv::get(row, kDate));
     for (const QJsonValue& value : m_oeGroup2->records()) {
         const QJsonObject earlier = value.toObject();
         // When the period has 366 days the earlier window ends on its first
         // day: that day's month is the period's own, not a year earlier.
-        if (periodLabels.contains(textOf(earlier.value(kDate))))
+        if (periodLabels.contains(displayText(earlier.value(kDate))))
             continue;
         const QString key = monthKey(earlier);
         qsizetype found = -1;
@@ -339,7 +335,7 @@ void SalesDashboardChartView::mergeEarlierWindow(int chain)
         QJsonObject row = earlier;
         row.insert(kTotal2, rowNumber(earlier, kTotal));
         row.insert(kTotal, 0);
-        const QString label = textOf(earlier.value(kDate));
+        const QString label = displayText(earlier.value(kDate));
         bool ok = false;
         const int year = label.section(QLatin1Char(' '), -1).toInt(&ok);
         if (ok && label.contains(QLatin1Char(' ')))
@@ -363,7 +359,7 @@ void SalesDashboardChartView::measureGauge(int index)
         return;
     m_measured = index;
     const QJsonValue row = m_ac.at(index);
-    m_selectedPeriodDisplay->setText(textOf(jsonv::get(row, kDate)));
+    m_selectedPeriodDisplay->setText(displayText(jsonv::get(row, kDate)));
     const double total = rowNumber(row, kTotal);
     m_gauge->setRatio(total, rowNumber(row, kTotal2));
     if (index == 0)
@@ -396,7 +392,7 @@ void SalesDashboardChartView::updateMonthChart()
     double high = 0;
     for (qsizetype i = 0; i < m_ac.size(); ++i) {
         const QJsonValue row = m_ac.at(i);
-        labels << textOf(jsonv::get(row, kDate));
+        labels << displayText(jsonv::get(row, kDate));
         const double total = rowNumber(row, kTotal);
         const double total2 = rowNumber(row, kTotal2);
         totals << total;
@@ -413,7 +409,7 @@ void SalesDashboardChartView::updateMonthChart()
 
 QString SalesDashboardChartView::monthKey(const QJsonValue& row)
 {
-    return textOf(jsonv::get(row, kDate)).section(QLatin1Char(' '), 0, 0);
+    return displayText(jsonv::get(row, kDate)).section(QLatin1Char(' '), 0, 0);
 }
 
 double SalesDashboardChartView::rowNumber(const QJsonValue& row, const QString& field)

@@ -230,6 +230,303 @@ private slots:
         QVERIFY2(error.contains("models/x.thing.json") && error.contains(message), qPrintable(error));
     }
 
+    // Names a model lacks, per version: domains and group-bys fail, reads drop
+    // them, 8.0 creates and writes leave them out with a warning in its log
+    // while 6.1/7.0 fail with a KeyError and change nothing.
+    void unknownNames_data()
+    {
+        QTest::addColumn<V>("version");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("call");    // JSON: domain/fields/groupby/ids/values
+        QTest::addColumn<QString>("error");   // qualified Python class, empty: no error
+        QTest::addColumn<QString>("message"); // part of the error message, or of the log line
+        const QString report = "sale.report";
+        const QString line = "stock.inventory.line";
+        QTest::newRow("6.1 domain") << V::V61 << "search" << report << R"({"domain": [["nope","=",1]]})"
+                                    << "exceptions.ValueError" << "Invalid field 'nope' in domain expression [['nope', '=', 1]]";
+        QTest::newRow("7.0 domain") << V::V70 << "search" << report << R"({"domain": [["nope","=",1]]})"
+                                    << "exceptions.ValueError" << "Invalid field 'nope' in leaf \"<osv.ExtendedLeaf: ('nope', '=', 1) on sale_report (ctx: )>\"";
+        QTest::newRow("8.0 domain on the dropped year") << V::V80 << "search" << report << R"({"domain": [["year","=","2026"]]})"
+                                                        << "exceptions.ValueError" << "Invalid field 'year' in leaf";
+        QTest::newRow("7.0 domain on year") << V::V70 << "search" << report << R"({"domain": [["year","=","2026"]]})" << "" << "";
+        QTest::newRow("8.0 domain, model without records") << V::V80 << "search" << "x.empty" << R"({"domain": [["nope","=",1]]})"
+                                                           << "exceptions.ValueError" << "on x_empty";
+        QTest::newRow("8.0 domain behind an or") << V::V80 << "search" << report << R"({"domain": ["|",["id","=",1],["year","=","2026"]]})"
+                                                 << "exceptions.ValueError" << "'year'";
+        QTest::newRow("7.0 dotted path") << V::V70 << "search" << line << R"({"domain": [["product_uom.nope","=","x"]]})"
+                                         << "exceptions.ValueError" << "on product_uom";
+        QTest::newRow("8.0 renamed field's old name") << V::V80 << "search" << line << R"({"domain": [["product_uom","=",1]]})"
+                                                      << "exceptions.ValueError" << "'product_uom'";
+        QTest::newRow("6.1 magic column") << V::V61 << "search" << report << R"({"domain": [["create_date",">=","2000-01-01"]]})" << "" << "";
+        QTest::newRow("7.0 group by an unknown field") << V::V70 << "read_group" << report
+                                                       << R"({"fields": ["nope","price_total"], "groupby": ["nope"]})"
+                                                       << "exceptions.AssertionError" << "regular database-persisted";
+        QTest::newRow("8.0 group by year") << V::V80 << "read_group" << report
+                                           << R"({"fields": ["year","price_total"], "groupby": ["year"]})"
+                                           << "exceptions.KeyError" << "'year'";
+        QTest::newRow("7.0 unknown name in fields") << V::V70 << "read_group" << report
+                                                    << R"({"fields": ["date","price_total","nope"], "groupby": ["date"]})"
+                                                    << "exceptions.KeyError" << "'nope'";
+        QTest::newRow("6.1 unknown name in fields") << V::V61 << "read_group" << report
+                                                    << R"({"fields": ["state","nope"], "groupby": "state"})"
+                                                    << "exceptions.KeyError" << "'nope'";
+        QTest::newRow("8.0 unknown names in fields") << V::V80 << "read_group" << report
+                                                     << R"({"fields": ["date","year","month","price_total"], "groupby": ["date:year"]})" << "" << "";
+        QTest::newRow("7.0 has no intervals") << V::V70 << "read_group" << report
+                                              << R"({"fields": ["date","price_total"], "groupby": ["date:year"]})"
+                                              << "exceptions.AssertionError" << "must appear in the list of fields";
+        QTest::newRow("8.0 unknown interval") << V::V80 << "read_group" << report
+                                              << R"({"fields": ["date","price_total"], "groupby": ["date:decade"]})"
+                                              << "exceptions.KeyError" << "'decade'";
+        QTest::newRow("8.0 read logs") << V::V80 << "read" << report << R"({"ids": [1, 2], "fields": ["name","year"]})"
+                                       << "" << "WARNING sale.report.read() with unknown field 'year'";
+        QTest::newRow("6.1 read drops silently") << V::V61 << "read" << report << R"({"ids": [1], "fields": ["name","nope"]})" << "" << "";
+        QTest::newRow("8.0 create leaves out") << V::V80 << "create" << line
+                                               << R"({"values": {"product_qty": 1, "product_uom_id": 1, "location_id": 1, "product_uom": 2, "extra": 1}})"
+                                               << "" << "WARNING stock.inventory.line.create() with unknown fields: extra, product_uom";
+        QTest::newRow("7.0 create fails") << V::V70 << "create" << line
+                                          << R"({"values": {"product_qty": 1, "product_uom": 1, "location_id": 1, "product_uom_id": 1}})"
+                                          << "exceptions.KeyError" << "'product_uom_id'";
+        QTest::newRow("8.0 write leaves out") << V::V80 << "write" << line << R"({"ids": [1], "values": {"product_qty": 7, "product_uom": 2}})"
+                                              << "" << "WARNING stock.inventory.line.write() with unknown fields: product_uom";
+        QTest::newRow("6.1 write fails") << V::V61 << "write" << line << R"({"ids": [1], "values": {"product_qty": 7, "product_uom_id": 2}})"
+                                         << "exceptions.KeyError" << "'product_uom_id'";
+    }
+
+    void unknownNames()
+    {
+        QFETCH(V, version);
+        QFETCH(QString, method);
+        QFETCH(QString, model);
+        QFETCH(QString, call);
+        QFETCH(QString, error);
+        QFETCH(QString, message);
+        FakeOdooServer s(version);
+        QString loadError;
+        QVERIFY2(s.loadDataSet(fixtureDir("versions"), &loadError), qPrintable(loadError));
+        FakeModelStore& st = s.store();
+        st.addModel("x.empty").fields.insert("name", QJsonObject{{"type", "char"}});
+        const QJsonObject c = QJsonDocument::fromJson(call.toUtf8()).object();
+        QStringList fields;
+        for (const QJsonValue& f : c.value("fields").toArray())
+            fields << f.toString();
+        const QList<int> ids = [&] { QList<int> l; for (const QJsonValue& v : c.value("ids").toArray()) l << v.toInt(); return l; }();
+        const QList<int> before = st.allIds(model);
+        const QJsonObject firstBefore = before.isEmpty() ? QJsonObject() : st.record(model, before.first());
+
+        QString raised;
+        QString text;
+        QJsonValue result;
+        try {
+            if (method == "search")
+                result = QJsonValue(int(st.search(model, c.value("domain").toArray()).size()));
+            else if (method == "read_group")
+                result = st.readGroup(model, {}, fields, c.value("groupby"));
+            else if (method == "read")
+                result = st.read(model, ids, fields);
+            else if (method == "create")
+                result = st.create(model, c.value("values").toObject());
+            else if (method == "write")
+                st.write(model, ids, c.value("values").toObject());
+        } catch (const FakeFault& f) {
+            raised = f.qualifiedName();
+            text = f.message;
+        }
+        QCOMPARE(raised, error);
+        if (!error.isEmpty()) {
+            QVERIFY2(text.contains(message), qPrintable(text));
+            // nothing was written
+            QCOMPARE(st.allIds(model), before);
+            if (!before.isEmpty())
+                QCOMPARE(st.record(model, before.first()), firstBefore);
+            QVERIFY(st.serverLog().isEmpty());
+            return;
+        }
+        const QStringList log = st.serverLog();
+        if (message.isEmpty()) {
+            QVERIFY2(log.isEmpty(), qPrintable(log.join('\n')));
+        } else {
+            QCOMPARE(log, QStringList{message}); // one line per call, not per record
+        }
+        const QJsonObject known = st.fieldsGet(model);
+        if (method == "read") {
+            QCOMPARE(result.toArray().size(), ids.size());
+            for (const QJsonValue& row : result.toArray())
+                for (const QString& f : fields)
+                    QCOMPARE(row.toObject().contains(f), known.contains(f));
+        }
+        if (method == "create" || method == "write") {
+            const int id = method == "create" ? result.toInt() : ids.first();
+            const QJsonObject rec = st.record(model, id);
+            const QJsonObject values = c.value("values").toObject();
+            for (auto it = values.begin(); it != values.end(); ++it) {
+                QCOMPARE(rec.contains(it.key()), known.contains(it.key()));
+                if (known.contains(it.key()))
+                    QCOMPARE(rec.value(it.key()).toDouble(), it.value().toDouble());
+            }
+        }
+    }
+
+    // A required field left empty: the NOT NULL violation as each server's
+    // IntegrityError handler words it, in each version's error shape. The
+    // column name read as a table names a model when one has that name.
+    void requiredMissing_data()
+    {
+        QTest::addColumn<V>("version");
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("reference");
+        const QString noLocation = R"({"product_qty": 1})";
+        QTest::newRow("6.1") << V::V61 << noLocation << "[object with reference: location_id - location.id]";
+        QTest::newRow("7.0") << V::V70 << noLocation << "[object with reference: location_id - location.id]";
+        QTest::newRow("8.0") << V::V80 << noLocation << "[object with reference: location_id - location.id]";
+        QTest::newRow("7.0 column named like a model") << V::V70 << R"({"location_id": 1, "product_uom": false})"
+                                                       << "[object with reference: Product Unit of Measure - product.uom]";
+        QTest::newRow("8.0 renamed column") << V::V80 << R"({"location_id": 1, "product_uom_id": false})"
+                                            << "[object with reference: product_uom_id - product.uom.id]";
+    }
+
+    void requiredMissing()
+    {
+        QFETCH(V, version);
+        QFETCH(QString, values);
+        QFETCH(QString, reference);
+        FakeOdooServer s(version);
+        QString loadError;
+        QVERIFY2(s.loadDataSet(fixtureDir("versions"), &loadError), qPrintable(loadError));
+        const QList<int> before = s.store().allIds("stock.inventory.line");
+        FakeFault fault;
+        bool raised = false;
+        try {
+            s.store().create("stock.inventory.line", QJsonDocument::fromJson(values.toUtf8()).object());
+        } catch (const FakeFault& f) {
+            fault = f;
+            raised = true;
+        }
+        QVERIFY(raised);
+        QCOMPARE(s.store().allIds("stock.inventory.line"), before);
+        const QString text = "The operation cannot be completed, probably due to the following:\n"
+                             "- deletion: you may be trying to delete a record while other records still reference it\n"
+                             "- creation/update: a mandatory field is not correctly set\n\n" + reference;
+        const QJsonObject data = s.errorObject(fault).value("data").toObject();
+        if (version == V::V80) {
+            QCOMPARE(data.value("name").toString(), QString("openerp.exceptions.except_orm"));
+            QCOMPARE(data.value("arguments").toArray(), (QJsonArray{"Integrity Error", text}));
+        } else {
+            QCOMPARE(data.value("fault_code").toString(), "warning -- Integrity Error\n\n" + text);
+        }
+    }
+
+    // A date text against a datetime column is midnight UTC of that day; a
+    // datetime text against a date column is its day (PostgreSQL's casts).
+    void dateLiterals_data()
+    {
+        QTest::addColumn<V>("version");
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QList<int>>("expected");
+        // sale.report 2: 2026-12-28 01:15 (8.0) / 2026-12-28 (7.0); 3: 2026-11-02 (00:00)
+        const QString only = R"(["id","in",[2,3]])";
+        QTest::newRow("8.0 = day matches midnight only") << V::V80 << R"([["date","=","2026-11-02"],)" + only + "]" << QList<int>{3};
+        QTest::newRow("8.0 = day misses later times") << V::V80 << R"([["date","=","2026-12-28"],)" + only + "]" << QList<int>{};
+        QTest::newRow("8.0 <= day loses that day") << V::V80 << R"([["date","<=","2026-12-28"],)" + only + "]" << QList<int>{3};
+        QTest::newRow("8.0 < next day keeps it") << V::V80 << R"([["date","<","2026-12-29"],)" + only + "]" << QList<int>{2, 3};
+        QTest::newRow("8.0 >= day") << V::V80 << R"([["date",">=","2026-12-28"],)" + only + "]" << QList<int>{2};
+        QTest::newRow("8.0 in days") << V::V80 << R"([["date","in",["2026-11-02","2026-12-28"]],)" + only + "]" << QList<int>{3};
+        QTest::newRow("8.0 datetime bound") << V::V80 << R"([["date",">=","2026-12-28 01:15:00"],)" + only + "]" << QList<int>{2};
+        QTest::newRow("7.0 = datetime on a date") << V::V70 << R"([["date","=","2026-12-28 23:59:59"],)" + only + "]" << QList<int>{2};
+        QTest::newRow("7.0 <= day on a date") << V::V70 << R"([["date","<=","2026-12-28"],)" + only + "]" << QList<int>{2, 3};
+    }
+
+    void dateLiterals()
+    {
+        QFETCH(V, version);
+        QFETCH(QString, domain);
+        FakeOdooServer s(version);
+        QString loadError;
+        QVERIFY2(s.loadDataSet(fixtureDir("versions"), &loadError), qPrintable(loadError));
+        QList<int> found = s.store().search("sale.report", QJsonDocument::fromJson(domain.toUtf8()).array());
+        std::sort(found.begin(), found.end());
+        QTEST(found, "expected");
+    }
+
+    // Date groups: 8.0 intervals in the context's time zone (ranges back in
+    // UTC) and babel labels; 6.1/7.0 months of the stored UTC value.
+    void readGroupDates_data()
+    {
+        QTest::addColumn<V>("version");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("groupby");
+        QTest::addColumn<QString>("context");
+        // [[label, count, sum, domain start, domain end, rows the group's __domain finds], ...]
+        QTest::addColumn<QString>("expected");
+        // three rows at 2026-12-31 10:30 (1), 2026-12-31 11:30 (10), 2027-01-01 00:15 UTC (100):
+        // in Auckland (+13) 23:30 on the 31st, 00:30 and 13:15 on the 1st
+        const QString rep = "sale.report";
+        QTest::newRow("8.0 year, Auckland") << V::V80 << rep << "date:year" << R"({"tz": "Pacific/Auckland"})"
+            << R"([["2026", 1, 1, "2025-12-31 11:00:00", "2026-12-31 11:00:00", 1],
+                  ["2027", 2, 110, "2026-12-31 11:00:00", "2027-12-31 11:00:00", 2]])";
+        QTest::newRow("8.0 year, no tz") << V::V80 << rep << "date:year" << "{}"
+            << R"([["2026", 2, 11, "2026-01-01 00:00:00", "2027-01-01 00:00:00", 2],
+                  ["2027", 1, 100, "2027-01-01 00:00:00", "2028-01-01 00:00:00", 1]])";
+        QTest::newRow("8.0 year, tz pytz does not know") << V::V80 << rep << "date:year" << R"({"tz": "Mars/Olympus"})"
+            << R"([["2026", 2, 11, "2026-01-01 00:00:00", "2027-01-01 00:00:00", 2],
+                  ["2027", 1, 100, "2027-01-01 00:00:00", "2028-01-01 00:00:00", 1]])";
+        QTest::newRow("8.0 month, Auckland") << V::V80 << rep << "date:month" << R"({"tz": "Pacific/Auckland"})"
+            << R"([["December 2026", 1, 1, "2026-11-30 11:00:00", "2026-12-31 11:00:00", 1],
+                  ["January 2027", 2, 110, "2026-12-31 11:00:00", "2027-01-31 11:00:00", 2]])";
+        QTest::newRow("8.0 plain groupby is month") << V::V80 << rep << "date" << R"({"tz": "UTC"})"
+            << R"([["December 2026", 2, 11, "2026-12-01 00:00:00", "2027-01-01 00:00:00", 2],
+                  ["January 2027", 1, 100, "2027-01-01 00:00:00", "2027-02-01 00:00:00", 1]])";
+        QTest::newRow("8.0 day, Brussels") << V::V80 << rep << "date:day" << R"({"tz": "Europe/Brussels"})"
+            << R"([["31 Dec 2026", 2, 11, "2026-12-30 23:00:00", "2026-12-31 23:00:00", 2],
+                  ["01 Jan 2027", 1, 100, "2026-12-31 23:00:00", "2027-01-01 23:00:00", 1]])";
+        // babel's week-year: 2027-01-01 is a Friday, before the first German week of 2027
+        QTest::newRow("8.0 year label in German") << V::V80 << rep << "date:year" << R"({"tz": "Pacific/Auckland", "lang": "de_DE"})"
+            << R"([["2026", 1, 1, "2025-12-31 11:00:00", "2026-12-31 11:00:00", 1],
+                  ["2026", 2, 110, "2026-12-31 11:00:00", "2027-12-31 11:00:00", 2]])";
+        QTest::newRow("8.0 month label in German") << V::V80 << rep << "date:month" << R"({"lang": "de_DE"})"
+            << R"([["Dezember 2026", 2, 11, "2026-12-01 00:00:00", "2027-01-01 00:00:00", 2],
+                  ["Januar 2026", 1, 100, "2027-01-01 00:00:00", "2027-02-01 00:00:00", 1]])";
+        // the month's own range ends with a date, which loses the last day's rows
+        QTest::newRow("7.0 months of the UTC value") << V::V70 << "report.stock.inventory" << "date" << R"({"tz": "Pacific/Auckland"})"
+            << R"([["December 2026", 2, 11, "2026-12-01", "2026-12-31", 0],
+                  ["January 2027", 1, 100, "2027-01-01", "2027-01-31", 1]])";
+    }
+
+    void readGroupDates()
+    {
+        QFETCH(V, version);
+        QFETCH(QString, model);
+        QFETCH(QString, groupby);
+        QFETCH(QString, context);
+        QFETCH(QString, expected);
+        FakeOdooServer s(version);
+        QString loadError;
+        QVERIFY2(s.loadDataSet(fixtureDir("versions"), &loadError), qPrintable(loadError));
+        const QString sum = model == "sale.report" ? "price_total" : "product_qty";
+        const QStringList dates{"2026-12-31 10:30:00", "2026-12-31 11:30:00", "2027-01-01 00:15:00"};
+        const double amounts[] = {1, 10, 100};
+        for (int i = 0; i < 3; ++i)
+            s.store().putRecord(model, QJsonObject{{"id", 11 + i}, {"date", dates[i]}, {sum, amounts[i]}});
+        const QJsonArray domain{QJsonArray{"id", "in", QJsonArray{11, 12, 13}}};
+        const QJsonArray groups = s.store().readGroup(model, domain, {"date", sum}, QJsonArray{groupby}, 0, -1,
+                                                      QJsonDocument::fromJson(context.toUtf8()).object());
+        const QJsonArray want = QJsonDocument::fromJson(expected.toUtf8()).array();
+        QCOMPARE(groups.size(), want.size());
+        const QString countKey = version == V::V80 ? groupby + "_count" : "date_count";
+        const QString upper = version == V::V80 ? "<" : "<=";
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            const QJsonObject g = groups.at(i).toObject();
+            const QJsonArray w = want.at(i).toArray();
+            QCOMPARE(g.value(groupby).toString(), w.at(0).toString());
+            QCOMPARE(g.value(countKey).toInt(), w.at(1).toInt());
+            QCOMPARE(g.value(sum).toDouble(), w.at(2).toDouble());
+            QCOMPARE(g.value("__domain").toArray(),
+                     (QJsonArray{QJsonArray{"date", ">=", w.at(3)}, QJsonArray{"date", upper, w.at(4)}, domain.at(0)}));
+            QCOMPARE(s.store().searchCount(model, g.value("__domain").toArray()), w.at(5).toInt());
+        }
+    }
+
     void domain_data()
     {
         QTest::addColumn<QString>("model");
@@ -456,11 +753,8 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).toObject().value("id").toInt(), 4);
         QCOMPARE(rows.at(1).toObject().value("id").toInt(), 2);
-        // unknown fields: ignored on 7.0, an error on 8.0
-        st.write("sale.order", {2}, QJsonObject{{"nofield", 1}});
-        auto s8 = make(V::V80);
-        QVERIFY_THROWS_EXCEPTION(FakeFault, s8->store().write("sale.order", {2}, QJsonObject{{"nofield", 1}}));
         // copy
+        auto s8 = make(V::V80);
         const int copyId = s8->store().copy("res.partner", 1, QJsonObject{{"name", "Agrolait (copy)"}});
         QCOMPARE(s8->store().record("res.partner", copyId).value("category_id").toArray(), (QJsonArray{1, 3}));
     }

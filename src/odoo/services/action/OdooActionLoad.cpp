@@ -1,4 +1,5 @@
 #include "odoo/services/action/OdooActionLoad.h"
+#include "odoo/OdooRequestIds.h"
 #include "odoo/OdooVersions.h"
 
 #include "platform/JsonValue.h"
@@ -13,7 +14,7 @@ void OdooActionLoad::load(quint32 action_id)
     if (OdooVersions::sendsSessionContext(serverVersion()))
         putContext(params, sessionContext());
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/action/load"), QStringLiteral("r1437"), params,
+    post(RequestKind::Read, QStringLiteral("/web/action/load"), OdooRequestId::kActionLoad, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDataset.h"
+#include "odoo/OdooRequestIds.h"
 #include "odoo/OdooVersions.h"
 
 #include "StringUtils.h"
@@ -119,7 +120,7 @@ void OdooDataset::sendRead()
     else
         putContext(params, context());
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/dataset/search_read"), QStringLiteral("r261"), params,
+    post(RequestKind::Read, QStringLiteral("/web/dataset/search_read"), OdooRequestId::kRead, params,
          [this](const QJsonObject& reply) { onResult(reply); });
 }
 

@@ -1,5 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetCallButton.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooCompoundContext.h"
 #include "platform/JsonValue.h"
 
@@ -34,7 +35,7 @@ void OdooDatasetCallButton::callButton(const QString& model, const QString& meth
     ReplyShaper shape;
     if (plainContexts)
         shape = &OdooService::wrapResult;
-    post(RequestKind::Write, QStringLiteral("/web/dataset/call_button"), QStringLiteral("r1335"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/call_button"), OdooRequestId::kMethodCall, params,
          [this](const QJsonObject& reply) { onReply(reply); }, {}, shape);
 }
 

@@ -1,4 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetCallKw.h"
+#include "odoo/OdooCallKw.h"
+#include "odoo/OdooRequestIds.h"
 
 void OdooDatasetCallKw::call_kw(const QString& model, const QString& method, const QJsonArray& args,
                                 const QJsonValue& context)
@@ -7,15 +9,11 @@ void OdooDatasetCallKw::call_kw(const QString& model, const QString& method, con
         return;
     setModel(model);
     setStatus(QStringLiteral("Loading..."));
-    QJsonObject params{
-        {QStringLiteral("model"), model},
-        {QStringLiteral("method"), method},
-        {QStringLiteral("args"), args},
-        {QStringLiteral("kwargs"),
-         QJsonObject{{QStringLiteral("context"), context.isUndefined() ? QJsonValue(QJsonValue::Null) : context}}},
-    };
+    QJsonObject params = callKwParams(
+        model, method, args,
+        QJsonObject{{QStringLiteral("context"), context.isUndefined() ? QJsonValue(QJsonValue::Null) : context}});
     addSessionId(params);
-    post(RequestKind::Write, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r1335"), params,
+    post(RequestKind::Write, callKwRoute(), OdooRequestId::kMethodCall, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,5 +1,7 @@
 #include "odoo/services/dataset/OdooDatasetCreate.h"
+#include "odoo/OdooCallKw.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "platform/JsonValue.h"
 
 void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, const QJsonValue& context)
@@ -13,14 +15,10 @@ void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, co
     const ServerVersion version = serverVersion();
     if (version == ServerVersion::V70 || version == ServerVersion::V80) {
         // 7.0 and 8.0 have no "/web/dataset/create".
-        QJsonObject params{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("create")},
-            {QStringLiteral("args"), QJsonArray{data}},
-            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), createContext}}},
-        };
+        QJsonObject params = callKwParams(model, QStringLiteral("create"), QJsonArray{data},
+                                          QJsonObject{{QStringLiteral("context"), createContext}});
         addSessionId(params);
-        post(RequestKind::Write, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r237"), params,
+        post(RequestKind::Write, callKwRoute(), OdooRequestId::kRecordWrite, params,
              [this](const QJsonObject& reply) { onReply(reply); }, {}, &OdooService::wrapResult);
         return;
     }
@@ -30,7 +28,7 @@ void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, co
         {QStringLiteral("context"), createContext},
     };
     addSessionId(params);
-    post(RequestKind::Write, QStringLiteral("/web/dataset/create"), QStringLiteral("r237"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/create"), OdooRequestId::kRecordWrite, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,4 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetDefaultGet.h"
+#include "odoo/OdooCallKw.h"
+#include "odoo/OdooRequestIds.h"
 
 void OdooDatasetDefaultGet::default_get(const QString& model, const QJsonArray& fields, const QJsonValue& context)
 {
@@ -9,14 +11,10 @@ void OdooDatasetDefaultGet::default_get(const QString& model, const QJsonArray& 
     if (version == ServerVersion::V70 || version == ServerVersion::V80) {
         // 7.0 and 8.0 have no "/web/dataset/default_get"; 6.1 merges the
         // request's context into the session's, which call_kw does not.
-        QJsonObject params{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("default_get")},
-            {QStringLiteral("args"), QJsonArray{fields}},
-            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), mergedWithSessionContext(context)}}},
-        };
+        QJsonObject params = callKwParams(model, QStringLiteral("default_get"), QJsonArray{fields},
+                                          QJsonObject{{QStringLiteral("context"), mergedWithSessionContext(context)}});
         addSessionId(params);
-        post(RequestKind::Read, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r602"), params,
+        post(RequestKind::Read, callKwRoute(), OdooRequestId::kDefaultGet, params,
              [this](const QJsonObject& reply) { onReply(reply); });
         return;
     }
@@ -26,7 +24,7 @@ void OdooDatasetDefaultGet::default_get(const QString& model, const QJsonArray& 
         {QStringLiteral("context"), context.isUndefined() ? QJsonValue(QJsonValue::Null) : context},
     };
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/dataset/default_get"), QStringLiteral("r602"), params,
+    post(RequestKind::Read, QStringLiteral("/web/dataset/default_get"), OdooRequestId::kDefaultGet, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

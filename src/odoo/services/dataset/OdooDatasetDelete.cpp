@@ -1,3 +1,4 @@
+#include "odoo/OdooRequestIds.h"
 #include "odoo/services/dataset/OdooDatasetDelete.h"
 
 void OdooDatasetDelete::unlink(const QString& model, quint32 id)
@@ -12,7 +13,7 @@ void OdooDatasetDelete::unlink(const QString& model, quint32 id)
         {QStringLiteral("args"), QJsonArray{QJsonArray{double(id)}}},
     };
     addSessionId(params);
-    post(RequestKind::Write, QStringLiteral("/web/dataset/call"), QStringLiteral("r237"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/call"), OdooRequestId::kRecordWrite, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

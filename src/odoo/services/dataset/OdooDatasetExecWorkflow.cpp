@@ -1,3 +1,4 @@
+#include "odoo/OdooRequestIds.h"
 #include "odoo/services/dataset/OdooDatasetExecWorkflow.h"
 
 void OdooDatasetExecWorkflow::exec_workflow(const QString& model, const QString& signal, quint32 id)
@@ -18,7 +19,7 @@ void OdooDatasetExecWorkflow::exec_workflow(const QString& model, const QString&
     ReplyShaper shape;
     if (version == ServerVersion::V70 || version == ServerVersion::V80)
         shape = &OdooService::wrapResult;
-    post(RequestKind::Write, QStringLiteral("/web/dataset/exec_workflow"), QStringLiteral("r401"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/exec_workflow"), OdooRequestId::kExecWorkflow, params,
          [this](const QJsonObject& reply) { onReply(reply); }, {}, shape);
 }
 

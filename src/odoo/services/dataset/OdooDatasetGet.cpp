@@ -1,5 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetGet.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "platform/JsonValue.h"
 
 void OdooDatasetGet::get(const QString& model, const QJsonArray& fields, quint32 id)
@@ -26,7 +27,7 @@ void OdooDatasetGet::get(const QString& model, const QJsonArray& fields, quint32
         putContext(params, sessionContext());
     }
     addSessionId(params);
-    post(RequestKind::Read, route, QStringLiteral("r261"), params,
+    post(RequestKind::Read, route, OdooRequestId::kRead, params,
          [this, listResult](const QJsonObject& reply) { onReply(reply, listResult); });
 }
 

@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetNameGet.h"
+#include "odoo/OdooRequestIds.h"
 #include "odoo/OdooVersions.h"
 
 void OdooDatasetNameGet::name_get(const QString& model, quint32 id, quint32 context_id, quint32 domain_id,
@@ -17,7 +18,7 @@ void OdooDatasetNameGet::name_get(const QString& model, quint32 id, quint32 cont
         {QStringLiteral("args"), QJsonArray{QJsonArray{double(id)}, plainContexts ? sessionContext() : QJsonObject()}},
     };
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/dataset/call"), QStringLiteral("r426"), params,
+    post(RequestKind::Read, QStringLiteral("/web/dataset/call"), OdooRequestId::kNameGet, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,4 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetOnChange.h"
+#include "odoo/OdooCallKw.h"
+#include "odoo/OdooRequestIds.h"
 #include "odoo/OdooVersions.h"
 
 #include "odoo/models/OdooCompoundContext.h"
@@ -24,11 +26,11 @@ void OdooDatasetOnChange::on_change(const QString& model, const QString& method,
     QString route = QStringLiteral("/web/dataset/onchange");
     if (plainContexts) {
         // 7.0 and 8.0 have no "/web/dataset/onchange".
-        route = QStringLiteral("/web/dataset/call_kw");
-        params.insert(QStringLiteral("kwargs"), QJsonObject());
+        route = callKwRoute();
+        params = callKwParams(model, method, callArgs);
     }
     addSessionId(params);
-    post(RequestKind::Read, route, QStringLiteral("r451"), params, [this](const QJsonObject& reply) { onReply(reply); });
+    post(RequestKind::Read, route, OdooRequestId::kOnChange, params, [this](const QJsonObject& reply) { onReply(reply); });
 }
 
 void OdooDatasetOnChange::onchange(const QString& model, quint32 id, const QJsonObject& values, const QString& fieldName,
@@ -38,14 +40,10 @@ void OdooDatasetOnChange::onchange(const QString& model, quint32 id, const QJson
     setStatus(QStringLiteral("Loading..."));
     const QJsonArray args{id ? QJsonArray{double(id)} : QJsonArray(), values,
                           fieldName.isEmpty() ? QJsonValue(false) : QJsonValue(fieldName), fieldOnchange};
-    QJsonObject params{
-        {QStringLiteral("model"), model},
-        {QStringLiteral("method"), QStringLiteral("onchange")},
-        {QStringLiteral("args"), args},
-        {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), sessionContext()}}},
-    };
+    QJsonObject params = callKwParams(model, QStringLiteral("onchange"), args,
+                                      QJsonObject{{QStringLiteral("context"), sessionContext()}});
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r452"), params,
+    post(RequestKind::Read, callKwRoute(), OdooRequestId::kModelOnChange, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,4 +1,6 @@
 #include "odoo/services/dataset/OdooDatasetSave.h"
+#include "odoo/OdooCallKw.h"
+#include "odoo/OdooRequestIds.h"
 
 void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& data)
 {
@@ -9,14 +11,10 @@ void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& 
     const ServerVersion version = serverVersion();
     if (version == ServerVersion::V70 || version == ServerVersion::V80) {
         // 7.0 and 8.0 have no "/web/dataset/save".
-        QJsonObject params{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("write")},
-            {QStringLiteral("args"), QJsonArray{QJsonArray{double(id)}, data}},
-            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), sessionContext()}}},
-        };
+        QJsonObject params = callKwParams(model, QStringLiteral("write"), QJsonArray{QJsonArray{double(id)}, data},
+                                          QJsonObject{{QStringLiteral("context"), sessionContext()}});
         addSessionId(params);
-        post(RequestKind::Write, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r237"), params,
+        post(RequestKind::Write, callKwRoute(), OdooRequestId::kRecordWrite, params,
              [this](const QJsonObject& reply) { onReply(reply); }, {}, &OdooService::wrapResult);
         return;
     }
@@ -26,7 +24,7 @@ void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& 
         {QStringLiteral("id"), double(id)},
     };
     addSessionId(params);
-    post(RequestKind::Write, QStringLiteral("/web/dataset/save"), QStringLiteral("r237"), params,
+    post(RequestKind::Write, QStringLiteral("/web/dataset/save"), OdooRequestId::kRecordWrite, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

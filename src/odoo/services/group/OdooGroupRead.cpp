@@ -1,5 +1,7 @@
 #include "odoo/services/group/OdooGroupRead.h"
+#include "odoo/OdooCallKw.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
@@ -36,14 +38,10 @@ void OdooGroupRead::read(const QString& model, const QJsonArray& fields, const Q
         QJsonObject kwargs{{QStringLiteral("context"), mergedWithSessionContext(context())}};
         if (!sort.isEmpty())
             kwargs.insert(QStringLiteral("orderby"), sort);
-        QJsonObject params{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("read_group")},
-            {QStringLiteral("args"), QJsonArray{sentDomain, fields, group_by_fields}},
-            {QStringLiteral("kwargs"), kwargs},
-        };
+        QJsonObject params =
+            callKwParams(model, QStringLiteral("read_group"), QJsonArray{sentDomain, fields, group_by_fields}, kwargs);
         addSessionId(params);
-        post(RequestKind::Read, QStringLiteral("/web/dataset/call_kw"), QStringLiteral("r261"), params,
+        post(RequestKind::Read, callKwRoute(), OdooRequestId::kRead, params,
              [this](const QJsonObject& reply) { onReply(reply); });
         return;
     }
@@ -57,7 +55,7 @@ void OdooGroupRead::read(const QString& model, const QJsonArray& fields, const Q
         params.insert(QStringLiteral("sort"), sort);
     putContext(params, context());
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/group/read"), QStringLiteral("r261"), params,
+    post(RequestKind::Read, QStringLiteral("/web/group/read"), OdooRequestId::kRead, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,5 +1,6 @@
 #include "odoo/services/menu/OdooMenuAction.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "platform/JsonValue.h"
 
@@ -14,7 +15,7 @@ void OdooMenuAction::load(quint32 menu_id)
     }
     QJsonObject params{{QStringLiteral("menu_id"), double(menu_id)}};
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/menu/action"), QStringLiteral("r193"), params,
+    post(RequestKind::Read, QStringLiteral("/web/menu/action"), OdooRequestId::kMenuAction, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,5 +1,7 @@
 #include "odoo/services/menu/OdooMenuLoader.h"
+#include "odoo/OdooCallKw.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "platform/JsonValue.h"
 
 void OdooMenuLoader::getMenu()
@@ -9,14 +11,10 @@ void OdooMenuLoader::getMenu()
     if (version == ServerVersion::V80) {
         // 8.0 has no "/web/menu/load".
         const QJsonObject context = sessionContext();
-        const QJsonObject params{
-            {QStringLiteral("model"), QStringLiteral("ir.ui.menu")},
-            {QStringLiteral("method"), QStringLiteral("load_menus")},
-            {QStringLiteral("args"), QJsonObject()},
-            {QStringLiteral("kwargs"), QJsonObject{{QStringLiteral("context"), context}}},
-            {QStringLiteral("context"), context},
-        };
-        post(RequestKind::Read, QStringLiteral("/web/dataset/call_kw/ir.ui.menu/load_menus"), QStringLiteral("r47"),
+        QJsonObject params = callKwParams(QStringLiteral("ir.ui.menu"), QStringLiteral("load_menus"), QJsonObject(),
+                                          QJsonObject{{QStringLiteral("context"), context}});
+        params.insert(QStringLiteral("context"), context);
+        post(RequestKind::Read, callKwRoute() + QStringLiteral("/ir.ui.menu/load_menus"), OdooRequestId::kLoadMenus,
              params, [this](const QJsonObject& reply) { onReply(reply); });
         return;
     }
@@ -27,7 +25,7 @@ void OdooMenuLoader::getMenu()
         params.insert(QStringLiteral("context"), sessionContext());
     }
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/menu/load"), QStringLiteral("r15"), params,
+    post(RequestKind::Read, QStringLiteral("/web/menu/load"), OdooRequestId::kMenuLoad, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

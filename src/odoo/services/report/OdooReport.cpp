@@ -1,6 +1,6 @@
 #include "odoo/services/report/OdooReport.h"
 
-#include "Main.h"
+#include "platform/AppState.h"
 #include "odoo/OdooConnection.h"
 #include "odoo/services/OdooReply.h"
 #include "odoo/services/OdooService.h"
@@ -19,7 +19,7 @@
 
 OdooReport::OdooReport(QObject* parent) : QObject(parent)
 {
-    if (Main* app = Main::instance()) {
+    if (platform::AppState* app = platform::appState()) {
         if (OdooSessionAuthenticate* current = app->oeAuth()) {
             setSession(current);
             m_session_id = current->session_id();
@@ -151,7 +151,7 @@ void OdooReport::fail(const QString& message, const QString& detail)
 
 bool OdooReport::writeFile(const QString& name, const QByteArray& bytes, QString* error)
 {
-    const QString path = QDir(Main::documentsFolder()).filePath(name);
+    const QString path = QDir(platform::documentsFolder()).filePath(name);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *error = file.errorString();

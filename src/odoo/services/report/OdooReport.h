@@ -13,8 +13,9 @@ class QNetworkReply;
 // Downloads a printed report of one record: a form POST to "/web/report"
 // whose reply is the report itself, a PDF or (for an action whose in_format
 // is "genshi-raw") plain text. The report is saved in the app's folder of
-// the documents folder (Main::documentsFolder()) as "tmp.pdf" or "tmp.txt",
-// replacing the previous one of its kind.
+// the documents folder (platform::documentsFolder(), as
+// Main::documentsFolder() gives it) as "tmp.pdf" or "tmp.txt", replacing
+// the previous one of its kind.
 //
 // A reply is a report only when its HTTP status is 200 and its body is one
 // (a PDF starts with "%PDF"; a text report is not empty); redirects are not
@@ -44,7 +45,8 @@ public:
     // The fixed download tag sent with every download.
     static inline const QString downloadToken = QStringLiteral("1389000000000");
 
-    // Takes the application's current session (Main::oeAuth).
+    // Takes the application's current session (Main::oeAuth, asked through
+    // platform::appState()).
     explicit OdooReport(QObject* parent = nullptr);
     ~OdooReport() override;
 

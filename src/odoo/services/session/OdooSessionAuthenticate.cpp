@@ -1,5 +1,6 @@
 #include "odoo/services/session/OdooSessionAuthenticate.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "platform/JsonValue.h"
 
 void OdooSessionAuthenticate::login(const QString& login, const QString& password)
@@ -44,7 +45,7 @@ void OdooSessionAuthenticate::authenticate(const QString& login, const QString& 
             Q_EMIT oeLoginFailed();
         };
     }
-    post(RequestKind::Read, QStringLiteral("/web/session/authenticate"), QStringLiteral("r11"), params,
+    post(RequestKind::Read, QStringLiteral("/web/session/authenticate"), OdooRequestId::kAuthenticate, params,
          [this](const QJsonObject& reply) { onReply(reply); }, std::move(onFault));
 }
 

@@ -1,3 +1,4 @@
+#include "odoo/OdooRequestIds.h"
 #include "odoo/services/session/OdooSessionEvalDomainContext.h"
 
 void OdooSessionEvalDomainContext::evalDomainAndContext(const QJsonArray& domains, const QJsonArray& contexts,
@@ -9,5 +10,5 @@ void OdooSessionEvalDomainContext::evalDomainAndContext(const QJsonArray& domain
         {QStringLiteral("group_by_seq"), group_by_seq},
     };
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/session/eval_domain_and_context"), QStringLiteral("r105"), params);
+    post(RequestKind::Read, QStringLiteral("/web/session/eval_domain_and_context"), OdooRequestId::kEvalDomainAndContext, params);
 }

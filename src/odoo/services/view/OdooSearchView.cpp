@@ -1,5 +1,6 @@
 #include "odoo/services/view/OdooSearchView.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooSearchViewArch.h"
@@ -29,7 +30,7 @@ void OdooSearchView::load(const QString& model, quint32 view_id, const QJsonValu
         {QStringLiteral("context"), context.isUndefined() ? QJsonValue(false) : context},
     };
     addSessionId(params);
-    post(RequestKind::Read, QStringLiteral("/web/searchview/load"), QStringLiteral("r727"), params,
+    post(RequestKind::Read, QStringLiteral("/web/searchview/load"), OdooRequestId::kSearchView, params,
          [this](const QJsonObject& reply) { onReply(reply); });
 }
 

@@ -1,5 +1,7 @@
 #include "odoo/services/view/OdooViewList.h"
+#include "odoo/OdooCallKw.h"
 
+#include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "platform/JsonValue.h"
 
@@ -14,22 +16,22 @@ void OdooViewList::load(const QString& model, quint32 view_id, const QString& vi
     const QJsonValue viewId = view_id > 0 ? QJsonValue(double(view_id)) : QJsonValue(false);
     const QJsonValue givenContext = jsonv::truthy(context) ? context : QJsonValue(false);
     const ServerVersion version = serverVersion();
-    QJsonObject params{{QStringLiteral("model"), model}};
+    QJsonObject params;
     QString route;
     if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        route = QStringLiteral("/web/dataset/call_kw");
-        params.insert(QStringLiteral("method"), QStringLiteral("fields_view_get"));
-        params.insert(QStringLiteral("args"), QJsonArray{viewId, QStringLiteral("tree"), sessionContext(), toolbar});
-        params.insert(QStringLiteral("kwargs"), QJsonObject());
+        route = callKwRoute();
+        params = callKwParams(model, QStringLiteral("fields_view_get"),
+                              QJsonArray{viewId, QStringLiteral("tree"), sessionContext(), toolbar});
     } else {
         route = QStringLiteral("/web/listview/load");
+        params.insert(QStringLiteral("model"), model);
         params.insert(QStringLiteral("view_id"), viewId);
         params.insert(QStringLiteral("view_type"), view_type);
         params.insert(QStringLiteral("toolbar"), toolbar);
     }
     putContext(params, givenContext);
     addSessionId(params);
-    post(RequestKind::Read, route, QStringLiteral("r200"), params, [this](const QJsonObject& reply) { onReply(reply); });
+    post(RequestKind::Read, route, OdooRequestId::kListViewLoad, params, [this](const QJsonObject& reply) { onReply(reply); });
 }
 
 void OdooViewList::onReply(const QJsonObject& reply)

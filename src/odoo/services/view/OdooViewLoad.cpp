@@ -1,34 +1,25 @@
 #include "odoo/services/view/OdooViewLoad.h"
+#include "odoo/OdooCallKw.h"
 
-#include "Main.h"
+// The loading of a view, and the form's field widgets as the engine sees
+// them (OdooFieldInput). Taking a widget or a button into the lists is in
+// the widget library (components/OdooFormFields.cpp).
+
 #include "OdooObjectUtils.h"
 #include "XML2JSON.h"
+#include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooField.h"
 #include "odoo/models/OdooFieldCollection.h"
 #include "odoo/models/OdooViewArch.h"
-#include "components/callouts/MobileNumberInputCallout.h" // complete for MobileNumberInput.h
-#include "components/MobileDateInput.h"
-#include "components/MobileM2OInput.h"
-#include "components/MobileO2MInput.h"
-#include "components/MobileNumberInput.h"
-#include "components/MobileSelectionInput.h"
-#include "components/MobileSwitchInput.h"
-#include "components/buttons/BaseButton.h"
 #include "odoo/models/OdooDomain.h"
 #include "odoo/services/dataset/OdooDataset.h"
+#include "odoo/services/view/OdooFieldInput.h"
+#include "platform/AppState.h"
 #include "platform/JsonValue.h"
-#include "platform/Units.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <cmath>
-
-struct OdooViewLoad::FieldEntry
-{
-    QPointer<MobileInputBase> widget;
-    QJsonObject modifiers;
-};
 
 namespace {
 
@@ -245,7 +236,7 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
     setStatus(QStringLiteral("Loading view..."));
 
     const ServerVersion version = serverVersion();
-    Main* app = Main::instance();
+    platform::AppState* app = platform::appState();
     if (useCache && version == ServerVersion::V61 && app) {
         const QJsonValue cached = app->getViewFromCache(model, view_id, cacheViewType(view_type, toolbar));
         if (cached.isObject()) {
@@ -272,13 +263,9 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
     QJsonObject params;
     QString endpoint;
     if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        endpoint = QStringLiteral("/web/dataset/call_kw");
-        params = QJsonObject{
-            {QStringLiteral("model"), model},
-            {QStringLiteral("method"), QStringLiteral("fields_view_get")},
-            {QStringLiteral("args"), QJsonArray{viewId, view_type, sessionContext(), toolbar}},
-            {QStringLiteral("kwargs"), QJsonObject()},
-        };
+        endpoint = callKwRoute();
+        params = callKwParams(model, QStringLiteral("fields_view_get"),
+                              QJsonArray{viewId, view_type, sessionContext(), toolbar});
     } else {
         endpoint = QStringLiteral("/web/view/load");
         params = QJsonObject{
@@ -291,7 +278,7 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
     addSessionId(params);
     putContext(params, merged);
     post(
-        RequestKind::Read, endpoint, QStringLiteral("r107"), params, [this](const QJsonObject& reply) { onReply(reply); },
+        RequestKind::Read, endpoint, OdooRequestId::kViewLoad, params, [this](const QJsonObject& reply) { onReply(reply); },
         {},
         [](const QJsonObject& reply) { return withArchTree(reply, nullptr); });
 }
@@ -302,7 +289,7 @@ void OdooViewLoad::onReply(const QJsonObject& reply)
     const bool readable = processReply(processed);
     const QJsonValue result = processed.value(kResult);
     if (readable && !result.isUndefined()) {
-        if (Main* app = Main::instance()) {
+        if (platform::AppState* app = platform::appState()) {
             app->setViewToCache(m_model, m_view_id, cacheViewType(m_view_type, m_toolbarFlag), result);
             fieldOrders().insert(orderKey(m_model, m_view_id, cacheViewType(m_view_type, m_toolbarFlag)), m_fieldNames);
         }
@@ -471,8 +458,8 @@ QList<MobileInputBase*> OdooViewLoad::visibleFieldsUI() const
 {
     QList<MobileInputBase*> widgets;
     for (const FieldEntry& entry : m_widgets) {
-        if (entry.widget)
-            widgets.append(entry.widget.data());
+        if (entry.guard)
+            widgets.append(entry.widget);
     }
     return widgets;
 }
@@ -480,35 +467,20 @@ QList<MobileInputBase*> OdooViewLoad::visibleFieldsUI() const
 QList<BaseButton*> OdooViewLoad::availableButtons() const
 {
     QList<BaseButton*> buttons;
-    for (const QPointer<BaseButton>& button : m_buttons) {
-        if (button)
-            buttons.append(button.data());
+    for (const ButtonEntry& entry : m_buttons) {
+        if (entry.guard)
+            buttons.append(entry.button);
     }
     return buttons;
-}
-
-void OdooViewLoad::addFieldWidget(MobileInputBase* widget, const QJsonObject& modifiers)
-{
-    if (!widget)
-        return;
-    m_widgets.append(FieldEntry{widget, modifiers});
-    // A user's change may open, lock or show other fields.
-    connect(widget, &MobileInputBase::change, this, &OdooViewLoad::applyModifiers, Qt::UniqueConnection);
 }
 
 QJsonObject OdooViewLoad::fieldModifiers(const MobileInputBase* widget) const
 {
     for (const FieldEntry& entry : m_widgets) {
-        if (entry.widget == widget)
+        if (entry.guard && entry.widget == widget)
             return entry.modifiers;
     }
     return QJsonObject();
-}
-
-void OdooViewLoad::addButton(BaseButton* button)
-{
-    if (button)
-        m_buttons.append(button);
 }
 
 namespace {
@@ -536,47 +508,25 @@ void OdooViewLoad::updateData(const QJsonObject& record, bool modified)
     // A copy of the entries: filling a widget may make the form change.
     const QList<FieldEntry> entries = m_widgets;
     for (const FieldEntry& entry : entries) {
-        MobileInputBase* widget = entry.widget.data();
+        OdooFieldInput* widget = entry.guard ? entry.input : nullptr;
         if (!widget || !record.contains(widget->oeName()))
             continue;
         widget->setOeData(record);
         widget->setData(record.value(widget->oeName()));
-        widget->setIsModified(modified);
+        if (entry.guard)
+            widget->setIsModified(modified);
     }
     applyModifiers();
 }
-
-namespace {
-
-// A widget's current value as a domain of the view compares it; Undefined
-// for a widget that holds none yet.
-QJsonValue domainValue(const MobileInputBase* widget)
-{
-    if (const auto* lines = qobject_cast<const MobileO2MInput*>(widget))
-        return lines->lineIds();
-    if (const auto* many2one = qobject_cast<const MobileM2OInput*>(widget)) {
-        if (many2one->selectedID())
-            return double(many2one->selectedID());
-        return widget->data().isUndefined() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(false);
-    }
-    if (widget->data().isUndefined())
-        return QJsonValue(QJsonValue::Undefined);
-    const QJsonValue value = OdooViewLoad::collectedValue(widget);
-    if (!value.isUndefined())
-        return value;
-    return widget->data();
-}
-
-} // namespace
 
 QJsonObject OdooViewLoad::formRecord() const
 {
     QJsonObject record = m_record;
     for (const FieldEntry& entry : m_widgets) {
-        const MobileInputBase* widget = entry.widget.data();
+        const OdooFieldInput* widget = entry.guard ? entry.input : nullptr;
         if (!widget || widget->oeName().isEmpty())
             continue;
-        const QJsonValue value = domainValue(widget);
+        const QJsonValue value = widget->modifierValue();
         if (!value.isUndefined())
             record.insert(widget->oeName(), value);
     }
@@ -589,7 +539,11 @@ void OdooViewLoad::applyModifiers()
     const ServerVersion version = serverVersion();
     const bool buttonModifiers = version == ServerVersion::V70 || version == ServerVersion::V80;
     const QJsonValue state = record.value(QStringLiteral("state"));
-    for (BaseButton* button : availableButtons()) {
+    const QList<ButtonEntry> buttons = m_buttons;
+    for (const ButtonEntry& entry : buttons) {
+        QObject* button = entry.guard.data();
+        if (!button)
+            continue;
         const QString states = button->property("oeStates").toString();
         bool shown = states.trimmed().isEmpty();
         if (!shown && state.isString()) {
@@ -606,13 +560,12 @@ void OdooViewLoad::applyModifiers()
             if (!invisible.isUndefined() && OdooDomain::evaluateModifier(invisible, record))
                 shown = false;
         }
-        button->setFixedHeight(shown ? platform::dpi(48) : 0);
-        button->setVisible(shown);
+        entry.show(shown);
     }
 
     const QList<FieldEntry> entries = m_widgets;
     for (const FieldEntry& entry : entries) {
-        MobileInputBase* widget = entry.widget.data();
+        OdooFieldInput* widget = entry.guard ? entry.input : nullptr;
         if (!widget)
             continue;
         const QJsonValue readonly = entry.modifiers.value(QStringLiteral("readonly"));
@@ -621,12 +574,11 @@ void OdooViewLoad::applyModifiers()
         else if (OdooDomain::isDomain(widget->readonly()))
             widget->setIsReadonly(OdooDomain::evaluateModifier(widget->readonly(), record));
         const QJsonValue required = entry.modifiers.value(QStringLiteral("required"));
-        if (!required.isUndefined())
+        if (!required.isUndefined() && entry.guard)
             widget->setIsRequired(OdooDomain::evaluateModifier(required, record));
         const QJsonValue invisible = entry.modifiers.value(QStringLiteral("invisible"));
-        // (Shown without a container, a widget would be a window of its own.)
-        if (!invisible.isUndefined() && widget->parentWidget())
-            widget->setVisible(!OdooDomain::evaluateModifier(invisible, record));
+        if (!invisible.isUndefined() && entry.guard)
+            widget->setShownInForm(!OdooDomain::evaluateModifier(invisible, record));
     }
 }
 
@@ -636,21 +588,21 @@ QList<MobileInputBase*> OdooViewLoad::checkRequired()
     const QJsonObject record = formRecord();
     QList<MobileInputBase*> missing;
     for (const FieldEntry& entry : std::as_const(m_widgets)) {
-        MobileInputBase* widget = entry.widget.data();
+        OdooFieldInput* widget = entry.guard ? entry.input : nullptr;
         if (!widget)
             continue;
         const QJsonValue invisible = entry.modifiers.value(QStringLiteral("invisible"));
         const bool shown = invisible.isUndefined() || !OdooDomain::evaluateModifier(invisible, record);
         bool empty = false;
         if (widget->isRequired() && shown) {
-            const QJsonValue value = domainValue(widget);
+            const QJsonValue value = widget->modifierValue();
             empty = value.isUndefined() || value.isNull() || (value.isBool() && !value.toBool())
                     || (value.isString() && value.toString().trimmed().isEmpty())
                     || (value.isArray() && value.toArray().isEmpty());
         }
         widget->setIsInvalid(empty);
         if (empty)
-            missing.append(widget);
+            missing.append(entry.widget);
     }
     return missing;
 }
@@ -659,52 +611,12 @@ QJsonObject OdooViewLoad::getModifiedData(bool all) const
 {
     QJsonObject values;
     for (const FieldEntry& entry : m_widgets) {
-        const MobileInputBase* widget = entry.widget.data();
+        const OdooFieldInput* widget = entry.guard ? entry.input : nullptr;
         if (!widget || (!all && !widget->isModified()))
             continue;
-        const QJsonValue value = collectedValue(widget);
+        const QJsonValue value = widget->serverValue();
         if (!value.isUndefined())
             values.insert(widget->oeName(), value);
     }
     return values;
-}
-
-QJsonValue OdooViewLoad::collectedValue(const MobileInputBase* widget)
-{
-    if (!widget)
-        return QJsonValue(QJsonValue::Undefined);
-    const QByteArray type = widget->metaObject()->className();
-    if (type == "MobileTextInput" || type == "MobileImageInput") {
-        const QJsonValue data = widget->data();
-        if (data.isString())
-            return data;
-        if (data.isUndefined() || data.isNull() || (data.isBool() && !data.toBool()))
-            return false;
-        return jsonv::toText(data);
-    }
-    if (type == "MobileNumberInput") {
-        const double value = static_cast<const MobileNumberInput*>(widget)->value();
-        if (!std::isfinite(value))
-            return QJsonValue(QJsonValue::Undefined);
-        return value;
-    }
-    if (type == "MobileM2OInput") {
-        const quint32 id = widget->property("selectedID").toUInt();
-        return id ? QJsonValue(double(id)) : QJsonValue(false);
-    }
-    if (type == "MobileO2MInput") {
-        const QVariant commands = widget->property("oeO2MData");
-        if (commands.metaType() == QMetaType::fromType<QJsonArray>())
-            return commands.toJsonArray();
-        if (commands.metaType() == QMetaType::fromType<QJsonValue>())
-            return commands.toJsonValue();
-        return QJsonValue::fromVariant(commands);
-    }
-    if (type == "MobileSelectionInput")
-        return static_cast<const MobileSelectionInput*>(widget)->value();
-    if (type == "MobileDateInput")
-        return static_cast<const MobileDateInput*>(widget)->serverValue();
-    if (type == "MobileSwitchInput")
-        return static_cast<const MobileSwitchInput*>(widget)->selected();
-    return QJsonValue(QJsonValue::Undefined);
 }

@@ -5,9 +5,11 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class BaseButton;
 class MobileInputBase;
+class OdooFieldInput;
 class OdooDataset;
 class OdooFieldCollection;
 class OdooViewArch;
@@ -170,18 +172,19 @@ public:
     QList<MobileInputBase*> checkRequired();
 
     // The values to send, keyed by field name: of the modified widgets, or of
-    // every widget when all is set; a later widget of a name wins. By widget
-    // class, matched exactly (see collectedValue); other widgets give none.
+    // every widget when all is set; a later widget of a name wins. Each
+    // widget gives its serverValue() (see collectedValue); Undefined gives none.
     Q_INVOKABLE QJsonObject getModifiedData(bool all = false) const;
 
-    // What a widget sends, by its exact class: MobileTextInput and
+    // What a widget sends (its serverValue()), by its class and the classes
+    // derived from it: MobileTextInput and
     // MobileImageInput their data as text (false while it holds no text),
     // MobileNumberInput its value (never NaN or an infinity: nothing then),
     // MobileM2OInput its selectedID (false for 0), MobileO2MInput its
     // oeO2MData command list, MobileSelectionInput its key as the server
     // typed it, MobileDateInput its server value ("yyyy-MM-dd" for a date
     // field, UTC "yyyy-MM-dd HH:mm:ss" for a datetime, false without one),
-    // MobileSwitchInput its state. Undefined for any other widget.
+    // MobileSwitchInput its state. Undefined for a widget of none of them.
     static QJsonValue collectedValue(const MobileInputBase* widget);
 
 Q_SIGNALS:
@@ -216,9 +219,24 @@ private:
     QJsonArray m_toolbarAction;
     QJsonArray m_toolbarPrint;
     QPointer<OdooDataset> m_oeDataset;
-    struct FieldEntry;
+    // A field widget of the form (valid while guard is), as the engine asks
+    // it, and the modifiers of its node.
+    struct FieldEntry
+    {
+        QPointer<QObject> guard;
+        MobileInputBase* widget = nullptr;
+        OdooFieldInput* input = nullptr;
+        QJsonObject modifiers;
+    };
     QList<FieldEntry> m_widgets;
-    QList<QPointer<BaseButton>> m_buttons;
+    // A button of the form (valid while guard is) and how it is shown or hidden.
+    struct ButtonEntry
+    {
+        QPointer<QObject> guard;
+        BaseButton* button = nullptr;
+        std::function<void(bool shown)> show;
+    };
+    QList<ButtonEntry> m_buttons;
     QStringList m_fieldNames;
     OdooFieldCollection* m_fields;
     QStringList m_visibleFields;

@@ -1,5 +1,6 @@
 #include "views/apps/inventory/PhysicalInventoryDetailView.h"
 
+#include "DisplayText.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/DataGrid.h"
 #include "components/ItemList.h"
@@ -54,11 +55,6 @@ const QString kLineModel = QStringLiteral("stock.inventory.line");
 QString pairName(const QJsonValue& value)
 {
     return jsonv::isM2OPair(value) ? jsonv::m2oName(value) : QString();
-}
-
-QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = QString())
@@ -148,7 +144,8 @@ PhysicalInventoryDetailView::PhysicalInventoryDetailView(QWidget* parent)
         pages->addWidget(group, 1);
     pages->addWidget(m_inventoryLineBtn);
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(platform::dpi(8), platform::dpi(8), platform::dpi(8), platform::dpi(8));
+    const int margin = platform::dpi(platform::sizes::kPanelMargin);
+    grid->setContentsMargins(margin, margin, margin, margin);
     grid->addLayout(pages, 0, 0);
     grid->addWidget(m_busyIndicator, 0, 0, Qt::AlignCenter);
 
@@ -230,7 +227,7 @@ void PhysicalInventoryDetailView::buildLocationGroup()
     m_clearLocationSearchBtn = makeButton(g, QStringLiteral("clearLocationSearchBtn"), "inventory.clear");
     m_locationList = new ItemList(g);
     m_locationList->setObjectName(QStringLiteral("locationList"));
-    m_locationList->setLabelFunction([](const QJsonValue& l) { return textOf(jsonv::get(l, QStringLiteral("name"))); });
+    m_locationList->setLabelFunction([](const QJsonValue& l) { return displayText(jsonv::get(l, QStringLiteral("name"))); });
 
     auto* row = new QHBoxLayout;
     row->addWidget(m_locationSearchInput, 1);
@@ -273,12 +270,12 @@ void PhysicalInventoryDetailView::buildScanGroup()
     m_clearProductSearchBtn = makeButton(g, QStringLiteral("clearProductSearchBtn"), "inventory.clear");
     m_productList = new ItemList(g);
     m_productList->setObjectName(QStringLiteral("productList"));
-    m_productList->setLabelFunction([](const QJsonValue& p) { return textOf(jsonv::get(p, QStringLiteral("name_template"))); });
+    m_productList->setLabelFunction([](const QJsonValue& p) { return displayText(jsonv::get(p, QStringLiteral("name_template"))); });
     m_productList->setItemRenderer([](QWidget* p) -> IconItemRenderer* {
         auto* row = new IconItemRenderer(p);
         row->setMessageFunction([](const QJsonValue& product) {
-            const QString code = textOf(jsonv::get(product, QStringLiteral("default_code")));
-            const QString ean = textOf(jsonv::get(product, QStringLiteral("ean13")));
+            const QString code = displayText(jsonv::get(product, QStringLiteral("default_code")));
+            const QString ean = displayText(jsonv::get(product, QStringLiteral("ean13")));
             if (code.isEmpty() || ean.isEmpty())
                 return code + ean;
             return code + QStringLiteral("  ") + ean;
@@ -461,14 +458,14 @@ void PhysicalInventoryDetailView::onShowing(const QString& state)
             setCurrentState(kLocation);
             return;
         }
-        m_locationBtn->setText(textOf(jsonv::get(chosenLocation(), QStringLiteral("name"))));
+        m_locationBtn->setText(displayText(jsonv::get(chosenLocation(), QStringLiteral("name"))));
         m_searchInput->setFocus();
     } else if (state == kQty) {
         m_keypadInput->setText(QStringLiteral("0"));
         m_qtyInput->setText(m_keypadInput->text());
         const QJsonValue product = chosenProduct();
         m_uomDisplay->setText(pairName(jsonv::get(product, QStringLiteral("uom_id"))));
-        m_productDisplay->setText(textOf(jsonv::get(product, QStringLiteral("name_template"))));
+        m_productDisplay->setText(displayText(jsonv::get(product, QStringLiteral("name_template"))));
         // The earlier lines shown belong to this product and location only:
         // a line of the product counted before must not be the one saved.
         m_previousScanList->setDataProvider(QJsonArray());

@@ -1,5 +1,6 @@
 #include "views/apps/map/CustomerProfileView.h"
 
+#include "DisplayText.h"
 #include "Main.h"
 #include "components/BusySpinner.h"
 #include "components/buttons/BaseButton.h"
@@ -26,11 +27,6 @@ const QString kProfile = QStringLiteral("profile");
 QString uiText(const char* key)
 {
     return platform::resources::getString(QString::fromLatin1(key));
-}
-
-QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
 }
 
 QLabel* valueLabel(QWidget* parent, const QString& name, const QString& text)
@@ -170,7 +166,7 @@ void CustomerProfileView::onPartnerResult()
         const auto field = [&record](const char* name) { return jsonv::get(record, QString::fromLatin1(name)); };
         const double lat = jsonv::toNumber(field("partner_latitude"));
         const double lng = jsonv::toNumber(field("partner_longitude"));
-        const QString name = textOf(field("name"));
+        const QString name = displayText(field("name"));
         if (std::isfinite(lat) && std::isfinite(lng)) {
             platform::MapMarker marker;
             marker.position = {lat, lng};
@@ -184,7 +180,7 @@ void CustomerProfileView::onPartnerResult()
         const std::pair<const char*, QLabel*> optional[] = {
             {"phone", m_phoneDisplay}, {"mobile", m_mobileDisplay}, {"fax", m_faxDisplay}, {"subname", m_contactDisplay}};
         for (const auto& [key, label] : optional) {
-            const QString text = textOf(field(key));
+            const QString text = displayText(field(key));
             if (!text.isEmpty())
                 label->setText(text);
         }
@@ -227,7 +223,7 @@ void CustomerProfileView::onAddressResult()
     for (const char* key : {"street", "state_id", "fax"})
         m_record.insert(QString::fromLatin1(key), address.value(QString::fromLatin1(key)));
     showAddress();
-    const QString fax = textOf(m_record.value(QStringLiteral("fax")));
+    const QString fax = displayText(m_record.value(QStringLiteral("fax")));
     if (!fax.isEmpty())
         m_faxDisplay->setText(fax);
 }
@@ -236,7 +232,7 @@ void CustomerProfileView::showAddress()
 {
     const QString country = OdooVersions::partnerCountryField(m_oePartner->serverVersion());
     QStringList address;
-    for (const QString& part : {textOf(m_record.value(QStringLiteral("street"))), textOf(m_record.value(QStringLiteral("city"))),
+    for (const QString& part : {displayText(m_record.value(QStringLiteral("street"))), displayText(m_record.value(QStringLiteral("city"))),
                                 jsonv::m2oName(m_record.value(QStringLiteral("state_id"))),
                                 jsonv::m2oName(m_record.value(country))}) {
         if (!part.isEmpty())

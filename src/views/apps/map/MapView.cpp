@@ -1,5 +1,6 @@
 #include "views/apps/map/MapView.h"
 
+#include "DisplayText.h"
 #include "Main.h"
 #include "components/BusySpinner.h"
 #include "components/ItemList.h"
@@ -49,11 +50,6 @@ QJsonArray partnerFields(OdooVersions::Version version)
 }
 
 // The text of a value, "" for one that is not truthy (false, "", null).
-QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
-}
-
 bool readNumber(const QJsonValue& object, const QString& key, double* out)
 {
     const QJsonValue value = jsonv::get(object, key);
@@ -100,8 +96,8 @@ MapView::MapView(QWidget* parent)
     m_partnerList->setItemRenderer([](QWidget* p) -> IconItemRenderer* {
         auto* row = new HIconItemRenderer(p);
         row->setMessageFunction([](const QJsonValue& partner) {
-            const QString street = textOf(jsonv::get(partner, QStringLiteral("street")));
-            const QString city = textOf(jsonv::get(partner, QStringLiteral("city")));
+            const QString street = displayText(jsonv::get(partner, QStringLiteral("street")));
+            const QString city = displayText(jsonv::get(partner, QStringLiteral("city")));
             if (street.isEmpty() || city.isEmpty())
                 return street + city;
             return street + QStringLiteral(", ") + city;
@@ -109,7 +105,7 @@ MapView::MapView(QWidget* parent)
         return row;
     });
     m_partnerList->setLabelFunction(
-        [](const QJsonValue& partner) { return textOf(jsonv::get(partner, QStringLiteral("name"))); });
+        [](const QJsonValue& partner) { return displayText(jsonv::get(partner, QStringLiteral("name"))); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -338,10 +334,10 @@ void MapView::showPartners(const QJsonArray& records)
             continue;
         platform::MapMarker marker;
         marker.position = {lat, lng};
-        marker.title = textOf(jsonv::get(record, QStringLiteral("name")));
+        marker.title = displayText(jsonv::get(record, QStringLiteral("name")));
         marker.hoverText = marker.title;
-        const QString street = textOf(jsonv::get(record, QStringLiteral("street")));
-        marker.text = street.isEmpty() ? textOf(jsonv::get(record, QStringLiteral("city"))) : street;
+        const QString street = displayText(jsonv::get(record, QStringLiteral("street")));
+        marker.text = street.isEmpty() ? displayText(jsonv::get(record, QStringLiteral("city"))) : street;
         marker.labelVisible = false;
         m_mapDisplay->addMarker(marker);
     }

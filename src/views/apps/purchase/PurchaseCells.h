@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplayText.h"
 #include "components/DataGrid.h"
 #include "components/NumberFormatter.h"
 #include "platform/JsonValue.h"
@@ -19,18 +20,12 @@ inline QString uiText(const char* key)
     return platform::resources::getString(QString::fromLatin1(key));
 }
 
-// The text of a value; "" for one that is not truthy (false, "", null).
-inline QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
-}
-
 // The name of a many2one [id, name] pair; "" for an empty value.
 inline QString pairName(const QJsonValue& value)
 {
     if (!value.isArray())
         return QString();
-    return textOf(jsonv::at(value, 1));
+    return displayText(jsonv::at(value, 1));
 }
 
 // The id of a many2one pair (or a bare id); 0 for an empty value.
@@ -62,7 +57,7 @@ inline void styleGrid(DataGrid* grid)
     grid->setColumnFit(DataGrid::ColumnFit::EqualWidths);
     grid->setShowGrid(false);
     grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->setDefaultSectionSize(platform::dpi(44));
+    grid->verticalHeader()->setDefaultSectionSize(platform::dpi(platform::sizes::kTouchTarget));
     grid->horizontalHeader()->setSectionsClickable(false);
 }
 

@@ -1,5 +1,6 @@
 #include "views/apps/purchase/PurchaseOrderAppView.h"
 
+#include "DisplayText.h"
 #include "TimeUtils.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/DataGrid.h"
@@ -21,7 +22,6 @@
 
 using purchasecells::pairName;
 using purchasecells::styleGrid;
-using purchasecells::textOf;
 using purchasecells::uiText;
 
 namespace {
@@ -57,7 +57,7 @@ PurchaseOrderAppView::PurchaseOrderAppView(QWidget* parent)
 
     styleGrid(m_list);
     m_list->setColumns({
-        {uiText("purchase.column.number"), [](const QJsonValue& order) { return textOf(jsonv::get(order, QStringLiteral("name"))); }},
+        {uiText("purchase.column.number"), [](const QJsonValue& order) { return displayText(jsonv::get(order, QStringLiteral("name"))); }},
         {uiText("purchase.column.date"), [this](const QJsonValue& order) { return dateText(jsonv::get(order, QStringLiteral("date_order"))); }},
         {uiText("purchase.column.supplier"), [](const QJsonValue& order) { return pairName(jsonv::get(order, QStringLiteral("partner_id"))); }},
         {uiText("purchase.column.state"), [this](const QJsonValue& order) { return stateText(jsonv::get(order, QStringLiteral("state"))); }},
@@ -152,7 +152,7 @@ void PurchaseOrderAppView::onStateLabels()
 
 QString PurchaseOrderAppView::stateText(const QJsonValue& value) const
 {
-    const QString state = textOf(value);
+    const QString state = displayText(value);
     // The key itself until the server named the states (or when it named
     // this one not).
     return m_stateLabels.value(state, state);

@@ -1,5 +1,6 @@
 #include "views/apps/purchase/PurchaseOrderDetailView.h"
 
+#include "DisplayText.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/DataGrid.h"
 #include "components/KeypadInput.h"
@@ -34,7 +35,6 @@ using purchasecells::numberText;
 using purchasecells::pairId;
 using purchasecells::pairName;
 using purchasecells::styleGrid;
-using purchasecells::textOf;
 using purchasecells::uiText;
 
 namespace {
@@ -169,8 +169,8 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
          [this](const QJsonValue& l) { return numberText(nf, field(l, "price_subtotal")); }, Qt::AlignRight | Qt::AlignVCenter},
     });
     m_productList->setColumns({
-        {uiText("purchase.column.name"), [](const QJsonValue& p) { return textOf(field(p, "name_template")); }},
-        {uiText("purchase.column.code"), [](const QJsonValue& p) { return textOf(field(p, "default_code")); }},
+        {uiText("purchase.column.name"), [](const QJsonValue& p) { return displayText(field(p, "name_template")); }},
+        {uiText("purchase.column.code"), [](const QJsonValue& p) { return displayText(field(p, "default_code")); }},
         {uiText("purchase.column.onHand"), [this](const QJsonValue& p) { return numberText(nf, field(p, "qty_available")); },
          Qt::AlignRight | Qt::AlignVCenter},
         {uiText("purchase.column.forecast"), [this](const QJsonValue& p) { return numberText(nf, field(p, "virtual_available")); },
@@ -181,7 +181,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
     m_datePlannedInput->setCalendarPopup(false);
     m_datePlannedInput->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     m_datePlannedInput->setDate(today);
-    m_datePlannedInput->setMinimumHeight(platform::dpi(40));
+    m_datePlannedInput->setMinimumHeight(platform::dpi(platform::sizes::kControlHeight));
 
     m_supplierInput->setOeFieldInfo(m_supplierField);
     m_supplierInput->setOeName(QStringLiteral("partner_id"));
@@ -374,7 +374,7 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
             return;
         m_product = product.toObject();
         m_productChosen = true;
-        setCurrentProductName(textOf(field(m_product, "name_template")));
+        setCurrentProductName(displayText(field(m_product, "name_template")));
         platform::callLater(this, [this] { promptQty(); });
     });
     connect(m_prevBtn, &BaseButton::clicked, this, &PurchaseOrderDetailView::goBack);
@@ -408,7 +408,7 @@ void PurchaseOrderDetailView::onCreationComplete()
     const QJsonObject record = recordOf(data());
     if (pairId(field(record, "id")) > 0) {
         m_orderInfo = record;
-        setTitle(uiText("customapp.purchaseorder") + QStringLiteral(": ") + textOf(field(record, "name")));
+        setTitle(uiText("customapp.purchaseorder") + QStringLiteral(": ") + displayText(field(record, "name")));
     }
     setCurrentState(kList);
     if (m_orderInfo.isEmpty())

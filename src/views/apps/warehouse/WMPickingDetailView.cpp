@@ -1,5 +1,6 @@
 #include "views/apps/warehouse/WMPickingDetailView.h"
 
+#include "DisplayText.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/DataGrid.h"
 #include "components/KeypadInput.h"
@@ -175,7 +176,7 @@ WMPickingDetailView::WMPickingDetailView(QWidget* parent)
     });
     for (DataGrid* locations : {m_srcList, m_dstList}) {
         locations->setColumns({{uiText("warehouse.column.location"),
-                                [](const QJsonValue& l) { return textOf(field(l, "name")); }}});
+                                [](const QJsonValue& l) { return displayText(field(l, "name")); }}});
     }
     auto* listColumn = new QVBoxLayout(m_listGroup);
     listColumn->setContentsMargins(0, 0, 0, 0);
@@ -386,8 +387,8 @@ void WMPickingDetailView::onCreationComplete()
     if (!jsonv::truthy(picking.value(QStringLiteral("id"))))
         return;
     m_pickingData = picking;
-    setTitle(textOf(picking.value(QStringLiteral("name"))) + QLatin1Char(' ')
-             + textOf(picking.value(QStringLiteral("origin"))));
+    setTitle(displayText(picking.value(QStringLiteral("name"))) + QLatin1Char(' ')
+             + displayText(picking.value(QStringLiteral("origin"))));
     setCurrentState(kList);
     platform::callLater(this, [this] { getMoves(); });
 }
@@ -581,7 +582,7 @@ void WMPickingDetailView::chooseLocation(LocationStep& step)
         return;
     const QJsonValue location = step.list->selectedItem();
     const int locationId = jsonv::toInt(field(location, "id"));
-    const QString name = textOf(field(location, "name"));
+    const QString name = displayText(field(location, "name"));
     QJsonObject move = jsonv::toObject(m_list->itemAt(moveIndex));
     const int moveId = jsonv::toInt(move.value(QStringLiteral("id")));
     step.pendingMoveId = moveId;

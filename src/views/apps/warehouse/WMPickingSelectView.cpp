@@ -1,5 +1,6 @@
 #include "views/apps/warehouse/WMPickingSelectView.h"
 
+#include "DisplayText.h"
 #include "TimeUtils.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/DataGrid.h"
@@ -36,8 +37,8 @@ WMPickingSelectView::WMPickingSelectView(QWidget* parent)
     m_busy->setObjectName(QStringLiteral("busyIndicator"));
 
     m_list->setColumns({
-        {uiText("warehouse.column.picking"), [](const QJsonValue& p) { return textOf(jsonv::get(p, QStringLiteral("name"))); }},
-        {uiText("warehouse.column.origin"), [](const QJsonValue& p) { return textOf(jsonv::get(p, QStringLiteral("origin"))); }},
+        {uiText("warehouse.column.picking"), [](const QJsonValue& p) { return displayText(jsonv::get(p, QStringLiteral("name"))); }},
+        {uiText("warehouse.column.origin"), [](const QJsonValue& p) { return displayText(jsonv::get(p, QStringLiteral("origin"))); }},
         {uiText("warehouse.column.partner"),
          [](const QJsonValue& p) { return jsonv::m2oName(jsonv::get(p, QStringLiteral("address_id"))); }},
         {uiText("warehouse.column.date"), [this](const QJsonValue& p) { return dateText(p); }},

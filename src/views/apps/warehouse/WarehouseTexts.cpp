@@ -13,11 +13,6 @@ QString uiText(const char* key)
     return platform::resources::getString(QString::fromLatin1(key));
 }
 
-QString textOf(const QJsonValue& value)
-{
-    return jsonv::truthy(value) ? jsonv::toText(value) : QString();
-}
-
 QString lastPathPiece(const QJsonValue& m2o)
 {
     if (!jsonv::truthy(m2o))

@@ -13,9 +13,6 @@ namespace warehouse {
 // The bundle text of key.
 QString uiText(const char* key);
 
-// The text of a value; "" for one that is not truthy (false, "", null).
-QString textOf(const QJsonValue& value);
-
 // The last piece of a many2one's display name split at " / " (a location's
 // own name out of its full path); "" for false.
 QString lastPathPiece(const QJsonValue& m2o);

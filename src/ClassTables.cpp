@@ -1,4 +1,4 @@
-#include "platform/ClassTables.h"
+#include "ClassTables.h"
 
 #include "components/EngineFormClasses.h"
 #include "components/EngineViewClasses.h"
@@ -17,6 +17,7 @@
 #include "skins/SkinClasses.h"
 #include "views/apps/inventory/InventoryClasses.h"
 #include "views/apps/warehouse/WarehouseClasses.h"
+#include "platform/PlatformClasses.h"
 
 namespace platform {
 

@@ -6,7 +6,4 @@ namespace platform {
 // Called once by the application at start; later calls do nothing.
 void registerAllClasses();
 
-// The platform's own table: its default skins, the placeholder first screen.
-void registerPlatformClasses();
-
 } // namespace platform

@@ -1,0 +1,95 @@
+# Checks that the core library stays free of widgets:
+# - no source of it includes a header of a widget module (Widgets, Charts,
+#   Multimedia, Pdf, Svg and their widget parts), by name or by
+#   module path;
+# - no source of it includes a project header outside the core library;
+# - with the core library's usage requirements, <QWidget> does not compile
+#   while <QObject>, <QNetworkAccessManager> and <QImage> do.
+#
+#   cmake -DSOURCES_FILE=<list> -DSRC_ROOT=<src> -DFORBIDDEN_DIRS=<dirs>
+#         -DCXX=<compiler> -DINCLUDES=<dirs> -DDEFINES=<defs> -DWORK=<dir>
+#         [-DEXTRA_SOURCES=<files>] -P check_core_layer.cmake
+# EXTRA_SOURCES are checked as if they belonged to the core library; the
+# lists are "|"-joined.
+
+foreach(list_var IN ITEMS FORBIDDEN_DIRS INCLUDES DEFINES)
+  string(REPLACE "|" ";" ${list_var} "${${list_var}}")
+endforeach()
+file(STRINGS "${SOURCES_FILE}" core_sources)
+list(APPEND core_sources ${EXTRA_SOURCES})
+set(problems "")
+
+foreach(source IN LISTS core_sources)
+  if(NOT EXISTS "${source}")
+    continue()
+  endif()
+  file(STRINGS "${source}" include_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  get_filename_component(source_dir "${source}" DIRECTORY)
+  foreach(line IN LISTS include_lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*$" "\\1;\\2" parsed "${line}")
+    list(GET parsed 0 kind)
+    list(GET parsed 1 header)
+    if(kind STREQUAL "<")
+      foreach(dir IN LISTS FORBIDDEN_DIRS)
+        get_filename_component(module "${dir}" NAME)
+        if(header MATCHES "^${module}/" OR header STREQUAL module OR EXISTS "${dir}/${header}")
+          list(APPEND problems "${source}: <${header}> is a header of ${module}")
+          break()
+        endif()
+      endforeach()
+    else()
+      set(resolved "")
+      foreach(base IN ITEMS "${source_dir}" "${SRC_ROOT}")
+        if(EXISTS "${base}/${header}")
+          get_filename_component(resolved "${base}/${header}" REALPATH)
+          break()
+        endif()
+      endforeach()
+      if(resolved AND resolved MATCHES "^${SRC_ROOT}/")
+        set(found FALSE)
+        foreach(member IN LISTS core_sources)
+          get_filename_component(real_member "${member}" REALPATH)
+          if(real_member STREQUAL resolved)
+            set(found TRUE)
+            break()
+          endif()
+        endforeach()
+        if(NOT found)
+          list(APPEND problems "${source}: \"${header}\" is outside the core library")
+        endif()
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+# The compiler with the core library's include folders and definitions.
+set(flags -std=c++20 -fsyntax-only)
+foreach(dir IN LISTS INCLUDES)
+  list(APPEND flags "-I${dir}")
+endforeach()
+foreach(def IN LISTS DEFINES)
+  list(APPEND flags "-D${def}")
+endforeach()
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/core_probe.cpp" "#include <QObject>\n#include <QNetworkAccessManager>\n#include <QImage>\nint main() { return 0; }\n")
+execute_process(COMMAND ${CXX} ${flags} "${WORK}/core_probe.cpp" RESULT_VARIABLE core_rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT core_rc EQUAL 0)
+  list(APPEND problems "Core, Network and Gui headers do not compile with the core library's settings: ${err}")
+endif()
+file(WRITE "${WORK}/widget_probe.cpp" "#include <QWidget>\nint main() { QWidget w; return 0; }\n")
+execute_process(COMMAND ${CXX} ${flags} "${WORK}/widget_probe.cpp" RESULT_VARIABLE widget_rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(widget_rc EQUAL 0)
+  list(APPEND problems "<QWidget> compiles with the core library's settings")
+elseif(NOT err MATCHES "QWidget")
+  list(APPEND problems "<QWidget> fails to compile for another reason: ${err}")
+endif()
+
+if(problems)
+  foreach(problem IN LISTS problems)
+    message(STATUS "${problem}")
+  endforeach()
+  list(LENGTH problems count)
+  message(FATAL_ERROR "The core library reaches widgets (${count} problems above).")
+endif()
+list(LENGTH core_sources count)
+message(STATUS "core library: ${count} files, no widget header")
