@@ -45,3 +45,16 @@ foreach(src IN LISTS ODOO_CORE_TEST_SOURCES)
   target_compile_definitions(${name} PRIVATE ODOO_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
   odoo_register_test(${name})
 endforeach()
+
+# No source includes a header of a higher folder layer (see the script for
+# the layers and the few placements the layout makes on purpose); the check
+# itself on a small tree that breaks the order three times.
+add_test(NAME folder_layers COMMAND ${CMAKE_COMMAND} -DSRC_ROOT=${PROJECT_SOURCE_DIR}/src
+  -P ${CMAKE_CURRENT_SOURCE_DIR}/core/check_folder_layers.cmake)
+set_tests_properties(folder_layers PROPERTIES TIMEOUT 120)
+add_test(NAME folder_layers_reports_upward_includes COMMAND ${CMAKE_COMMAND}
+  -DSRC_ROOT=${CMAKE_CURRENT_SOURCE_DIR}/core/layers_fixture
+  -P ${CMAKE_CURRENT_SOURCE_DIR}/core/check_folder_layers.cmake)
+set_tests_properties(folder_layers_reports_upward_includes PROPERTIES TIMEOUT 120
+  FAIL_REGULAR_EXPRESSION "views/High.h -> Main.h"
+  PASS_REGULAR_EXPRESSION "odoo/Core.h -> Main.h.*platform/Low.h -> views/High.h.*platform/Low.h -> Main.h.*3 includes go up")

@@ -26,6 +26,35 @@ public:
     static bool omitsNullResult(Version version);
     // 8.0 models answer onchange(ids, values, field, field_onchange).
     static bool hasModelOnChange(Version version);
+    // 6.1's web client has a route per call (/web/dataset/get, create, save,
+    // default_get, onchange, /web/group/read, /web/view/load,
+    // /web/listview/load); 7.0 and 8.0 call the model's method through
+    // /web/dataset/call_kw instead.
+    static bool callsThroughCallKw(Version version);
+    // 7.0 and 8.0 refuse 6.1's compound contexts: the app evaluates them and
+    // sends the plain object.
+    static bool wantsPlainContexts(Version version);
+    // A request's context: 7.0 and 8.0 bind an object or nothing; 6.1 also
+    // takes null.
+    static bool takesContextObjectsOnly(Version version);
+    // 7.0 and 8.0 give an action's context as the server's text.
+    static bool givesActionContextAsText(Version version);
+    // 6.1 wraps what its routes answer (call_button, exec_workflow, action
+    // load: {"result": ...}; the menu tree: {"data": ...}); 7.0 and 8.0
+    // answer the value itself.
+    static bool answersBareResults(Version version);
+    // 8.0 takes the session from its cookie only: a session_id parameter is
+    // an unexpected argument there.
+    static bool sendsSessionIdParam(Version version);
+    // 8.0 has no /web/menu/load and /web/menu/action: the menus come from
+    // ir.ui.menu load_menus, a menu's action from its ir.values binding.
+    static bool hasMenuRoutes(Version version);
+    // Only 6.1 serves search views through /web/searchview/load.
+    static bool hasSearchViewRoute(Version version);
+    // Only 6.1 serves views as JSON trees, the form the app's view cache keeps.
+    static bool servesViewTrees(Version version);
+    // 7.0 and 8.0 views give buttons their modifiers.
+    static bool buttonsCarryModifiers(Version version);
 
     // ---- Charts and dashboards
 

@@ -74,9 +74,13 @@ public:
     }
 };
 
-QAccessibleInterface* roledWidgetFactory(const QString&, QObject* object)
+QAccessibleInterface* roledWidgetFactory(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
+        return nullptr;
+    // Asked once per class of the object's hierarchy, most derived first:
+    // the first answer holds for every later one.
+    if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     const QVariant role = object->property(kRoleProperty);
     if (!role.isValid())

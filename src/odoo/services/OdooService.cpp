@@ -290,16 +290,15 @@ bool OdooService::canSend(RequestKind kind) const
 
 void OdooService::addSessionId(QJsonObject& params) const
 {
-    if (serverVersion() == ServerVersion::V80)
-        params.remove(QStringLiteral("session_id"));
-    else
+    if (OdooVersions::sendsSessionIdParam(serverVersion()))
         params.insert(QStringLiteral("session_id"), m_session_id);
+    else
+        params.remove(QStringLiteral("session_id"));
 }
 
 void OdooService::putContext(QJsonObject& params, const QJsonValue& context) const
 {
-    const ServerVersion version = serverVersion();
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
+    if (OdooVersions::takesContextObjectsOnly(serverVersion())) {
         if (context.isObject())
             params.insert(QStringLiteral("context"), context);
         else

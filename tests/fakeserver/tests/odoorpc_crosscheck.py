@@ -103,6 +103,24 @@ def main():
         except odoorpc.error.RPCError as exc:
             check("Missing document" in str(exc) or "deleted" in str(exc), "error of a write to a deleted record")
 
+        # names the model lacks, as 8.0 treats them
+        row = odoo.execute_kw("res.partner", "read", [[1], ["name", "no_such_field"]])[0]
+        check("no_such_field" not in row and row["name"] == "Agrolait", "read drops an unknown field")
+        kept = odoo.execute_kw("res.partner", "create", [{"name": "Unknown kept out", "no_such_field": 1}])
+        check(Partner.read([kept], ["name"])[0]["name"] == "Unknown kept out", "create leaves an unknown field out")
+        Partner.unlink([kept])
+        for what, call in [
+                ("a domain on an unknown field", lambda: Partner.search([("no_such_field", "=", 1)])),
+                ("a group-by on an unknown field",
+                 lambda: odoo.execute_kw("res.partner", "read_group", [[], ["no_such_field"], ["no_such_field"]]))]:
+            try:
+                call()
+                raise AssertionError("%s succeeded" % what)
+            except odoorpc.error.RPCError as exc:
+                check("no_such_field" in str(exc), "error of %s" % what)
+        groups = odoo.execute_kw("res.partner", "read_group", [[], ["city", "no_such_field"], ["city"]])
+        check(any(g.get("city") == "Wavre" for g in groups), "read_group skips unknown names in fields")
+
         odoo.logout()
     finally:
         proc.terminate()

@@ -27,10 +27,8 @@ void OdooActionLoad::onReply(const QJsonObject& reply)
 {
     if (reply.contains(QLatin1String("result"))) {
         const QJsonValue result = reply.value(QLatin1String("result"));
-        const ServerVersion version = serverVersion();
-        m_action = version == ServerVersion::V70 || version == ServerVersion::V80
-                       ? result
-                       : jsonv::get(result, QStringLiteral("result"));
+        m_action = OdooVersions::answersBareResults(serverVersion()) ? result
+                                                                      : jsonv::get(result, QStringLiteral("result"));
         setStatus(QString());
     } else if (reply.contains(QLatin1String("error"))) {
         setStatus(faultText(reply));

@@ -81,9 +81,8 @@ void OdooDataset::sendRead()
 {
     setStatus(QStringLiteral("Loading data..."));
     const ServerVersion version = serverVersion();
-    if ((version == ServerVersion::V70 || version == ServerVersion::V80) && context().isString()) {
-        // 7.0 and 8.0 give an action's context as the server's text; the
-        // server wants an object.
+    if (OdooVersions::givesActionContextAsText(version) && context().isString()) {
+        // The server wants an object back.
         const QJsonValue parsed = StringUtils::JSONParse(context().toString());
         if (parsed.isObject())
             setContext(parsed);

@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetCallButton.h"
+#include "odoo/OdooVersions.h"
 
 #include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooCompoundContext.h"
@@ -16,7 +17,7 @@ void OdooDatasetCallButton::callButton(const QString& model, const QString& meth
     const QJsonValue activeId = jsonv::get(context, QStringLiteral("active_id"));
     const QJsonValue activeModel = jsonv::get(context, QStringLiteral("active_model"));
     const ServerVersion version = serverVersion();
-    const bool plainContexts = version == ServerVersion::V70 || version == ServerVersion::V80;
+    const bool plainContexts = OdooVersions::wantsPlainContexts(version);
     if (!activeId.isUndefined() && !activeModel.isUndefined()) {
         const OdooCompoundContext compound(jsonv::toUInt32(activeId), jsonv::toText(activeModel));
         if (plainContexts)
@@ -33,7 +34,7 @@ void OdooDatasetCallButton::callButton(const QString& model, const QString& meth
     };
     addSessionId(params);
     ReplyShaper shape;
-    if (plainContexts)
+    if (OdooVersions::answersBareResults(version))
         shape = &OdooService::wrapResult;
     post(RequestKind::Write, QStringLiteral("/web/dataset/call_button"), OdooRequestId::kMethodCall, params,
          [this](const QJsonObject& reply) { onReply(reply); }, {}, shape);

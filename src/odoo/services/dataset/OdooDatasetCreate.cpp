@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetCreate.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/OdooCallKw.h"
 
 #include "odoo/OdooRequestIds.h"
@@ -12,9 +13,7 @@ void OdooDatasetCreate::create(const QString& model, const QJsonObject& data, co
     setLastCreatedID(0);
     setStatus(QStringLiteral("Saving..."));
     const QJsonObject createContext = jsonv::truthy(context) ? mergedWithSessionContext(context) : sessionContext();
-    const ServerVersion version = serverVersion();
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        // 7.0 and 8.0 have no "/web/dataset/create".
+    if (OdooVersions::callsThroughCallKw(serverVersion())) {
         QJsonObject params = callKwParams(model, QStringLiteral("create"), QJsonArray{data},
                                           QJsonObject{{QStringLiteral("context"), createContext}});
         addSessionId(params);

@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetDefaultGet.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/OdooCallKw.h"
 #include "odoo/OdooRequestIds.h"
 
@@ -7,10 +8,9 @@ void OdooDatasetDefaultGet::default_get(const QString& model, const QJsonArray& 
     setModel(model);
     setFields(fields);
     setStatus(QStringLiteral("Loading data..."));
-    const ServerVersion version = serverVersion();
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        // 7.0 and 8.0 have no "/web/dataset/default_get"; 6.1 merges the
-        // request's context into the session's, which call_kw does not.
+    if (OdooVersions::callsThroughCallKw(serverVersion())) {
+        // 6.1 merges the request's context into the session's, which
+        // call_kw does not.
         QJsonObject params = callKwParams(model, QStringLiteral("default_get"), QJsonArray{fields},
                                           QJsonObject{{QStringLiteral("context"), mergedWithSessionContext(context)}});
         addSessionId(params);

@@ -1,5 +1,6 @@
 #include "odoo/OdooRequestIds.h"
 #include "odoo/services/dataset/OdooDatasetExecWorkflow.h"
+#include "odoo/OdooVersions.h"
 
 void OdooDatasetExecWorkflow::exec_workflow(const QString& model, const QString& signal, quint32 id)
 {
@@ -15,9 +16,8 @@ void OdooDatasetExecWorkflow::exec_workflow(const QString& model, const QString&
         {QStringLiteral("id"), double(id)},
     };
     addSessionId(params);
-    const ServerVersion version = serverVersion();
     ReplyShaper shape;
-    if (version == ServerVersion::V70 || version == ServerVersion::V80)
+    if (OdooVersions::answersBareResults(serverVersion()))
         shape = &OdooService::wrapResult;
     post(RequestKind::Write, QStringLiteral("/web/dataset/exec_workflow"), OdooRequestId::kExecWorkflow, params,
          [this](const QJsonObject& reply) { onReply(reply); }, {}, shape);

@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetGet.h"
+#include "odoo/OdooVersions.h"
 
 #include "odoo/OdooRequestIds.h"
 #include "platform/JsonValue.h"
@@ -13,14 +14,13 @@ void OdooDatasetGet::get(const QString& model, const QJsonArray& fields, quint32
         {QStringLiteral("model"), model},
         {QStringLiteral("fields"), fields},
     };
-    const ServerVersion version = serverVersion();
-    const bool listResult = version != ServerVersion::V70 && version != ServerVersion::V80;
+    const bool listResult = !OdooVersions::callsThroughCallKw(serverVersion());
     QString route;
     if (listResult) {
         route = QStringLiteral("/web/dataset/get");
         params.insert(QStringLiteral("ids"), QJsonArray{double(id)});
     } else {
-        // 7.0 and 8.0 have no "/web/dataset/get".
+        // No "/web/dataset/get": a search_read of the one id.
         route = QStringLiteral("/web/dataset/search_read");
         params.insert(QStringLiteral("domain"), QJsonArray{QJsonArray{QStringLiteral("id"), QStringLiteral("="), double(id)}});
         // Without it 7.0 reads with no user context at all.

@@ -10,7 +10,7 @@ void OdooDatasetOnChange::on_change(const QString& model, const QString& method,
     setModel(model);
     setStatus(QStringLiteral("Loading..."));
     const ServerVersion version = serverVersion();
-    const bool plainContexts = version == ServerVersion::V70 || version == ServerVersion::V80;
+    const bool plainContexts = OdooVersions::wantsPlainContexts(version);
     QJsonArray callArgs{id ? QJsonArray{double(id)} : QJsonArray()};
     for (const QJsonValue& arg : args) {
         if (plainContexts && OdooCompoundContext::isCompound(arg))
@@ -24,8 +24,7 @@ void OdooDatasetOnChange::on_change(const QString& model, const QString& method,
         {QStringLiteral("args"), callArgs},
     };
     QString route = QStringLiteral("/web/dataset/onchange");
-    if (plainContexts) {
-        // 7.0 and 8.0 have no "/web/dataset/onchange".
+    if (OdooVersions::callsThroughCallKw(version)) {
         route = callKwRoute();
         params = callKwParams(model, method, callArgs);
     }

@@ -1,4 +1,5 @@
 #include "odoo/services/dataset/OdooDatasetSave.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/OdooCallKw.h"
 #include "odoo/OdooRequestIds.h"
 
@@ -8,9 +9,7 @@ void OdooDatasetSave::save(const QString& model, quint32 id, const QJsonObject& 
         return;
     setModel(model);
     setStatus(QStringLiteral("Saving..."));
-    const ServerVersion version = serverVersion();
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        // 7.0 and 8.0 have no "/web/dataset/save".
+    if (OdooVersions::callsThroughCallKw(serverVersion())) {
         QJsonObject params = callKwParams(model, QStringLiteral("write"), QJsonArray{QJsonArray{double(id)}, data},
                                           QJsonObject{{QStringLiteral("context"), sessionContext()}});
         addSessionId(params);

@@ -1,4 +1,5 @@
 #include "odoo/services/group/OdooGroupRead.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/OdooCallKw.h"
 
 #include "odoo/OdooRequestIds.h"
@@ -32,9 +33,7 @@ void OdooGroupRead::read(const QString& model, const QJsonArray& fields, const Q
         return;
     }
 
-    const ServerVersion version = serverVersion();
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
-        // 7.0 and 8.0 have no "/web/group/read".
+    if (OdooVersions::callsThroughCallKw(serverVersion())) {
         QJsonObject kwargs{{QStringLiteral("context"), mergedWithSessionContext(context())}};
         if (!sort.isEmpty())
             kwargs.insert(QStringLiteral("orderby"), sort);

@@ -1,4 +1,5 @@
 #include "odoo/services/menu/OdooMenuAction.h"
+#include "odoo/OdooVersions.h"
 
 #include "odoo/OdooRequestIds.h"
 #include "odoo/services/dataset/OdooDataset.h"
@@ -9,7 +10,7 @@ OdooMenuAction::OdooMenuAction(QObject* parent) : OdooService(parent) {}
 void OdooMenuAction::load(quint32 menu_id)
 {
     setStatus(QStringLiteral("Loading menu action..."));
-    if (serverVersion() == ServerVersion::V80) {
+    if (!OdooVersions::hasMenuRoutes(serverVersion())) {
         loadThroughValues(menu_id);
         return;
     }

@@ -1,4 +1,5 @@
 #include "odoo/services/menu/OdooMenuLoader.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/OdooCallKw.h"
 
 #include "odoo/OdooRequestIds.h"
@@ -8,8 +9,7 @@ void OdooMenuLoader::getMenu()
 {
     setStatus(QStringLiteral("Loading menu..."));
     const ServerVersion version = serverVersion();
-    if (version == ServerVersion::V80) {
-        // 8.0 has no "/web/menu/load".
+    if (!OdooVersions::hasMenuRoutes(version)) {
         const QJsonObject context = sessionContext();
         QJsonObject params = callKwParams(QStringLiteral("ir.ui.menu"), QStringLiteral("load_menus"), QJsonObject(),
                                           QJsonObject{{QStringLiteral("context"), context}});
@@ -19,9 +19,8 @@ void OdooMenuLoader::getMenu()
         return;
     }
     QJsonObject params;
-    if (version == ServerVersion::V70) {
-        // 7.0 uses the request's context as it is (6.1 merges in the
-        // session's): send the user's, for the menu names in their language.
+    if (OdooVersions::sendsSessionContext(version)) {
+        // The menu names in the user's language.
         params.insert(QStringLiteral("context"), sessionContext());
     }
     addSessionId(params);
@@ -46,9 +45,8 @@ void OdooMenuLoader::onReply(const QJsonObject& reply)
         return;
     }
     QJsonValue tree = reply.value(QLatin1String("result"));
-    const ServerVersion version = serverVersion();
-    if (version != ServerVersion::V70 && version != ServerVersion::V80)
-        tree = jsonv::get(tree, QStringLiteral("data")); // 6.1 wraps the root in "data"
+    if (!OdooVersions::answersBareResults(serverVersion()))
+        tree = jsonv::get(tree, QStringLiteral("data"));
     const QJsonValue roots = jsonv::get(tree, QStringLiteral("children"));
     if (!roots.isArray()) {
         notify();

@@ -1,4 +1,5 @@
 #include "odoo/services/report/OdooReport.h"
+#include "odoo/OdooVersions.h"
 
 #include "platform/AppState.h"
 #include "odoo/OdooConnection.h"
@@ -114,8 +115,7 @@ void OdooReport::loadReport(const QString& model, quint32 id, quint32 active_id,
                                            });
     QByteArray body = formField(QStringLiteral("action"),
                                 QString::fromUtf8(QJsonDocument(sent).toJson(QJsonDocument::Compact)));
-    // 8.0 takes the session from its cookie only.
-    if (OdooService::versionOf(m_connection->version()) != OdooService::ServerVersion::V80)
+    if (OdooVersions::sendsSessionIdParam(OdooService::versionOf(m_connection->version())))
         body += '&' + formField(QStringLiteral("session_id"), m_session_id);
     body += '&' + formField(QStringLiteral("token"), downloadToken);
 

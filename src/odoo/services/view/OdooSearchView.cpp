@@ -1,4 +1,5 @@
 #include "odoo/services/view/OdooSearchView.h"
+#include "odoo/OdooVersions.h"
 
 #include "odoo/OdooRequestIds.h"
 #include "odoo/models/OdooField.h"
@@ -22,7 +23,7 @@ void OdooSearchView::load(const QString& model, quint32 view_id, const QJsonValu
         Q_EMIT modelChanged();
     }
     setStatus(QStringLiteral("Loading view..."));
-    if (serverVersion() != ServerVersion::V61)
+    if (!OdooVersions::hasSearchViewRoute(serverVersion()))
         return;
     QJsonObject params{
         {QStringLiteral("model"), model},

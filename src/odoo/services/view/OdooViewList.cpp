@@ -1,4 +1,5 @@
 #include "odoo/services/view/OdooViewList.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/OdooCallKw.h"
 
 #include "odoo/OdooRequestIds.h"
@@ -15,10 +16,9 @@ void OdooViewList::load(const QString& model, quint32 view_id, const QString& vi
     setStatus(QStringLiteral("Loading view..."));
     const QJsonValue viewId = view_id > 0 ? QJsonValue(double(view_id)) : QJsonValue(false);
     const QJsonValue givenContext = jsonv::truthy(context) ? context : QJsonValue(false);
-    const ServerVersion version = serverVersion();
     QJsonObject params;
     QString route;
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
+    if (OdooVersions::callsThroughCallKw(serverVersion())) {
         route = callKwRoute();
         params = callKwParams(model, QStringLiteral("fields_view_get"),
                               QJsonArray{viewId, QStringLiteral("tree"), sessionContext(), toolbar});

@@ -1,4 +1,5 @@
 #include "odoo/services/view/OdooViewLoad.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/OdooCallKw.h"
 
 // The loading of a view, and the form's field widgets as the engine sees
@@ -237,7 +238,7 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
 
     const ServerVersion version = serverVersion();
     platform::AppState* app = platform::appState();
-    if (useCache && version == ServerVersion::V61 && app) {
+    if (useCache && OdooVersions::servesViewTrees(version) && app) {
         const QJsonValue cached = app->getViewFromCache(model, view_id, cacheViewType(view_type, toolbar));
         if (cached.isObject()) {
             abandonRequest(); // a reply still on its way answers an older question
@@ -262,7 +263,7 @@ void OdooViewLoad::load(const QString& model, quint32 view_id, const QString& vi
     const QJsonValue viewId = view_id > 0 ? QJsonValue(double(view_id)) : QJsonValue(false);
     QJsonObject params;
     QString endpoint;
-    if (version == ServerVersion::V70 || version == ServerVersion::V80) {
+    if (OdooVersions::callsThroughCallKw(version)) {
         endpoint = callKwRoute();
         params = callKwParams(model, QStringLiteral("fields_view_get"),
                               QJsonArray{viewId, view_type, sessionContext(), toolbar});
@@ -536,8 +537,7 @@ QJsonObject OdooViewLoad::formRecord() const
 void OdooViewLoad::applyModifiers()
 {
     const QJsonObject record = formRecord();
-    const ServerVersion version = serverVersion();
-    const bool buttonModifiers = version == ServerVersion::V70 || version == ServerVersion::V80;
+    const bool buttonModifiers = OdooVersions::buttonsCarryModifiers(serverVersion());
     const QJsonValue state = record.value(QStringLiteral("state"));
     const QList<ButtonEntry> buttons = m_buttons;
     for (const ButtonEntry& entry : buttons) {

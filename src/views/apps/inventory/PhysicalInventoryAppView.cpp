@@ -4,6 +4,7 @@
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/DateTimeFormatter.h"
 #include "components/ItemList.h"
+#include "components/ServiceBusyFeedback.h"
 #include "components/buttons/BaseButton.h"
 #include "itemrenderers/IconItemRenderer.h"
 #include "odoo/OdooVersions.h"
@@ -57,17 +58,7 @@ PhysicalInventoryAppView::PhysicalInventoryAppView(QWidget* parent)
     m_busyIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
     // While a read runs, and after a failed one with its reason until the
     // next read starts.
-    connect(m_oeList, &OdooService::busyChanged, this, [this] {
-        m_busyIndicator->setBusy(m_oeList->busy());
-        m_busyIndicator->setVisible(m_oeList->busy());
-    });
-    auto failed = [this] {
-        m_busyIndicator->setStatus(m_oeList->status());
-        m_busyIndicator->show();
-    };
-    connect(m_oeList, &OdooService::oeError, this, failed);
-    connect(m_oeList, &OdooService::fault, this, failed);
-    connect(m_oeList, &OdooService::statusChange, this, [this] { m_busyIndicator->setStatus(m_oeList->status()); });
+    (new ServiceBusyFeedback(m_busyIndicator))->follow(m_oeList);
     connect(m_oeList, &OdooService::oeResult, this, [this] {
         m_inventoryList->setDataProvider(m_oeList->records());
         m_inventoryList->setSelectedIndex(-1);

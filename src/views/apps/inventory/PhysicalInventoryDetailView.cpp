@@ -6,6 +6,7 @@
 #include "components/ItemList.h"
 #include "components/KeypadInput.h"
 #include "components/SearchInput.h"
+#include "components/ServiceBusyFeedback.h"
 #include "components/ZBarScanButton.h"
 #include "components/buttons/BaseButton.h"
 #include "itemrenderers/IconItemRenderer.h"
@@ -152,10 +153,12 @@ PhysicalInventoryDetailView::PhysicalInventoryDetailView(QWidget* parent)
 
     setActionContent({m_linesBarBtn});
 
+    // A failure's reason stays on show until the next request starts.
+    auto* feedback = new ServiceBusyFeedback(m_busyIndicator);
     for (OdooService* service : std::initializer_list<OdooService*>{
              m_oeDetail, m_oeLines, m_oeLocation, m_oeProducts, m_oeProductImage, m_oePreviousLines, m_oeCreateLine,
              m_oeSaveLine, m_oeDeleteLine})
-        connectService(service);
+        feedback->follow(service);
 
     connect(m_oeDetail, &OdooService::oeResult, this, &PhysicalInventoryDetailView::onHeaderResult);
     connect(m_oeLines, &OdooService::oeResult, this, &PhysicalInventoryDetailView::onLinesResult);
@@ -375,36 +378,6 @@ void PhysicalInventoryDetailView::buildQtyGroup()
     connect(m_changeLocationBtn, &BaseButton::clicked, this, [this] { setCurrentState(kLocation); });
     connect(m_changeProductBtn, &BaseButton::clicked, this, [this] { setCurrentState(kScan); });
     connect(m_confirmLineBtn, &BaseButton::clicked, this, &PhysicalInventoryDetailView::confirmLine);
-}
-
-void PhysicalInventoryDetailView::connectService(OdooService* service)
-{
-    m_services.append(service);
-    connect(service, &OdooService::busyChanged, this, [this, service] { updateBusy(service); });
-    connect(service, &OdooService::statusChange, this, [this, service] { m_busyIndicator->setStatus(service->status()); });
-    // A failure's reason stays on show until the next request starts.
-    auto failed = [this, service] {
-        m_failureShown = true;
-        m_busyIndicator->setStatus(service->status());
-        updateBusy(service);
-    };
-    connect(service, &OdooService::oeError, this, failed);
-    connect(service, &OdooService::fault, this, failed);
-}
-
-void PhysicalInventoryDetailView::updateBusy(OdooService* changed)
-{
-    bool busy = false;
-    for (OdooService* service : std::as_const(m_services))
-        busy = busy || service->busy();
-    if (changed->busy()) {
-        m_failureShown = false;
-        m_busyIndicator->setStatus(changed->status());
-    }
-    m_busyIndicator->setBusy(busy);
-    m_busyIndicator->setVisible(busy || m_failureShown);
-    if (m_busyIndicator->isVisible())
-        m_busyIndicator->raise();
 }
 
 // Start -----------------------------------------------------------------------------------

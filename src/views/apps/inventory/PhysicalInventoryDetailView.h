@@ -150,8 +150,6 @@ private:
     void buildLocationGroup();
     void buildScanGroup();
     void buildQtyGroup();
-    void connectService(OdooService* service);
-    void updateBusy(OdooService* changed);
     // A line create the server refused or never answered.
     void onCreateFailed();
     void applyState();
@@ -169,7 +167,6 @@ private:
 
     quint32 m_inventoryId = 0;
     QJsonArray m_lines;
-    bool m_failureShown = false;
 
     OdooDatasetGet* m_oeDetail;
     OdooDataset* m_oeLines;
@@ -180,7 +177,6 @@ private:
     OdooDatasetCreate* m_oeCreateLine;
     OdooDatasetSave* m_oeSaveLine;
     OdooDatasetDelete* m_oeDeleteLine;
-    QList<OdooService*> m_services;
 
     QWidget* m_inventorylinesGroup = nullptr;
     QWidget* m_locationGroup = nullptr;

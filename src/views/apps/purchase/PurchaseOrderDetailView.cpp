@@ -6,6 +6,7 @@
 #include "components/KeypadInput.h"
 #include "components/MobileM2OInput.h"
 #include "components/SearchInput.h"
+#include "components/ServiceBusyFeedback.h"
 #include "components/ZBarScanButton.h"
 #include "components/buttons/BaseButton.h"
 #include "odoo/OdooVersions.h"
@@ -19,7 +20,6 @@
 #include "platform/CallLater.h"
 #include "platform/DeviceInfo.h"
 #include "platform/JsonValue.h"
-#include "platform/Toast.h"
 #include "platform/Units.h"
 #include "views/TapLabel.h"
 #include "views/apps/purchase/PurchaseCells.h"
@@ -299,21 +299,18 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
         setTitle(uiText("customapp.purchaseorder"));
         setCurrentState(kList);
     });
-    // The status holds the server's reason once the failure is handled.
-    auto toastFailure = [this] {
-        platform::callLater(this, [this] { platform::Toast::show(m_oeCreateNew->status(), platform::Toast::Long); });
-    };
-    connect(m_oeCreateNew, &OdooService::oeError, this, toastFailure);
-    connect(m_oeCreateNew, &OdooService::fault, this, toastFailure);
-    // The steps before the create: a failed one shows its reason and the
-    // order is not created.
+    // An order or a line that the server did not take, or a step before
+    // them that failed: its reason; a line's step stays with what was typed.
+    for (OdooService* service : std::initializer_list<OdooService*>{
+             m_oeCreateNew, m_oeOrderOnChange, m_oeWarehouse, m_oeOrderDefaults, m_oeOrderHeader, m_oeLineOnChange,
+             m_oeCreateLine, m_oeSaveLine})
+        toastFailures(service, this);
+    // The steps before the create: after a failed one the order is not
+    // created.
     for (OdooService* step : std::initializer_list<OdooService*>{m_oeOrderOnChange, m_oeWarehouse, m_oeOrderDefaults}) {
-        auto showFailure = [this, step] {
-            m_orderStep = OrderStep::None;
-            platform::callLater(this, [step] { platform::Toast::show(step->status(), platform::Toast::Long); });
-        };
-        connect(step, &OdooService::oeError, this, showFailure);
-        connect(step, &OdooService::fault, this, showFailure);
+        auto stop = [this] { m_orderStep = OrderStep::None; };
+        connect(step, &OdooService::oeError, this, stop);
+        connect(step, &OdooService::fault, this, stop);
     }
     connect(m_oeOrderOnChange, &OdooService::oeResult, this, [this] { platform::callLater(this, [this] { orderStepDone(); }); });
     connect(m_oeWarehouse, &OdooService::oeResult, this, [this] { platform::callLater(this, [this] { orderStepDone(); }); });
@@ -330,21 +327,9 @@ PurchaseOrderDetailView::PurchaseOrderDetailView(QWidget* parent)
             platform::callLater(this, [this] { writeLine(onChangeValue(m_oeLineOnChange)); });
     });
     for (OdooService* step : std::initializer_list<OdooService*>{m_oeOrderHeader, m_oeLineOnChange}) {
-        auto showFailure = [this, step] {
-            m_pendingLine.reset();
-            platform::callLater(this, [step] { platform::Toast::show(step->status(), platform::Toast::Long); });
-        };
-        connect(step, &OdooService::oeError, this, showFailure);
-        connect(step, &OdooService::fault, this, showFailure);
-    }
-    // A line that the server did not take: its reason, the step kept with
-    // what was typed.
-    for (OdooService* writer : std::initializer_list<OdooService*>{m_oeCreateLine, m_oeSaveLine}) {
-        auto showFailure = [this, writer] {
-            platform::callLater(this, [writer] { platform::Toast::show(writer->status(), platform::Toast::Long); });
-        };
-        connect(writer, &OdooService::oeError, this, showFailure);
-        connect(writer, &OdooService::fault, this, showFailure);
+        auto drop = [this] { m_pendingLine.reset(); };
+        connect(step, &OdooService::oeError, this, drop);
+        connect(step, &OdooService::fault, this, drop);
     }
 
     // Controls.

@@ -4,6 +4,7 @@
 #include "TimeUtils.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/DataGrid.h"
+#include "components/ServiceBusyFeedback.h"
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/SearchButton.h"
 #include "components/callouts/SearchCallout.h"
@@ -56,14 +57,10 @@ WMPickingSelectView::WMPickingSelectView(QWidget* parent)
 
     setActionContent({m_searchBtn});
 
-    connect(m_oeList, &OdooService::busyChanged, this, [this] {
-        m_busy->setBusy(m_oeList->busy());
-        m_busy->setVisible(m_oeList->busy());
-    });
-    connect(m_oeList, &OdooService::statusChange, this, [this] { m_busy->setStatus(m_oeList->status()); });
+    // The list keeps what it showed after a failed read; the reason stays in
+    // the indicator until the next read.
+    (new ServiceBusyFeedback(m_busy))->follow(m_oeList);
     connect(m_oeList, &OdooService::oeResult, this, &WMPickingSelectView::onListResult);
-    connect(m_oeList, &OdooService::oeError, this, &WMPickingSelectView::onListFailed);
-    connect(m_oeList, &OdooService::fault, this, &WMPickingSelectView::onListFailed);
     connect(m_searchBtn, &SearchButton::clicked, this,
             [this] { platform::callLater(this, [this] { openSearchCallout(); }); });
     connect(m_list, &DataGrid::change, this, [this] { platform::callLater(this, [this] { openPicking(); }); });
@@ -136,19 +133,6 @@ QString WMPickingSelectView::dateText(const QJsonValue& picking) const
 void WMPickingSelectView::onListResult()
 {
     m_list->setDataProvider(m_oeList->records());
-}
-
-void WMPickingSelectView::onListFailed()
-{
-    // The list keeps what it showed; the reason stays in the indicator
-    // until the next read. The service writes it after its signal.
-    platform::callLater(this, [this] {
-        if (m_oeList->busy())
-            return;
-        m_busy->setBusy(false);
-        m_busy->setStatus(m_oeList->status());
-        m_busy->show();
-    });
 }
 
 void WMPickingSelectView::openSearchCallout()

@@ -57,9 +57,6 @@ protected:
 
 private:
     void onListResult();
-    // A failed read: the server's message (or the transport's) in the busy
-    // indicator.
-    void onListFailed();
     void openSearchCallout();
     void onSearchClosed(bool commit, const QVariant& data);
     void openPicking();

@@ -1,0 +1,3 @@
+#pragma once
+#include "odoo/Core.h"
+#include "Main.h"
