@@ -1,4 +1,4 @@
-// Physical inventory counting against the demo server on 6.1 and 8.0: the
+// Physical inventory counting against the demo server on 6.1, 7.0 and 8.0: the
 // entry screen's read of the draft inventories, the creation of a new one,
 // and the counting screen's steps (lines, location, product, quantity)
 // with the requests they send and what the server holds afterwards.
@@ -17,6 +17,8 @@
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/dataset/OdooDatasetCreate.h"
 #include "odoo/services/dataset/OdooDatasetDelete.h"
+#include "StockTestSupport.h"
+#include "odoo/services/dataset/OdooDatasetCallKw.h"
 #include "odoo/services/dataset/OdooDatasetGet.h"
 #include "odoo/services/dataset/OdooDatasetSave.h"
 #include "components/DataGrid.h"
@@ -50,6 +52,17 @@ QList<FakeRequestLogEntry> readsOf(ShellApp& shell, const QString& model)
     return found;
 }
 
+// The call_kw requests of the method, oldest first.
+QList<FakeRequestLogEntry> callsOf(ShellApp& shell, const QString& method)
+{
+    QList<FakeRequestLogEntry> found;
+    for (const auto& entry : shell.requests(QStringLiteral("/web/dataset/call_kw"))) {
+        if (entry.params.value(QStringLiteral("method")).toString() == method)
+            found.append(entry);
+    }
+    return found;
+}
+
 // Runs frames and waits for every service of the screen, until both are
 // quiet.
 template<class Screen>
@@ -73,7 +86,19 @@ void versionRows()
 {
     QTest::addColumn<QString>("version");
     QTest::newRow("6.1") << "6.1";
+    QTest::newRow("7.0") << "7.0";
     QTest::newRow("8.0") << "8.0";
+}
+
+// The fields of the product's picture and of an inventory line's unit.
+QString imageField(const QString& version)
+{
+    return version == QLatin1String("6.1") ? QStringLiteral("product_image") : QStringLiteral("image_medium");
+}
+
+QString lineUomField(const QString& version)
+{
+    return version == QLatin1String("8.0") ? QStringLiteral("product_uom_id") : QStringLiteral("product_uom");
 }
 
 // Digits, and "." for the point key (whatever the locale's separator).
@@ -157,10 +182,23 @@ class TestAppsInventory : public QObject
 private Q_SLOTS:
     // Entry screen -----------------------------------------------------------------------
 
-    void entryListsDraftInventoriesNewestFirst_data() { versionRows(); }
+    // 6.1/7.0 count draft inventories; 8.0 counts started ones ("In
+    // Progress", state confirm): of the data's two open counts, 8.0 has
+    // started only the shelf's.
+    void entryListsDraftInventoriesNewestFirst_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("6.1") << "6.1" << "draft" << QStringList{"Spot Check Irrigation", "Annual Count - Shelf A"};
+        QTest::newRow("7.0") << "7.0" << "draft" << QStringList{"Spot Check Irrigation", "Annual Count - Shelf A"};
+        QTest::newRow("8.0") << "8.0" << "confirm" << QStringList{"Annual Count - Shelf A"};
+    }
     void entryListsDraftInventoriesNewestFirst()
     {
         QFETCH(QString, version);
+        QFETCH(QString, state);
+        QFETCH(QStringList, names);
         ShellApp shell(version);
         QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
         // The launcher's data is ignored.
@@ -178,14 +216,18 @@ private Q_SLOTS:
         QCOMPARE(reads.size(), 1);
         const QJsonObject p = reads.first().params;
         QCOMPARE(p.value("fields").toArray(), (QJsonArray{"id", "name", "date"}));
-        QCOMPARE(p.value("domain").toArray(), (QJsonArray{QJsonArray{"state", "=", "draft"}}));
+        QCOMPARE(p.value("domain").toArray(), (QJsonArray{QJsonArray{"state", "=", state}}));
         QCOMPARE(p.value("limit").toInt(), 100);
         QCOMPARE(p.value("offset").toInt(), 0);
         QCOMPARE(p.value("sort").toString(), QStringLiteral("date desc"));
-        QCOMPARE(p.contains("session_id"), version == QLatin1String("6.1"));
-
-        QCOMPARE(namesOf(view->inventoryList()->dataProvider()),
-                 (QStringList{"Spot Check Irrigation", "Annual Count - Shelf A"}));
+        QCOMPARE(p.contains("session_id"), version != QLatin1String("8.0"));
+        // The names are those of the data's inventories in that state.
+        for (const QString& name : names) {
+            const QList<int> ids = shell.server().store().search("stock.inventory", QJsonArray{QJsonArray{"name", "=", name}});
+            QCOMPARE(ids.size(), 1);
+            QCOMPARE(shell.server().store().record("stock.inventory", ids.first()).value("state").toString(), state);
+        }
+        QCOMPARE(namesOf(view->inventoryList()->dataProvider()), names);
         const QJsonValue first = view->inventoryList()->itemAt(0);
         QVERIFY(!PhysicalInventoryAppView::dateLabel(first).isEmpty());
         QCOMPARE(view->inventoryList()->rendererAt(0)->messageText(), PhysicalInventoryAppView::dateLabel(first));
@@ -251,10 +293,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("name");
-        QTest::newRow("6.1") << "6.1" << "Year-end count";
-        QTest::newRow("8.0") << "8.0" << "Year-end count";
-        QTest::newRow("6.1 empty name") << "6.1" << "";
-        QTest::newRow("8.0 empty name") << "8.0" << "";
+        for (const char* version : {"6.1", "7.0", "8.0"}) {
+            QTest::addRow("%s", version) << version << "Year-end count";
+            QTest::addRow("%s empty name", version) << version << "";
+        }
     }
     void newInventoryIsCreatedAndCounted()
     {
@@ -289,14 +331,35 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(store.searchCount(QStringLiteral("stock.inventory"), {}), before + 1);
-        auto* detail = qobject_cast<PhysicalInventoryDetailView*>(shell.navigator()->activeView());
-        QVERIFY(detail);
+        // Once created (and on 8.0 started), the counting screen opens.
+        PhysicalInventoryDetailView* detail = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            settle();
+            shell.navigator()->finishTransition();
+            detail = qobject_cast<PhysicalInventoryDetailView*>(shell.navigator()->activeView());
+            return detail != nullptr;
+        }, 10000));
         const int id = int(detail->inventoryId());
         QCOMPARE(store.search(QStringLiteral("stock.inventory"), {}, 0, -1, QStringLiteral("id desc")).first(), id);
         const QJsonObject record = store.record(QStringLiteral("stock.inventory"), id);
         QCOMPARE(record.value("name").toString(), name);
-        QCOMPARE(record.value("date").toString(), QStringLiteral("2013-12-31"));
-        QCOMPARE(record.value("state").toString(), QStringLiteral("draft"));
+        const auto starts = callsOf(shell, "prepare_inventory");
+        if (version == QLatin1String("8.0")) {
+            // Made for a manual selection of products and started: in
+            // progress, without the lines of every product on hand that
+            // the other filters bring. Starting sets the date to now.
+            QCOMPARE(record.value("filter").toString(), QStringLiteral("partial"));
+            QCOMPARE(record.value("state").toString(), QStringLiteral("confirm"));
+            QCOMPARE(lineIds(store, id), QList<int>());
+            QCOMPARE(starts.size(), 1);
+            QCOMPARE(starts.first().params.value("model").toString(), QStringLiteral("stock.inventory"));
+            QCOMPARE(starts.first().params.value("args").toArray(), (QJsonArray{QJsonArray{id}}));
+        } else {
+            QCOMPARE(record.value("date").toString(), QStringLiteral("2013-12-31"));
+            QCOMPARE(record.value("state").toString(), QStringLiteral("draft"));
+            QVERIFY(starts.isEmpty());
+        }
+        QCOMPARE(lackingFields(shell), QStringList());
         testsupport::flushDeletes();
         QVERIFY(!alive);
 
@@ -427,7 +490,7 @@ private Q_SLOTS:
                              QJsonArray{"default_code", "ilike", "5412340000018"}}));
         QCOMPARE(productReads.at(0).params.value("limit").toInt(), 20);
         // The picture of the only match.
-        QCOMPARE(productReads.at(1).params.value("fields").toArray(), QJsonArray{"product_image"});
+        QCOMPARE(productReads.at(1).params.value("fields").toArray(), QJsonArray{imageField(version)});
         QCOMPARE(productReads.at(1).params.value("domain").toArray(), (QJsonArray{QJsonArray{"id", "=", 1}}));
         QCOMPARE(productReads.at(1).params.value("limit").toInt(), 1);
         QCOMPARE(c.view->currentState(), QStringLiteral("qty"));
@@ -436,7 +499,7 @@ private Q_SLOTS:
 
         // No earlier line: the keypad stays.
         const auto previous = readsOf(c.shell, "stock.inventory.line").last();
-        QCOMPARE(previous.params.value("fields").toArray(), (QJsonArray{"product_qty", "product_uom"}));
+        QCOMPARE(previous.params.value("fields").toArray(), (QJsonArray{"product_qty", lineUomField(version)}));
         QCOMPARE(previous.params.value("domain").toArray(),
                  (QJsonArray{QJsonArray{"inventory_id", "=", 4}, QJsonArray{"product_id", "=", 1},
                              QJsonArray{"location_id", "=", 11}}));
@@ -460,7 +523,9 @@ private Q_SLOTS:
         QCOMPARE(made.value("product_qty").toDouble(), 7.6);
         QCOMPARE(made.value("product_id").toInt(), 1);
         QCOMPARE(made.value("location_id").toInt(), 11);
-        QCOMPARE(made.value("product_uom").toInt(), 1);
+        // In the product's unit, as the data holds it.
+        QCOMPARE(made.value(lineUomField(version)).toInt(),
+                 c.shell.server().store().record("product.product", 1).value("uom_id").toInt());
 
         // The location stays for the next product; the lines step reads
         // everything again.
@@ -470,6 +535,9 @@ private Q_SLOTS:
         QCOMPARE(c.view->currentState(), QStringLiteral("inventorylines"));
         QCOMPARE(c.view->inventoryList()->cellText(3, 0), QStringLiteral("Spade, Carbon Steel"));
         QCOMPARE(c.view->inventoryList()->cellText(3, 1), QStringLiteral("Shelf A"));
+        const QJsonObject unit = c.shell.server().store().record("product.uom", made.value(lineUomField(version)).toInt());
+        QCOMPARE(c.view->inventoryList()->cellText(3, 3), unit.value("name").toString());
+        QCOMPARE(lackingFields(c.shell), QStringList());
     }
 
     void earlierLinesHideTheKeypadAndAChosenOneIsSaved_data() { versionRows(); }
@@ -485,7 +553,7 @@ private Q_SLOTS:
         QCOMPARE(c.view->previousScanList()->count(), 1);
         QVERIFY(!c.view->keypadGroup()->isVisibleTo(c.view));
         // No picture for a product without one.
-        c.shell.server().store().write(QStringLiteral("product.product"), {5}, {{"product_image", false}});
+        c.shell.server().store().write(QStringLiteral("product.product"), {5}, {{imageField(version), false}});
 
         c.view->previousScanList()->tapRow(0);
         QCOMPARE(c.view->keypadInput()->value(), 35.6);

@@ -125,10 +125,10 @@ private Q_SLOTS:
         QTest::newRow("pos") << 2 << "sale" << "views.apps.POSAppView" << "Point of Sale"
                              << "customapp.pointofsale" << "" << "commercial23";
         QTest::newRow("warehouse") << 3 << "stock" << "views.apps.WarehouseManagementAppView"
-                                   << "Warehouse Management (v6.1)" << "customapp.warehousemanagement" << ""
+                                   << "Warehouse Management" << "customapp.warehousemanagement" << ""
                                    << "delivery36";
         QTest::newRow("inventory") << 4 << "stock" << "views.apps.PhysicalInventoryAppView"
-                                   << "Physical Inventory (v6.1)" << "customapp.physicalinventory" << ""
+                                   << "Physical Inventory" << "customapp.physicalinventory" << ""
                                    << "delivery36";
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("apps");
         QTest::newRow("stock") << "stock"
-                               << QStringList{"Warehouse Management (v6.1)", "Physical Inventory (v6.1)"};
+                               << QStringList{"Warehouse Management", "Physical Inventory"};
         QTest::newRow("sale") << "sale" << QStringList{"Map", "Point of Sale"};
         QTest::newRow("purchase") << "purchase" << QStringList{"Purchase Order"};
     }
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(nav->activeView(), launcher);
         QCOMPARE(launcher->currentState(), QStringLiteral("list"));
         QCOMPARE(labelsOf(launcher->list()),
-                 (QStringList{"Warehouse Management (v6.1)", "Physical Inventory (v6.1)"}));
+                 (QStringList{"Warehouse Management", "Physical Inventory"}));
         QCOMPARE(nav->length(), 2);
     }
 
@@ -351,12 +351,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("message");
         const auto entry = [](int i) { return ACCustomAppData::entries().at(i).fields(); };
-        QTest::newRow("bundle texts") << entry(3) << "Warehouse Management (v6.1)"
+        QTest::newRow("bundle texts") << entry(3) << "Warehouse Management"
                                       << "Incoming, outgoing and internal pickings";
         QJsonObject noText = entry(3);
         noText.insert(QStringLiteral("label_id"), QStringLiteral("customapp.none"));
         noText.insert(QStringLiteral("description_id"), QStringLiteral("customapp.none.description"));
-        QTest::newRow("keys without text") << noText << "Warehouse Management (v6.1)" << "";
+        QTest::newRow("keys without text") << noText << "Warehouse Management" << "";
         QJsonObject pos = entry(2);
         pos.insert(QStringLiteral("description"), QStringLiteral("Plain text"));
         pos.insert(QStringLiteral("description_id"), QStringLiteral("customapp.none.description"));

@@ -5,6 +5,7 @@
 // saves, and do_partial with what it sends and what the server then holds.
 
 #include "ShellHomeTestSupport.h"
+#include "StockTestSupport.h"
 #include "components/BusyIndicatorWithStatus.h"
 #include "components/KeypadInput.h"
 #include "components/SearchInput.h"
@@ -69,8 +70,10 @@ void addVersions()
 {
     QTest::addColumn<QString>("version");
     QTest::newRow("6.1") << QStringLiteral("6.1");
+    QTest::newRow("7.0") << QStringLiteral("7.0");
     QTest::newRow("8.0") << QStringLiteral("8.0");
 }
+
 
 // The row of grid whose first column reads text; -1 when none.
 int gridRow(const DataGrid* grid, const QString& text, int column = 0)
@@ -190,10 +193,14 @@ private Q_SLOTS:
     void searchAndRows();
     void moveListAndLabels_data();
     void moveListAndLabels();
+    void moveInItsOwnUnit_data();
+    void moveInItsOwnUnit();
     void quantityByKeypadAndSlider();
     void progressSums();
     void processSendsPartialData_data();
     void processSendsPartialData();
+    void averageCostWithoutPrice_data();
+    void averageCostWithoutPrice();
     void processFailureKeepsTheScreen();
     void locationSteps_data();
     void locationSteps();
@@ -216,15 +223,33 @@ void TestAppsWarehouse::entryButtonsReadTheirKind_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<QJsonArray>("kindLeaf");
+    QTest::addColumn<QJsonArray>("states");
     QTest::addColumn<QStringList>("names");
-    for (const char* version : {"6.1", "8.0"}) {
-        QTest::addRow("%s incoming", version) << QString::fromLatin1(version) << "btnIncomingShipment" << "in"
-                                              << QStringList{"IN/00015"};
-        QTest::addRow("%s delivery", version) << QString::fromLatin1(version) << "btnDeliveryOrder" << "out"
+    // 6.1 and 7.0 process waiting (confirmed) pickings too; 8.0 transfers
+    // ready and partially available ones (OUT/00053 is partially available
+    // there) and has picking type codes instead of the picking's type.
+    const QJsonArray older{"assigned", "confirmed"};
+    const QJsonArray v80{"assigned", "partially_available"};
+    for (const char* version : {"6.1", "7.0"}) {
+        const QString partner = QLatin1String(version) == QLatin1String("6.1") ? "address_id" : "partner_id";
+        QTest::addRow("%s incoming", version) << QString::fromLatin1(version) << "btnIncomingShipment" << "in" << partner
+                                              << QJsonArray{"type", "=", "in"} << older << QStringList{"IN/00015"};
+        QTest::addRow("%s delivery", version) << QString::fromLatin1(version) << "btnDeliveryOrder" << "out" << partner
+                                              << QJsonArray{"type", "=", "out"} << older
                                               << QStringList{"OUT/00054", "OUT/00053"};
-        QTest::addRow("%s internal", version) << QString::fromLatin1(version) << "btnInternalMove" << "internal"
+        QTest::addRow("%s internal", version) << QString::fromLatin1(version) << "btnInternalMove" << "internal" << partner
+                                              << QJsonArray{"type", "=", "internal"} << older
                                               << QStringList{"INT/00003", "INT/00002"};
     }
+    QTest::addRow("8.0 incoming") << "8.0" << "btnIncomingShipment" << "in" << "partner_id"
+                                  << QJsonArray{"picking_type_code", "=", "incoming"} << v80 << QStringList{"IN/00015"};
+    QTest::addRow("8.0 delivery") << "8.0" << "btnDeliveryOrder" << "out" << "partner_id"
+                                  << QJsonArray{"picking_type_code", "=", "outgoing"} << v80
+                                  << QStringList{"OUT/00054", "OUT/00053"};
+    QTest::addRow("8.0 internal") << "8.0" << "btnInternalMove" << "internal" << "partner_id"
+                                  << QJsonArray{"picking_type_code", "=", "internal"} << v80 << QStringList{"INT/00002"};
 }
 
 void TestAppsWarehouse::entryButtonsReadTheirKind()
@@ -232,6 +257,9 @@ void TestAppsWarehouse::entryButtonsReadTheirKind()
     QFETCH(QString, version);
     QFETCH(QString, button);
     QFETCH(QString, type);
+    QFETCH(QString, partner);
+    QFETCH(QJsonArray, kindLeaf);
+    QFETCH(QJsonArray, states);
     QFETCH(QStringList, names);
     Warehouse wh(version);
     QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
@@ -251,15 +279,18 @@ void TestAppsWarehouse::entryButtonsReadTheirKind()
     const auto reads = readsOf(wh.shell, QStringLiteral("stock.picking"));
     QCOMPARE(reads.size(), 1);
     const QJsonObject p = reads.first().params;
-    QCOMPARE(p.value("fields").toArray(), (QJsonArray{"id", "name", "origin", "address_id", "date", "min_date"}));
+    QCOMPARE(p.value("fields").toArray(), (QJsonArray{"id", "name", "origin", partner, "date", "min_date"}));
     QCOMPARE(p.value("domain").toArray(),
-             (QJsonArray{QJsonArray{"state", "in", QJsonArray{"assigned", "confirmed"}}, QJsonArray{"type", "=", type},
+             (QJsonArray{QJsonArray{"state", "in", states}, kindLeaf,
                          "|", QJsonArray{"name", "ilike", "%"}, QJsonArray{"origin", "ilike", "%"}}));
+    // The domain names only fields the version has (min_date is a field
+    // of the picking in every version).
+    QCOMPARE(lackingFields(wh.shell), QStringList());
     QCOMPARE(p.value("limit").toInt(), 20);
     QCOMPARE(p.value("offset").toInt(), 0);
     QVERIFY(p.contains("sort"));
     QCOMPARE(p.value("sort").toString(), QString());
-    QCOMPARE(p.contains("session_id"), version == QLatin1String("6.1"));
+    QCOMPARE(p.contains("session_id"), version != QLatin1String("8.0"));
 
     QStringList listed;
     for (int row = 0; row < select->list()->count(); ++row)
@@ -321,12 +352,18 @@ void TestAppsWarehouse::searchAndRows()
     WMPickingSelectView* select = wh.openKind(wh.entry->btnDeliveryOrder());
     QVERIFY(select);
 
-    // Rows: name, origin, the address's name, the date in the medium form.
+    // Rows: name, origin, the partner's (6.1: the address's) name as the
+    // server's data holds it, the date in the medium form.
     const int row = gridRow(select->list(), QStringLiteral("OUT/00054"));
     QVERIFY(row >= 0);
     const QJsonObject record = select->list()->itemAt(row).toObject();
     QCOMPARE(select->list()->cellText(row, 1), QStringLiteral("SO060"));
-    QCOMPARE(select->list()->cellText(row, 2), jsonv::m2oName(record.value("address_id")));
+    const QJsonObject stored = wh.store().record("stock.picking", 54);
+    const QString partnerField = version == QLatin1String("6.1") ? "address_id" : "partner_id";
+    const int partnerId = stored.value(partnerField).toInt();
+    QVERIFY(partnerId > 0);
+    const QString relation = wh.store().model("stock.picking")->fields.value(partnerField).toObject().value("relation").toString();
+    QCOMPARE(select->list()->cellText(row, 2), wh.store().record(relation, partnerId).value("name").toString());
     QVERIFY(!select->list()->cellText(row, 2).isEmpty());
     DateTimeFormatter formatter;
     QCOMPARE(select->list()->cellText(row, 3),
@@ -377,16 +414,24 @@ void TestAppsWarehouse::searchAndRows()
 
 void TestAppsWarehouse::moveListAndLabels_data()
 {
-    addVersions();
+    // The field of the move's quantity in its own unit, and of the picture.
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("qtyField");
+    QTest::addColumn<QString>("imageField");
+    QTest::newRow("6.1") << "6.1" << "product_qty" << "product_image";
+    QTest::newRow("7.0") << "7.0" << "product_qty" << "image_medium";
+    QTest::newRow("8.0") << "8.0" << "product_uom_qty" << "image_medium";
 }
 
 void TestAppsWarehouse::moveListAndLabels()
 {
     QFETCH(QString, version);
+    QFETCH(QString, qtyField);
+    QFETCH(QString, imageField);
     Warehouse wh(version);
     QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
     // One move without quantity, unit or locations: its cells stay empty.
-    wh.store().putRecord("stock.move", {{"id", 900}, {"name", "Loose"}, {"product_id", 2}, {"product_qty", 0},
+    wh.store().putRecord("stock.move", {{"id", 900}, {"name", "Loose"}, {"product_id", 2}, {qtyField, 0},
                                         {"product_uom", false}, {"location_id", false}, {"location_dest_id", false},
                                         {"picking_id", 53}, {"state", "confirmed"}});
     WMPickingDetailView* detail = wh.detailOf(QStringLiteral("OUT/00053"));
@@ -399,12 +444,12 @@ void TestAppsWarehouse::moveListAndLabels()
     const auto reads = readsOf(wh.shell, QStringLiteral("stock.move"));
     QCOMPARE(reads.size(), 1);
     const QJsonObject p = reads.first().params;
-    QCOMPARE(p.value("fields").toArray(), (QJsonArray{"name", "product_id", "product_qty", "product_uom", "min_date",
-                                                      "location_id", "location_dest_id"}));
+    QCOMPARE(p.value("fields").toArray(), (QJsonArray{"name", "product_id", qtyField, "product_uom", "min_date",
+                                                      "location_id", "location_dest_id", "company_id"}));
     QCOMPARE(p.value("domain").toArray(), (QJsonArray{QJsonArray{"picking_id", "=", 53}}));
     QCOMPARE(p.value("limit").toInt(), 20);
     QCOMPARE(p.value("offset").toInt(), 0);
-    QCOMPARE(p.contains("session_id"), version == QLatin1String("6.1"));
+    QCOMPARE(p.contains("session_id"), version != QLatin1String("8.0"));
 
     DataGrid* grid = detail->list();
     QCOMPARE(grid->count(), 3);
@@ -413,7 +458,8 @@ void TestAppsWarehouse::moveListAndLabels()
     NumberFormatter nf;
     const int tulips = gridRow(grid, QStringLiteral("Tulip Bulbs (pack of 25)"));
     QVERIFY(tulips >= 0);
-    QCOMPARE(grid->cellText(tulips, 1), nf.format(12));
+    const QJsonObject tulipMove = wh.store().record("stock.move", jsonv::toInt(jsonv::get(grid->itemAt(tulips), "id")));
+    QCOMPARE(grid->cellText(tulips, 1), nf.format(tulipMove.value(qtyField).toDouble()));
     QCOMPARE(grid->cellText(tulips, 2), nf.format(0));
     QCOMPARE(grid->cellText(tulips, 3), QStringLiteral("Unit(s)"));
     QCOMPARE(grid->cellText(tulips, 4), QStringLiteral("Stock"));
@@ -432,7 +478,7 @@ void TestAppsWarehouse::moveListAndLabels()
     // Opening a move fills the detail step and reads its product's picture.
     QVERIFY(wh.openMove(detail, QStringLiteral("Tulip Bulbs (pack of 25)")));
     QCOMPARE(detail->productNameDisplay()->text(), QStringLiteral("Tulip Bulbs (pack of 25)"));
-    QCOMPARE(detail->productQtyDisplay()->text(), nf.format(12));
+    QCOMPARE(detail->productQtyDisplay()->text(), nf.format(tulipMove.value(qtyField).toDouble()));
     QCOMPARE(detail->productUOMDisplay()->text(), QStringLiteral("Unit(s)"));
     QCOMPARE(detail->productMoveUOMDisplay()->text(), QStringLiteral("Unit(s)"));
     QCOMPARE(detail->productMoveQtyDisplay()->text(), QStringLiteral("0"));
@@ -445,7 +491,7 @@ void TestAppsWarehouse::moveListAndLabels()
     QVERIFY(detail->inventoryLineBtn()->isVisible());
     const auto pictures = readsOf(wh.shell, QStringLiteral("product.product"));
     QCOMPARE(pictures.size(), 1);
-    QCOMPARE(pictures.first().params.value("fields").toArray(), (QJsonArray{"product_image"}));
+    QCOMPARE(pictures.first().params.value("fields").toArray(), (QJsonArray{imageField}));
     QCOMPARE(pictures.first().params.value("domain").toArray(), (QJsonArray{QJsonArray{"id", "=", 10}}));
     QCOMPARE(pictures.first().params.value("limit").toInt(), 1);
     QVERIFY(!detail->productImage()->pixmap().isNull());
@@ -455,6 +501,58 @@ void TestAppsWarehouse::moveListAndLabels()
     QCOMPARE(detail->currentState(), QStringLiteral("list"));
     QVERIFY(wh.openMove(detail, QStringLiteral("Pruning Shears")));
     QVERIFY(detail->productImage()->pixmap().isNull());
+    QCOMPARE(lackingFields(wh.shell), QStringList());
+}
+
+// A move counted in another unit than its product's (2 Dozen of a product
+// kept in units): the screen shows and processes the move's own quantity,
+// which 8.0 keeps apart from the quantity in the product's unit.
+void TestAppsWarehouse::moveInItsOwnUnit_data()
+{
+    addVersions();
+}
+
+void TestAppsWarehouse::moveInItsOwnUnit()
+{
+    QFETCH(QString, version);
+    Warehouse wh(version);
+    QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
+    const QJsonObject product = wh.store().record("product.product", 3);
+    const QJsonObject dozen = wh.store().record("product.uom", 2);
+    const QJsonObject unit = wh.store().record("product.uom", product.value("uom_id").toInt());
+    QCOMPARE(dozen.value("category_id"), unit.value("category_id"));
+    QJsonObject move{{"name", "Rakes by the dozen"}, {"product_id", 3}, {"product_uom", 2}, {"location_id", 10},
+                     {"location_dest_id", 5}, {"picking_id", 54}, {"state", "assigned"}, {"company_id", 1}};
+    // As each version stores it: 8.0 adds the quantity in the product's unit.
+    const double inProductUnit = 2 / dozen.value("factor").toDouble() * unit.value("factor").toDouble();
+    if (version == QLatin1String("8.0")) {
+        move.insert("product_uom_qty", 2);
+        move.insert("product_qty", inProductUnit);
+    } else {
+        move.insert("product_qty", 2);
+    }
+    const int id = wh.store().putRecord("stock.move", move);
+    WMPickingDetailView* detail = wh.detailOf(QStringLiteral("OUT/00054"));
+    QVERIFY(detail);
+    NumberFormatter nf;
+    const int row = gridRow(detail->list(), product.value("name").toString());
+    QVERIFY(row >= 0);
+    QCOMPARE(detail->list()->cellText(row, 1), nf.format(2));
+    QCOMPARE(detail->list()->cellText(row, 3), dozen.value("name").toString());
+    QVERIFY(wh.openMove(detail, product.value("name").toString()));
+    QCOMPARE(detail->productQtyDisplay()->text(), nf.format(2));
+    QCOMPARE(detail->qtySliderInput()->maximum(), 2);
+    wh.press(detail, QStringLiteral("2"));
+    detail->confirmLineBtn()->click();
+    QPointer<WMPickingDetailView> alive(detail);
+    detail->confirmBtn()->click();
+    QTRY_VERIFY(!alive);
+    // The whole move went, in its unit: done with its quantity unchanged.
+    const QJsonObject after = wh.store().record("stock.move", id);
+    QCOMPARE(after.value("state").toString(), QStringLiteral("done"));
+    QCOMPARE(after.value(version == QLatin1String("8.0") ? "product_uom_qty" : "product_qty").toDouble(), 2.0);
+    QCOMPARE(after.value("product_uom").toInt(), 2);
+    QCOMPARE(lackingFields(wh.shell), QStringList());
 }
 
 void TestAppsWarehouse::quantityByKeypadAndSlider()
@@ -585,31 +683,42 @@ void TestAppsWarehouse::progressSums()
 
 void TestAppsWarehouse::processSendsPartialData_data()
 {
-    QTest::addColumn<QString>("version");
-    QTest::addColumn<bool>("none");
-    QTest::newRow("6.1 two of three") << "6.1" << false;
-    QTest::newRow("8.0 two of three") << "8.0" << false;
+    addVersions();
 }
 
+// Two of the three moves of the incoming shipment, one in part: 6.1/7.0
+// send do_partial with each product's cost and the company's currency
+// (the average-cost Spade keeps its cost: received at its own price),
+// 8.0 creates the transfer wizard with one item per move and runs it. On
+// every version the processed quantities end done and the rest stays.
 void TestAppsWarehouse::processSendsPartialData()
 {
     QFETCH(QString, version);
-    QFETCH(bool, none);
+    const bool wizard = version == QLatin1String("8.0");
+    const QString qtyField = wizard ? QStringLiteral("product_uom_qty") : QStringLiteral("product_qty");
     Warehouse wh(version);
     QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
+    const QJsonObject spade = wh.store().record("product.product", 1);
+    const QJsonObject barrow = wh.store().record("product.product", 4);
+    const double spadeOnHand = spade.value("qty_available").toDouble();
+    const double spadeCost = spade.value("standard_price").toDouble();
+    QCOMPARE(spade.value("cost_method").toString(), QStringLiteral("average"));
+    QVERIFY(spadeOnHand > 0);
+    const QJsonObject m156 = wh.store().record("stock.move", 156);
+    const QJsonObject m157 = wh.store().record("stock.move", 157);
+    const double barrowLeft = m157.value(qtyField).toDouble() - 2.5;
+    QVERIFY(barrowLeft > 0);
     WMPickingSelectView* select = wh.openKind(wh.entry->btnIncomingShipment());
     QVERIFY(select);
     WMPickingDetailView* detail = wh.openPicking(select, QStringLiteral("IN/00015"));
     QVERIFY(detail);
     QPointer<WMPickingDetailView> alive(detail);
-    if (!none) {
-        QVERIFY(wh.openMove(detail, QStringLiteral("Spade, Carbon Steel")));
-        wh.press(detail, QStringLiteral("40"));
-        detail->confirmLineBtn()->click();
-        QVERIFY(wh.openMove(detail, QStringLiteral("Wheelbarrow 100 L")));
-        wh.press(detail, QStringLiteral("2.5"));
-        detail->confirmLineBtn()->click();
-    }
+    QVERIFY(wh.openMove(detail, QStringLiteral("Spade, Carbon Steel")));
+    wh.press(detail, QStringLiteral("40"));
+    detail->confirmLineBtn()->click();
+    QVERIFY(wh.openMove(detail, QStringLiteral("Wheelbarrow 100 L")));
+    wh.press(detail, QStringLiteral("2.5"));
+    detail->confirmLineBtn()->click();
     detail->confirmBtn()->click();
     settle();
     // The reply closes the screen, back on the pickings.
@@ -617,33 +726,98 @@ void TestAppsWarehouse::processSendsPartialData()
     wh.shell.navigator()->finishTransition();
     QCOMPARE(wh.shell.navigator()->activeView(), select);
 
-    const auto calls = callsOf(wh.shell, QStringLiteral("do_partial"));
-    QCOMPARE(calls.size(), 1);
-    const QJsonObject p = calls.first().params;
-    QCOMPARE(p.value("model").toString(), QStringLiteral("stock.picking"));
-    QJsonObject partial;
-    if (!none) {
-        partial = QJsonObject{
-            {"move156", QJsonObject{{"move_id", 156}, {"product_id", 1}, {"product_qty", 40}, {"product_uom", 1}}},
-            {"move157", QJsonObject{{"move_id", 157}, {"product_id", 4}, {"product_qty", 2.5}, {"product_uom", 1}}},
+    const QJsonObject context = wh.shell.erp.session()->context().toObject();
+    if (wizard) {
+        QVERIFY(callsOf(wh.shell, QStringLiteral("do_partial")).isEmpty());
+        const auto creates = callsOf(wh.shell, QStringLiteral("create"));
+        QCOMPARE(creates.size(), 1);
+        const QJsonObject p = creates.first().params;
+        QCOMPARE(p.value("model").toString(), QStringLiteral("stock.transfer_details"));
+        auto item = [](const QJsonObject& m, double qty) {
+            return QJsonArray{0, 0, QJsonObject{{"product_id", m.value("product_id")}, {"product_uom_id", m.value("product_uom")},
+                                                {"quantity", qty}, {"sourceloc_id", m.value("location_id")},
+                                                {"destinationloc_id", m.value("location_dest_id")}}};
         };
-    }
-    QCOMPARE(p.value("args").toArray(), (QJsonArray{QJsonArray{69}, partial}));
-    QCOMPARE(p.value("kwargs").toObject(), (QJsonObject{{"context", wh.shell.erp.session()->context()}}));
-    QCOMPARE(p.contains("session_id"), version == QLatin1String("6.1"));
-
-    const QJsonObject spade = wh.store().record("stock.move", 156);
-    const QJsonObject shears = wh.store().record("stock.move", 158);
-    if (none) {
-        QCOMPARE(spade.value("state").toString(), QStringLiteral("assigned"));
+        QCOMPARE(p.value("args").toArray(),
+                 (QJsonArray{QJsonObject{{"picking_id", 69}, {"item_ids", QJsonArray{item(m156, 40), item(m157, 2.5)}}}}));
+        QJsonObject active = context;
+        active.insert("active_model", "stock.picking");
+        active.insert("active_ids", QJsonArray{69});
+        active.insert("active_id", 69);
+        QCOMPARE(p.value("kwargs").toObject(), (QJsonObject{{"context", active}}));
+        const QList<int> wizards = wh.store().allIds("stock.transfer_details");
+        QCOMPARE(wizards.size(), 1);
+        const auto runs = callsOf(wh.shell, QStringLiteral("do_detailed_transfer"));
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().params.value("args").toArray(), (QJsonArray{QJsonArray{wizards.first()}}));
+        QCOMPARE(runs.first().params.value("kwargs").toObject(), (QJsonObject{{"context", context}}));
     } else {
-        // The processed quantities went to a done back order; the rest stays.
-        QCOMPARE(spade.value("state").toString(), QStringLiteral("done"));
-        QCOMPARE(wh.store().record("stock.move", 157).value("product_qty").toDouble(), 1.5);
-        QCOMPARE(shears.value("state").toString(), QStringLiteral("assigned"));
+        const auto calls = callsOf(wh.shell, QStringLiteral("do_partial"));
+        QCOMPARE(calls.size(), 1);
+        const QJsonObject p = calls.first().params;
+        QCOMPARE(p.value("model").toString(), QStringLiteral("stock.picking"));
+        const QJsonValue currency = wh.store().record("res.company", 1).value("currency_id");
+        QVERIFY(currency.toInt() > 0);
+        const QJsonObject partial{
+            {"move156", QJsonObject{{"move_id", 156}, {"product_id", 1}, {"product_qty", 40}, {"product_uom", 1},
+                                    {"product_price", spadeCost}, {"product_currency", currency}}},
+            {"move157", QJsonObject{{"move_id", 157}, {"product_id", 4}, {"product_qty", 2.5}, {"product_uom", 1},
+                                    {"product_price", barrow.value("standard_price")}, {"product_currency", currency}}},
+        };
+        QCOMPARE(p.value("args").toArray(), (QJsonArray{QJsonArray{69}, partial}));
+        QCOMPARE(p.value("kwargs").toObject(), (QJsonObject{{"context", context}}));
+        QCOMPARE(p.contains("session_id"), version != QLatin1String("8.0"));
+        // The costs and currencies were read just before.
+        QCOMPARE(readsOf(wh.shell, QStringLiteral("product.product")).last().params.value("fields").toArray(),
+                 (QJsonArray{"id", "standard_price"}));
+        QCOMPARE(readsOf(wh.shell, QStringLiteral("res.company")).size(), 1);
     }
+
+    // The processed quantities went to a done back order; the rest stays.
+    QCOMPARE(wh.store().record("stock.move", 156).value("state").toString(), QStringLiteral("done"));
+    QCOMPARE(wh.store().record("stock.move", 157).value(qtyField).toDouble(), barrowLeft);
+    QCOMPARE(wh.store().record("stock.move", 157).value("state").toString(), QStringLiteral("assigned"));
+    QCOMPARE(wh.store().record("stock.move", 158).value("state").toString(), QStringLiteral("assigned"));
+    const int backorder = wh.store().record("stock.picking", 69).value("backorder_id").toInt();
+    QVERIFY(backorder > 0);
+    QCOMPARE(wh.store().record("stock.picking", backorder).value("state").toString(), QStringLiteral("done"));
+    QCOMPARE(wh.store().record("stock.move", 156).value("picking_id").toInt(), backorder);
+    if (!wizard) {
+        // Received at its own cost, the average-cost product keeps it:
+        // (cost x on hand + cost x 40) / (on hand + 40).
+        const double averaged = (spadeCost * spadeOnHand + spadeCost * 40) / (spadeOnHand + 40);
+        QCOMPARE(wh.store().record("product.product", 1).value("standard_price").toDouble(), averaged);
+    }
+    QCOMPARE(lackingFields(wh.shell), QStringList());
     // The list is not read again.
     QCOMPARE(readsOf(wh.shell, QStringLiteral("stock.picking")).size(), 1);
+}
+
+// What do_partial values an average-cost product with: without a price the
+// server averages the receipt in at 0 (the fake does as 6.1/7.0 do).
+void TestAppsWarehouse::averageCostWithoutPrice_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("6.1") << "6.1";
+    QTest::newRow("7.0") << "7.0";
+}
+
+void TestAppsWarehouse::averageCostWithoutPrice()
+{
+    QFETCH(QString, version);
+    Warehouse wh(version);
+    QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
+    const QJsonObject spade = wh.store().record("product.product", 1);
+    const double onHand = spade.value("qty_available").toDouble();
+    const double cost = spade.value("standard_price").toDouble();
+    QVERIFY(onHand > 0 && cost > 0);
+    WMPickingDetailView* detail = wh.detailOf(QStringLiteral("IN/00015"), wh.entry->btnIncomingShipment());
+    QVERIFY(detail);
+    const QJsonObject partial{{"move156", QJsonObject{{"move_id", 156}, {"product_id", 1}, {"product_qty", 10}, {"product_uom", 1}}}};
+    detail->oeDoPartial()->call_kw("stock.picking", "do_partial", QJsonArray{QJsonArray{69}, partial},
+                                   wh.shell.erp.session()->context());
+    QVERIFY(wh.answered(detail->oeDoPartial()));
+    QCOMPARE(wh.store().record("product.product", 1).value("standard_price").toDouble(), cost * onHand / (onHand + 10));
 }
 
 void TestAppsWarehouse::processFailureKeepsTheScreen()
@@ -659,8 +833,9 @@ void TestAppsWarehouse::processFailureKeepsTheScreen()
     wh.press(detail, QStringLiteral("2"));
     detail->confirmLineBtn()->click();
     detail->confirmBtn()->click();
+    // The costs are read first, then do_partial goes.
+    QTRY_COMPARE(callsOf(wh.shell, QStringLiteral("do_partial")).size(), 1);
     QVERIFY(wh.answered(detail->oeDoPartial()));
-    QCOMPARE(callsOf(wh.shell, QStringLiteral("do_partial")).size(), 1);
     QCOMPARE(wh.shell.navigator()->activeView(), detail);
     QVERIFY(detail->busyIndicator()->isVisible());
     QVERIFY(detail->busyIndicator()->status().contains(QStringLiteral("Not today.")));
@@ -671,6 +846,7 @@ void TestAppsWarehouse::processFailureKeepsTheScreen()
     wh.shell.server().setFailure(kCallKw, FakeOdooServer::Failure::DropBeforeReply);
     detail->confirmBtn()->click();
     settle();
+    QTRY_COMPARE(callsOf(wh.shell, QStringLiteral("do_partial")).size(), 2);
     QTRY_VERIFY(!detail->oeDoPartial()->busy());
     settle();
     QCOMPARE(wh.shell.navigator()->activeView(), detail);

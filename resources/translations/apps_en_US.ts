@@ -64,16 +64,16 @@
         <translation>Products and incoming shipments at the counter (preview)</translation>
     </message>
     <message id="customapp.warehousemanagement">
-        <source>Warehouse Management (v6.1)</source>
-        <translation>Warehouse Management (v6.1)</translation>
+        <source>Warehouse Management</source>
+        <translation>Warehouse Management</translation>
     </message>
     <message id="customapp.warehousemanagement.description">
         <source>Incoming, outgoing and internal pickings</source>
         <translation>Incoming, outgoing and internal pickings</translation>
     </message>
     <message id="customapp.physicalinventory">
-        <source>Physical Inventory (v6.1)</source>
-        <translation>Physical Inventory (v6.1)</translation>
+        <source>Physical Inventory</source>
+        <translation>Physical Inventory</translation>
     </message>
     <message id="customapp.physicalinventory.description">
         <source>Count stock by location</source>

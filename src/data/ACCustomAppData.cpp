@@ -33,9 +33,9 @@ QList<CatalogueEntry> ACCustomAppData::entries()
             "shopping174"),
         app("sale", "views.apps.MapView", "Map", "customapp.map", "", "map102"),
         app("sale", "views.apps.POSAppView", "Point of Sale", "customapp.pointofsale", "", "commercial23"),
-        app("stock", "views.apps.WarehouseManagementAppView", "Warehouse Management (v6.1)",
+        app("stock", "views.apps.WarehouseManagementAppView", "Warehouse Management",
             "customapp.warehousemanagement", "", "delivery36"),
-        app("stock", "views.apps.PhysicalInventoryAppView", "Physical Inventory (v6.1)",
+        app("stock", "views.apps.PhysicalInventoryAppView", "Physical Inventory",
             "customapp.physicalinventory", "", "delivery36"),
     };
 }

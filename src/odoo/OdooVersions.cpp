@@ -142,6 +142,58 @@ OdooVersions::StockValuation OdooVersions::stockValuation(Version version)
 
 // ---- Stock: pickings, moves, inventories
 
+QJsonArray OdooVersions::pickingKindLeaf(Version version, const QString& kind)
+{
+    if (version != V::V80)
+        return {QStringLiteral("type"), QStringLiteral("="), kind};
+    const QString code = kind == QLatin1String("in")    ? QStringLiteral("incoming")
+                       : kind == QLatin1String("out")   ? QStringLiteral("outgoing")
+                                                        : kind;
+    return {QStringLiteral("picking_type_code"), QStringLiteral("="), code};
+}
+
+QJsonArray OdooVersions::processablePickingStates(Version version)
+{
+    if (version == V::V80)
+        return {QStringLiteral("assigned"), QStringLiteral("partially_available")};
+    return {QStringLiteral("assigned"), QStringLiteral("confirmed")};
+}
+
+QString OdooVersions::pickingPartnerField(Version version)
+{
+    return version == V::V70 || version == V::V80 ? QStringLiteral("partner_id") : QStringLiteral("address_id");
+}
+
+QString OdooVersions::moveQtyField(Version version)
+{
+    return version == V::V80 ? QStringLiteral("product_uom_qty") : QStringLiteral("product_qty");
+}
+
+QString OdooVersions::productImageField(Version version)
+{
+    return version == V::V70 || version == V::V80 ? QStringLiteral("image_medium") : QStringLiteral("product_image");
+}
+
+QString OdooVersions::inventoryLineUomField(Version version)
+{
+    return version == V::V80 ? QStringLiteral("product_uom_id") : QStringLiteral("product_uom");
+}
+
+QString OdooVersions::inventoryCountingState(Version version)
+{
+    return version == V::V80 ? QStringLiteral("confirm") : QStringLiteral("draft");
+}
+
+bool OdooVersions::startsNewInventory(Version version)
+{
+    return version == V::V80;
+}
+
+OdooVersions::PickingProcess OdooVersions::pickingProcess(Version version)
+{
+    return version == V::V80 ? PickingProcess::TransferWizard : PickingProcess::DoPartial;
+}
+
 // ---- Purchase, products and customers
 
 OdooVersions::PurchaseDestination OdooVersions::purchaseDestination(Version version)

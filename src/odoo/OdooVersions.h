@@ -112,6 +112,41 @@ public:
 
     // ---- Stock: pickings, moves, inventories
 
+    // The leaf that keeps the pickings of one kind ("in", "out" or
+    // "internal"): the picking's own `type` on 6.1/7.0; 8.0 has picking
+    // types instead, whose codes are incoming, outgoing and internal.
+    static QJsonArray pickingKindLeaf(Version version, const QString& kind);
+    // The states of the pickings that can be processed: 6.1/7.0 process
+    // confirmed and assigned pickings; the 8.0 transfer takes assigned and
+    // partially available ones only.
+    static QJsonArray processablePickingStates(Version version);
+    // The picking's partner: a res.partner.address on 6.1, the partner on
+    // 7.0/8.0.
+    static QString pickingPartnerField(Version version);
+    // A move's quantity in the move's own unit: 8.0 keeps it in
+    // product_uom_qty and holds product_qty in the product's unit.
+    static QString moveQtyField(Version version);
+    // The product's picture: product_image on 6.1, the medium size of
+    // image on 7.0/8.0.
+    static QString productImageField(Version version);
+    // The unit of an inventory line (8.0 renamed it).
+    static QString inventoryLineUomField(Version version);
+    // The state of the inventories being counted: 8.0 counts after "Start
+    // Inventory", in state confirm; 6.1/7.0 count in draft.
+    static QString inventoryCountingState(Version version);
+    // Whether a new inventory is started before counting: 8.0 counts once
+    // prepare_inventory has run, and fills a new inventory with every
+    // product on hand unless its filter is "partial" (a manual selection of
+    // products, as the app counts them).
+    static bool startsNewInventory(Version version);
+
+    // How a picking's quantities are processed: do_partial of stock.picking
+    // on 6.1/7.0, each move with its product's cost and the company's
+    // currency (incoming average-cost products are valued by them); 8.0 has
+    // no do_partial and transfers through the stock.transfer_details wizard.
+    enum class PickingProcess { DoPartial, TransferWizard };
+    static PickingProcess pickingProcess(Version version);
+
     // ---- Purchase, products and customers
 
     // Where a new purchase order's destination (location_id, required, with

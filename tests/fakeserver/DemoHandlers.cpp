@@ -483,6 +483,93 @@ void refreshProductQuantities(FakeModelStore& s)
     }
 }
 
+// --- stock model per version ------------------------------------------------------
+
+// The values the model has in the loaded version: the handlers state one set
+// for every version.
+Obj ownFields(FakeModelStore& s, const QString& model, Obj values)
+{
+    const FakeModel* m = s.model(model);
+    for (auto it = values.begin(); m && it != values.end();) {
+        if (it.key() != QLatin1String("id") && !m->fields.contains(it.key()))
+            it = values.erase(it);
+        else
+            ++it;
+    }
+    return values;
+}
+
+// A picking's kind, "in", "out" or "internal": its type on 6.1/7.0, its
+// picking type's code on 8.0.
+QString pickingKind(const Obj& picking)
+{
+    const QString type = text(picking.value(QStringLiteral("type")));
+    if (!type.isEmpty())
+        return type;
+    const QString code = text(picking.value(QStringLiteral("picking_type_code")));
+    return code == QLatin1String("incoming") ? QStringLiteral("in")
+         : code == QLatin1String("outgoing") ? QStringLiteral("out") : code;
+}
+
+// product.uom conversions as the server's _compute_qty and _compute_price
+// make them (units of another category are left as they are).
+double uomFactor(FakeModelStore& s, int uom, int other, bool* sameCategory)
+{
+    const Obj a = s.record(QStringLiteral("product.uom"), uom);
+    const Obj b = s.record(QStringLiteral("product.uom"), other);
+    *sameCategory = uom && other && !a.isEmpty() && !b.isEmpty()
+        && m2oId(a.value(QStringLiteral("category_id"))) == m2oId(b.value(QStringLiteral("category_id")));
+    return *sameCategory ? num(b.value(QStringLiteral("factor"))) / num(a.value(QStringLiteral("factor"))) : 1.0;
+}
+
+double uomQty(FakeModelStore& s, int fromUom, double qty, int toUom)
+{
+    bool same = false;
+    const double factor = uomFactor(s, fromUom, toUom, &same);
+    if (!same || fromUom == toUom)
+        return qty;
+    const double rounding = num(s.record(QStringLiteral("product.uom"), toUom).value(QStringLiteral("rounding")));
+    const double amount = qty * factor;
+    return rounding > 0 ? std::ceil(amount / rounding - 1e-9) * rounding : amount;
+}
+
+double uomPrice(FakeModelStore& s, int fromUom, double price, int toUom)
+{
+    bool same = false;
+    const double factor = uomFactor(s, fromUom, toUom, &same);
+    return same ? price / factor : price;
+}
+
+// A move's quantity in its own unit (8.0 keeps it in product_uom_qty).
+double moveQty(FakeModelStore& s, const Obj& move)
+{
+    return num(move.value(s.version() == FakeVersion::V80 ? QStringLiteral("product_uom_qty") : QStringLiteral("product_qty")));
+}
+
+// The quantity values of a move of qty in its unit uom: on 8.0 product_qty is
+// the same quantity in the product's unit.
+Obj moveQtyValues(FakeModelStore& s, int product, int uom, double qty)
+{
+    if (s.version() != FakeVersion::V80)
+        return Obj{{QStringLiteral("product_qty"), qty}};
+    const int productUom = m2oId(s.record(QStringLiteral("product.product"), product).value(QStringLiteral("uom_id")));
+    return Obj{{QStringLiteral("product_uom_qty"), qty},
+               {QStringLiteral("product_qty"), uomQty(s, uom, qty, productUom ? productUom : uom)}};
+}
+
+// The unit of an inventory line (8.0 renamed it).
+QString lineUomField(FakeModelStore& s)
+{
+    return s.version() == FakeVersion::V80 ? QStringLiteral("product_uom_id") : QStringLiteral("product_uom");
+}
+
+void setMoveQty(FakeModelStore& s, int move, double qty)
+{
+    const Obj m = s.record(QStringLiteral("stock.move"), move);
+    s.write(QStringLiteral("stock.move"), {move},
+            moveQtyValues(s, m2oId(m.value(QStringLiteral("product_id"))), m2oId(m.value(QStringLiteral("product_uom"))), qty));
+}
+
 // The done quantity of a product at one location (moves into it less moves out of it).
 double quantityAt(FakeModelStore& s, int product, int location)
 {
@@ -551,9 +638,14 @@ int createPicking(FakeModelStore& s, const QString& type, const QString& origin,
 {
     const QString prefix = type == QLatin1String("in") ? QStringLiteral("IN/")
                          : type == QLatin1String("out") ? QStringLiteral("OUT/") : QStringLiteral("INT/");
+    const int pickingType = type == QLatin1String("in") ? 1 : type == QLatin1String("out") ? 2 : 3;
+    const QString code = type == QLatin1String("in") ? QStringLiteral("incoming")
+                       : type == QLatin1String("out") ? QStringLiteral("outgoing") : QStringLiteral("internal");
     Obj values{{QStringLiteral("name"), nextName(s, QStringLiteral("stock.picking"), QStringLiteral("name"), prefix)},
                {QStringLiteral("origin"), origin},
                {QStringLiteral("type"), type},
+               {QStringLiteral("picking_type_id"), pickingType},
+               {QStringLiteral("picking_type_code"), code},
                {QStringLiteral("state"), QStringLiteral("confirmed")},
                {QStringLiteral("partner_id"), idOrFalse(partner)},
                {QStringLiteral("address_id"), idOrFalse(partner)},
@@ -567,31 +659,34 @@ int createPicking(FakeModelStore& s, const QString& type, const QString& origin,
                {QStringLiteral("company_id"), 1}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         values.insert(it.key(), it.value());
-    return s.create(QStringLiteral("stock.picking"), values);
+    return s.create(QStringLiteral("stock.picking"), ownFields(s, QStringLiteral("stock.picking"), values));
 }
 
 int createMove(FakeModelStore& s, int picking, int product, double qty, int uom, int src, int dst,
                const QString& origin, int partner, const Obj& extra = {})
 {
     const Obj p = s.record(QStringLiteral("product.product"), product);
-    Obj values{{QStringLiteral("name"), p.value(QStringLiteral("name"))},
-               {QStringLiteral("product_id"), product},
-               {QStringLiteral("product_qty"), qty},
-               {QStringLiteral("product_uom"), uom ? QJsonValue(uom) : p.value(QStringLiteral("uom_id"))},
-               {QStringLiteral("location_id"), src},
-               {QStringLiteral("location_dest_id"), dst},
-               {QStringLiteral("picking_id"), idOrFalse(picking)},
-               {QStringLiteral("state"), QStringLiteral("confirmed")},
-               {QStringLiteral("date"), FakeModelStore::nowText()},
-               {QStringLiteral("date_expected"), FakeModelStore::nowText()},
-               {QStringLiteral("origin"), origin},
-               {QStringLiteral("partner_id"), idOrFalse(partner)},
-               {QStringLiteral("price_unit"), p.value(QStringLiteral("standard_price"))},
-               {QStringLiteral("company_id"), 1},
-               {QStringLiteral("priority"), QStringLiteral("1")}};
+    const int unit = uom ? uom : m2oId(p.value(QStringLiteral("uom_id")));
+    Obj values = moveQtyValues(s, product, unit, qty);
+    values.insert(QStringLiteral("name"), p.value(QStringLiteral("name")));
+    values.insert(QStringLiteral("product_id"), product);
+    values.insert(QStringLiteral("product_uom"), idOrFalse(unit));
+    const Obj common{{QStringLiteral("location_id"), src},
+                     {QStringLiteral("location_dest_id"), dst},
+                     {QStringLiteral("picking_id"), idOrFalse(picking)},
+                     {QStringLiteral("state"), QStringLiteral("confirmed")},
+                     {QStringLiteral("date"), FakeModelStore::nowText()},
+                     {QStringLiteral("date_expected"), FakeModelStore::nowText()},
+                     {QStringLiteral("origin"), origin},
+                     {QStringLiteral("partner_id"), idOrFalse(partner)},
+                     {QStringLiteral("price_unit"), p.value(QStringLiteral("standard_price"))},
+                     {QStringLiteral("company_id"), 1},
+                     {QStringLiteral("priority"), QStringLiteral("1")}};
+    for (auto it = common.begin(); it != common.end(); ++it)
+        values.insert(it.key(), it.value());
     for (auto it = extra.begin(); it != extra.end(); ++it)
         values.insert(it.key(), it.value());
-    const int id = s.create(QStringLiteral("stock.move"), values);
+    const int id = s.create(QStringLiteral("stock.move"), ownFields(s, QStringLiteral("stock.move"), values));
     syncStockReport(s, id);
     return id;
 }
@@ -624,26 +719,28 @@ Obj processPicking(FakeModelStore& s, int pickingId, const Obj& partial)
         const double qty = num(partial.value(QStringLiteral("move%1").arg(move)).toObject().value(QStringLiteral("product_qty")));
         if (qty > 0)
             done.append({move, qty});
-        if (qty < num(m.value(QStringLiteral("product_qty"))))
+        if (qty < moveQty(s, m))
             complete = false;
     }
     if (done.isEmpty())
         return Obj{{QString::number(pickingId), Obj{{QStringLiteral("delivered_picking"), false}}}};
     int delivered = pickingId;
     if (!complete) {
-        delivered = createPicking(s, text(picking.value(QStringLiteral("type"))), text(picking.value(QStringLiteral("origin"))),
-                                  m2oId(picking.value(QStringLiteral("partner_id"))), m2oId(picking.value(QStringLiteral("location_id"))),
+        const int partner = m2oId(picking.value(QStringLiteral("partner_id")))
+            ? m2oId(picking.value(QStringLiteral("partner_id"))) : m2oId(picking.value(QStringLiteral("address_id")));
+        delivered = createPicking(s, pickingKind(picking), text(picking.value(QStringLiteral("origin"))),
+                                  partner, m2oId(picking.value(QStringLiteral("location_id"))),
                                   m2oId(picking.value(QStringLiteral("location_dest_id"))),
                                   Obj{{QStringLiteral("sale_id"), picking.value(QStringLiteral("sale_id"))},
                                       {QStringLiteral("purchase_id"), picking.value(QStringLiteral("purchase_id"))},
                                       {QStringLiteral("state"), QStringLiteral("assigned")}});
         for (const auto& [move, qty] : done) {
             const Obj m = s.record(QStringLiteral("stock.move"), move);
-            const double left = num(m.value(QStringLiteral("product_qty"))) - qty;
+            const double left = moveQty(s, m) - qty;
             if (left <= 0) {
                 s.write(QStringLiteral("stock.move"), {move}, Obj{{QStringLiteral("picking_id"), delivered}});
             } else {
-                s.write(QStringLiteral("stock.move"), {move}, Obj{{QStringLiteral("product_qty"), left}});
+                setMoveQty(s, move, left);
                 syncStockReport(s, move);
                 createMove(s, delivered, m2oId(m.value(QStringLiteral("product_id"))), qty, m2oId(m.value(QStringLiteral("product_uom"))),
                            m2oId(m.value(QStringLiteral("location_id"))), m2oId(m.value(QStringLiteral("location_dest_id"))),
@@ -653,12 +750,67 @@ Obj processPicking(FakeModelStore& s, int pickingId, const Obj& partial)
         s.write(QStringLiteral("stock.picking"), {pickingId}, Obj{{QStringLiteral("backorder_id"), delivered}});
     } else {
         for (const auto& [move, qty] : done)
-            if (qty != num(s.record(QStringLiteral("stock.move"), move).value(QStringLiteral("product_qty"))))
-                s.write(QStringLiteral("stock.move"), {move}, Obj{{QStringLiteral("product_qty"), qty}});
+            if (qty != moveQty(s, s.record(QStringLiteral("stock.move"), move)))
+                setMoveQty(s, move, qty);
     }
     setPickingState(s, delivered, QStringLiteral("done"));
     pickingDone(s, delivered);
     return Obj{{QString::number(pickingId), Obj{{QStringLiteral("delivered_picking"), delivered}}}};
+}
+
+// do_partial's cost averaging (6.1/7.0 stock.picking.do_partial): on an
+// incoming picking, each average-cost product's standard_price becomes the
+// mean of the stock on hand at its cost and the quantity received at the
+// partial's product_price (in product_currency, per product_uom; a move
+// without them brings its quantity at 0). Run before the moves are done.
+void averageIncomingCosts(FakeModelStore& s, int pickingId, const Obj& partial)
+{
+    const Obj picking = requireRecord(s, QStringLiteral("stock.picking"), pickingId);
+    if (pickingKind(picking) != QLatin1String("in"))
+        return;
+    QHash<int, double> available;
+    for (int move : children(s, QStringLiteral("stock.move"), QStringLiteral("picking_id"), pickingId)) {
+        const Obj m = s.record(QStringLiteral("stock.move"), move);
+        const QString state = text(m.value(QStringLiteral("state")));
+        if (state == QLatin1String("done") || state == QLatin1String("cancel"))
+            continue;
+        const int productId = m2oId(m.value(QStringLiteral("product_id")));
+        const Obj product = s.record(QStringLiteral("product.product"), productId);
+        if (text(product.value(QStringLiteral("cost_method"))) != QLatin1String("average"))
+            continue;
+        const Obj line = partial.value(QStringLiteral("move%1").arg(move)).toObject();
+        const int lineUom = m2oId(line.value(QStringLiteral("product_uom")));
+        const int productUom = m2oId(product.value(QStringLiteral("uom_id")));
+        const double qty = uomQty(s, lineUom, num(line.value(QStringLiteral("product_qty"))), productUom);
+        const double onHand = num(product.value(QStringLiteral("qty_available")));
+        if (available.contains(productId))
+            available[productId] += qty;
+        else
+            available.insert(productId, onHand);
+        if (!(qty > 0))
+            continue;
+        // The price in the move's company currency, then per product unit.
+        double price = num(line.value(QStringLiteral("product_price")));
+        const int from = m2oId(line.value(QStringLiteral("product_currency")));
+        const int company = m2oId(m.value(QStringLiteral("company_id")));
+        const int to = m2oId(s.record(QStringLiteral("res.company"), company ? company : 1).value(QStringLiteral("currency_id")));
+        if (from && to && from != to) {
+            const double fromRate = num(s.record(QStringLiteral("res.currency"), from).value(QStringLiteral("rate")));
+            const double toRate = num(s.record(QStringLiteral("res.currency"), to).value(QStringLiteral("rate")));
+            if (fromRate > 0 && toRate > 0)
+                price = price * toRate / fromRate;
+        }
+        price = uomPrice(s, lineUom, price, productUom);
+        const double cost = num(product.value(QStringLiteral("standard_price")));
+        const double averaged = onHand <= 0 ? price
+            : (cost * available.value(productId) + price * qty) / (available.value(productId) + qty);
+        s.write(QStringLiteral("product.product"), {productId}, Obj{{QStringLiteral("standard_price"), averaged}});
+        s.write(QStringLiteral("stock.move"), {move},
+                ownFields(s, QStringLiteral("stock.move"),
+                          Obj{{QStringLiteral("price_unit"), line.value(QStringLiteral("product_price")).isUndefined()
+                                                                 ? QJsonValue(0.0) : line.value(QStringLiteral("product_price"))},
+                              {QStringLiteral("price_currency_id"), idOrFalse(from)}}));
+    }
 }
 
 // --- amounts ----------------------------------------------------------------------
@@ -804,6 +956,11 @@ void installDocumentBookkeeping(FakeOdooServer& server)
                                                            type == QLatin1String("in") ? QStringLiteral("IN/")
                                                            : type == QLatin1String("out") ? QStringLiteral("OUT/") : QStringLiteral("INT/")));
         }
+        // 8.0: the related code follows the picking type.
+        const int pickingType = m2oId(values.value(QStringLiteral("picking_type_id")));
+        if (pickingType && c.store.hasModel(QStringLiteral("stock.picking.type")))
+            values.insert(QStringLiteral("picking_type_code"),
+                          c.store.record(QStringLiteral("stock.picking.type"), pickingType).value(QStringLiteral("code")));
         return c.store.create(QStringLiteral("stock.picking"), values, c.context);
     });
 }
@@ -1304,9 +1461,10 @@ void installStock(FakeOdooServer& server)
     auto assign = [](FakeCall& c, bool force) -> QJsonValue {
         for (int id : requireIds(c)) {
             const Obj p = c.store.record(c.model, id);
-            if (text(p.value(QStringLiteral("state"))) != QLatin1String("confirmed"))
+            const QString state = text(p.value(QStringLiteral("state")));
+            if (state != QLatin1String("confirmed") && state != QLatin1String("partially_available"))
                 continue;
-            if (!force && text(p.value(QStringLiteral("type"))) != QLatin1String("in")) {
+            if (!force && pickingKind(p) != QLatin1String("in")) {
                 for (int move : children(c.store, QStringLiteral("stock.move"), QStringLiteral("picking_id"), id)) {
                     const Obj m = c.store.record(QStringLiteral("stock.move"), move);
                     if (num(m.value(QStringLiteral("product_qty"))) > quantityAt(c.store, m2oId(m.value(QStringLiteral("product_id"))), m2oId(m.value(QStringLiteral("location_id")))))
@@ -1344,17 +1502,142 @@ void installStock(FakeOdooServer& server)
     });
     // do_partial([picking_id], {"move<id>": {move_id, product_id, product_qty, product_uom}})
     server.registerMethod(QStringLiteral("stock.picking"), QStringLiteral("do_partial"), [](FakeCall& c) -> QJsonValue {
+        // 8.0 processes pickings through stock.transfer_details.
+        if (c.version == FakeVersion::V80)
+            throw FakeFault::exception(QStringLiteral("AttributeError"),
+                                       QStringLiteral("'stock.picking' object has no attribute 'do_partial'"));
         const QList<int> ids = requireIds(c);
         const QJsonValue partial = c.args.size() > 1 ? c.args.at(1) : c.kwargs.value(QStringLiteral("partial_datas"));
         if (!partial.isObject())
             throw FakeFault::exception(QStringLiteral("TypeError"), QStringLiteral("do_partial() takes at least 5 arguments (4 given)"));
         Obj result;
         for (int id : ids) {
+            averageIncomingCosts(c.store, id, partial.toObject());
             const Obj r = processPicking(c.store, id, partial.toObject());
             for (auto it = r.begin(); it != r.end(); ++it)
                 result.insert(it.key(), it.value());
         }
         return result;
+    });
+
+    // 8.0 stock.transfer_details: default_get builds one item per product,
+    // unit and locations of the picking's open moves (the pack operations
+    // of do_prepare_partial, in the product's unit); create takes the items
+    // given or those; do_detailed_transfer moves each item's quantity, in
+    // its unit, onto the picking's moves of its product and locations and
+    // transfers them (the rest stays as a back order).
+    auto transferItems = [](FakeModelStore& s, int picking) {
+        Arr items;
+        QHash<QString, int> at;
+        for (int move : children(s, QStringLiteral("stock.move"), QStringLiteral("picking_id"), picking)) {
+            const Obj m = s.record(QStringLiteral("stock.move"), move);
+            const QString st = text(m.value(QStringLiteral("state")));
+            if (st == QLatin1String("done") || st == QLatin1String("cancel"))
+                continue;
+            const int product = m2oId(m.value(QStringLiteral("product_id")));
+            const int uom = m2oId(s.record(QStringLiteral("product.product"), product).value(QStringLiteral("uom_id")));
+            const int src = m2oId(m.value(QStringLiteral("location_id")));
+            const int dst = m2oId(m.value(QStringLiteral("location_dest_id")));
+            const QString key = QStringLiteral("%1/%2/%3").arg(product).arg(src).arg(dst);
+            const double qty = num(m.value(QStringLiteral("product_qty")));
+            if (at.contains(key)) {
+                Arr command = items.at(at.value(key)).toArray();
+                Obj values = command.at(2).toObject();
+                values.insert(QStringLiteral("quantity"), num(values.value(QStringLiteral("quantity"))) + qty);
+                command[2] = values;
+                items[at.value(key)] = command;
+                continue;
+            }
+            at.insert(key, int(items.size()));
+            items.append(Arr{0, 0, Obj{{QStringLiteral("product_id"), product},
+                                       {QStringLiteral("product_uom_id"), idOrFalse(uom)},
+                                       {QStringLiteral("quantity"), qty},
+                                       {QStringLiteral("sourceloc_id"), src},
+                                       {QStringLiteral("destinationloc_id"), dst},
+                                       {QStringLiteral("date"), FakeModelStore::nowText()}}});
+        }
+        return items;
+    };
+    auto activePicking = [](FakeCall& c) {
+        const QList<int> active = idsOf(c.context.value(QStringLiteral("active_ids")));
+        if (text(c.context.value(QStringLiteral("active_model"))) != QLatin1String("stock.picking") || active.size() != 1)
+            throw FakeFault::exception(QStringLiteral("AssertionError"), QStringLiteral("Bad context propagation"));
+        return requireRecord(c.store, QStringLiteral("stock.picking"), active.first()).value(QStringLiteral("id")).toInt();
+    };
+    server.registerMethod(QStringLiteral("stock.transfer_details"), QStringLiteral("default_get"),
+                          [transferItems, activePicking](FakeCall& c) -> QJsonValue {
+        QStringList fields;
+        for (const QJsonValue& f : arg(c, 0).toArray())
+            fields << f.toString();
+        Obj values = c.store.defaultGet(c.model, fields, c.context);
+        const int picking = activePicking(c);
+        values.insert(QStringLiteral("picking_id"), picking);
+        if (fields.isEmpty() || fields.contains(QStringLiteral("item_ids")))
+            values.insert(QStringLiteral("item_ids"), transferItems(c.store, picking));
+        return values;
+    });
+    server.registerMethod(QStringLiteral("stock.transfer_details"), QStringLiteral("create"),
+                          [transferItems, activePicking](FakeCall& c) -> QJsonValue {
+        // 8.0 create fills the missing fields from default_get, which
+        // needs the picking in the context.
+        Obj values = arg(c, 0).toObject();
+        const int picking = activePicking(c);
+        if (!values.contains(QStringLiteral("picking_id")))
+            values.insert(QStringLiteral("picking_id"), picking);
+        if (!values.contains(QStringLiteral("item_ids")))
+            values.insert(QStringLiteral("item_ids"), transferItems(c.store, picking));
+        return c.store.create(c.model, values, c.context);
+    });
+    server.registerMethod(QStringLiteral("stock.transfer_details"), QStringLiteral("do_detailed_transfer"), [](FakeCall& c) -> QJsonValue {
+        for (int id : requireIds(c)) {
+            const Obj w = requireRecord(c.store, c.model, id);
+            const int picking = m2oId(w.value(QStringLiteral("picking_id")));
+            const Obj p = requireRecord(c.store, QStringLiteral("stock.picking"), picking);
+            const QString state = text(p.value(QStringLiteral("state")));
+            if (state != QLatin1String("assigned") && state != QLatin1String("partially_available"))
+                throw FakeFault::exceptOsv(QStringLiteral("Warning!"),
+                                           QStringLiteral("You cannot transfer a picking in state '%1'.").arg(state));
+            // Each item's quantity, in the moves' units, over its moves in order.
+            Obj partial;
+            const QList<int> moves = children(c.store, QStringLiteral("stock.move"), QStringLiteral("picking_id"), picking);
+            for (int item : children(c.store, QStringLiteral("stock.transfer_details_items"), QStringLiteral("transfer_id"), id)) {
+                const Obj it = c.store.record(QStringLiteral("stock.transfer_details_items"), item);
+                double left = num(it.value(QStringLiteral("quantity")));
+                int last = 0;
+                for (int move : moves) {
+                    const Obj m = c.store.record(QStringLiteral("stock.move"), move);
+                    const QString ms = text(m.value(QStringLiteral("state")));
+                    if (ms == QLatin1String("done") || ms == QLatin1String("cancel")
+                        || m2oId(m.value(QStringLiteral("product_id"))) != m2oId(it.value(QStringLiteral("product_id")))
+                        || m2oId(m.value(QStringLiteral("location_id"))) != m2oId(it.value(QStringLiteral("sourceloc_id")))
+                        || m2oId(m.value(QStringLiteral("location_dest_id"))) != m2oId(it.value(QStringLiteral("destinationloc_id"))))
+                        continue;
+                    const int moveUom = m2oId(m.value(QStringLiteral("product_uom")));
+                    const QString key = QStringLiteral("move%1").arg(move);
+                    const double taken = num(partial.value(key).toObject().value(QStringLiteral("product_qty")));
+                    const double inMoveUnit = uomQty(c.store, m2oId(it.value(QStringLiteral("product_uom_id"))), left, moveUom);
+                    const double room = std::max(0.0, moveQty(c.store, m) - taken);
+                    const double share = std::min(room, inMoveUnit);
+                    last = move;
+                    if (share <= 0)
+                        continue;
+                    partial.insert(key, Obj{{QStringLiteral("move_id"), move}, {QStringLiteral("product_qty"), taken + share}});
+                    left -= uomQty(c.store, moveUom, share, m2oId(it.value(QStringLiteral("product_uom_id"))));
+                }
+                // More than the moves hold goes onto the last of them.
+                if (left > 1e-9 && last) {
+                    const Obj m = c.store.record(QStringLiteral("stock.move"), last);
+                    const QString key = QStringLiteral("move%1").arg(last);
+                    const double taken = num(partial.value(key).toObject().value(QStringLiteral("product_qty")));
+                    partial.insert(key, Obj{{QStringLiteral("move_id"), last},
+                                            {QStringLiteral("product_qty"),
+                                             taken + uomQty(c.store, m2oId(it.value(QStringLiteral("product_uom_id"))), left,
+                                                            m2oId(m.value(QStringLiteral("product_uom"))))}});
+                }
+            }
+            processPicking(c.store, picking, partial);
+        }
+        return true;
     });
 
     server.registerMethod(QStringLiteral("stock.partial.picking"), QStringLiteral("default_get"), [](FakeCall& c) -> QJsonValue {
@@ -1441,6 +1724,32 @@ void installStock(FakeOdooServer& server)
 
     // stock.inventory: confirming makes the moves that bring each counted location to
     // the counted quantity; validating processes them.
+    // 8.0 "Start Inventory": a manual selection of products starts empty;
+    // otherwise one line per product on hand in the location.
+    server.registerMethod(QStringLiteral("stock.inventory"), QStringLiteral("prepare_inventory"), [](FakeCall& c) -> QJsonValue {
+        if (c.version != FakeVersion::V80)
+            throw FakeFault::exception(QStringLiteral("AttributeError"),
+                                       QStringLiteral("'stock.inventory' object has no attribute 'prepare_inventory'"));
+        for (int id : requireIds(c)) {
+            const Obj inv = requireRecord(c.store, c.model, id);
+            const int location = m2oId(inv.value(QStringLiteral("location_id")));
+            if (text(inv.value(QStringLiteral("filter"))) != QLatin1String("partial")
+                && children(c.store, QStringLiteral("stock.inventory.line"), QStringLiteral("inventory_id"), id).isEmpty()) {
+                for (int product : c.store.allIds(QStringLiteral("product.product"))) {
+                    const double qty = quantityAt(c.store, product, location);
+                    if (qty <= 0)
+                        continue;
+                    c.store.create(QStringLiteral("stock.inventory.line"),
+                                   Obj{{QStringLiteral("inventory_id"), id}, {QStringLiteral("product_id"), product},
+                                       {QStringLiteral("location_id"), location}, {QStringLiteral("product_qty"), qty},
+                                       {QStringLiteral("product_uom_id"), c.store.record(QStringLiteral("product.product"), product).value(QStringLiteral("uom_id"))}});
+                }
+            }
+            c.store.write(c.model, {id}, Obj{{QStringLiteral("state"), QStringLiteral("confirm")},
+                                             {QStringLiteral("date"), FakeModelStore::nowText()}});
+        }
+        return true;
+    });
     server.registerMethod(QStringLiteral("stock.inventory"), QStringLiteral("action_confirm"), [](FakeCall& c) -> QJsonValue {
         const int loss = c.store.search(QStringLiteral("stock.location"), Arr{Arr{QStringLiteral("usage"), QStringLiteral("="), QStringLiteral("inventory")}}, 0, 1).value(0);
         for (int id : requireIds(c)) {
@@ -1455,7 +1764,7 @@ void installStock(FakeOdooServer& server)
                 const double change = num(line.value(QStringLiteral("product_qty"))) - quantityAt(c.store, product, location);
                 if (std::abs(change) < 1e-9)
                     continue;
-                createMove(c.store, 0, product, std::abs(change), m2oId(line.value(QStringLiteral("product_uom"))),
+                createMove(c.store, 0, product, std::abs(change), m2oId(line.value(lineUomField(c.store))),
                            change > 0 ? loss : location, change > 0 ? location : loss, name, 0,
                            Obj{{QStringLiteral("name"), name}, {QStringLiteral("inventory_id"), id}});
             }
@@ -1506,10 +1815,10 @@ void installStock(FakeOdooServer& server)
         const int location = m2oId(arg(c, 1));
         const int product = m2oId(arg(c, 2));
         if (!product)
-            return onchange(Obj{{QStringLiteral("product_qty"), 0.0}, {QStringLiteral("product_uom"), false}});
+            return onchange(Obj{{QStringLiteral("product_qty"), 0.0}, {lineUomField(c.store), false}});
         const Obj p = requireRecord(c.store, QStringLiteral("product.product"), product);
         return onchange(Obj{{QStringLiteral("product_qty"), location ? quantityAt(c.store, product, location) : 0.0},
-                            {QStringLiteral("product_uom"), p.value(QStringLiteral("uom_id"))}});
+                            {lineUomField(c.store), p.value(QStringLiteral("uom_id"))}});
     });
 
     server.registerMethod(QStringLiteral("stock.warehouse.orderpoint"), QStringLiteral("onchange_product_id"), [](FakeCall& c) -> QJsonValue {
@@ -1947,6 +2256,18 @@ void installPartnersAndPeople(FakeOdooServer& server)
 // the year/month/day columns of the reports follow the dates the data set resolved.
 void completeDemoData(FakeModelStore& s)
 {
+    // 8.0 stores a move's quantity in its product's unit beside the typed one.
+    if (s.version() == FakeVersion::V80 && s.hasModel(QStringLiteral("stock.move"))
+        && s.model(QStringLiteral("stock.move"))->fields.contains(QStringLiteral("product_uom_qty"))) {
+        for (int id : s.allIds(QStringLiteral("stock.move"))) {
+            Obj m = s.record(QStringLiteral("stock.move"), id);
+            const Obj values = moveQtyValues(s, m2oId(m.value(QStringLiteral("product_id"))),
+                                             m2oId(m.value(QStringLiteral("product_uom"))), moveQty(s, m));
+            for (auto it = values.begin(); it != values.end(); ++it)
+                m.insert(it.key(), it.value());
+            s.putRecord(QStringLiteral("stock.move"), m);
+        }
+    }
     const QDate today = s.today();
     int first = today.year();
     const QPair<const char*, const char*> dated[] = {{"account.move.line", "date"}, {"sale.report", "date"},

@@ -367,6 +367,8 @@ bool FakeOdooServer::loadDataSet(const QString& path, QString* errorOut)
             v.arch = l.readText(o.value(QStringLiteral("arch")).toString(), &ok);
         if (ok && o.value(QStringLiteral("arch_61")).isString())
             v.arch61 = l.readText(o.value(QStringLiteral("arch_61")).toString(), &ok);
+        if (ok && o.value(QStringLiteral("arch_80")).isString())
+            v.arch80 = l.readText(o.value(QStringLiteral("arch_80")).toString(), &ok);
         if (!ok)
             return fail(QStringLiteral("views.json: %1").arg(l.error));
         if (v.id <= 0 || v.model.isEmpty() || v.type.isEmpty())

@@ -43,6 +43,7 @@ struct FakeView
     int priority = 16;
     QString arch;    // XML text
     QString arch61;  // XML text served in 6.1 mode instead of arch, when not empty
+    QString arch80;  // XML text served in 8.0 mode instead of arch, when not empty
     QString xmlId;
 };
 

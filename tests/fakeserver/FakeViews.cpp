@@ -197,7 +197,8 @@ QJsonObject FakeModelStore::fieldsViewGet(const QString& modelName, int viewId, 
     QString archText;
     QString name;
     if (chosen) {
-        archText = (m_version == FakeVersion::V61 && !chosen->arch61.isEmpty()) ? chosen->arch61 : chosen->arch;
+        archText = (m_version == FakeVersion::V61 && !chosen->arch61.isEmpty()) ? chosen->arch61
+                 : (m_version == FakeVersion::V80 && !chosen->arch80.isEmpty()) ? chosen->arch80 : chosen->arch;
         name = chosen->name;
     } else {
         // generated default views

@@ -1,6 +1,7 @@
 // Serves a data set with the fake server on 127.0.0.1 for tests run by other
 // programs (the odoorpc cross-check). Prints "PORT <n>" once it listens.
 //   fake-odoo-serve --version 8.0 --port 0 --data <data set folder>
+//   fake-odoo-serve --version 8.0 --port 0 --demo   (the demo data set and its handlers)
 #include "FakeOdooServer.h"
 
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     parser.addOption({"version", "Server version: 6.1, 7.0 or 8.0.", "version", "8.0"});
     parser.addOption({"port", "Port on 127.0.0.1 (0: any free port).", "port", "0"});
     parser.addOption({"data", "Data set folder.", "folder"});
+    parser.addOption({"demo", "Serve the demo data set with its handlers."});
     parser.process(app);
     const auto version = FakeOdooServer::versionFromText(parser.value("version"));
     if (!version) {
@@ -23,7 +25,8 @@ int main(int argc, char** argv)
     }
     FakeOdooServer server(*version);
     QString error;
-    if (!server.loadDataSet(parser.value("data"), &error)) {
+    const bool loaded = parser.isSet("demo") ? server.loadDemo(&error) : server.loadDataSet(parser.value("data"), &error);
+    if (!loaded) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }

@@ -25,16 +25,47 @@ def check(condition, what):
     print("ok -", what)
 
 
+def serve(exe, *source):
+    """Starts fake-odoo-serve in 8.0 mode; returns the process and its port."""
+    proc = subprocess.Popen([exe, "--version", "8.0", "--port", "0"] + list(source),
+                            stdout=subprocess.PIPE, universal_newlines=True)
+    line = proc.stdout.readline()
+    if not line.startswith("PORT "):
+        proc.terminate()
+        raise AssertionError("the server did not start: %r" % line)
+    return proc, int(line.split()[1])
+
+
+def check_transfer(exe):
+    """A picking transferred through the 8.0 stock.transfer_details wizard."""
+    proc, port = serve(exe, "--demo")
+    try:
+        odoo = odoorpc.ODOO("127.0.0.1", port=port, timeout=30)
+        odoo.login("demo", "demo", "demo")
+        picking = odoo.execute_kw("stock.picking", "search",
+                                  [[("picking_type_code", "=", "incoming"), ("state", "=", "assigned")]])[0]
+        context = dict(odoo.env.context, active_model="stock.picking", active_ids=[picking], active_id=picking)
+        defaults = odoo.execute_kw("stock.transfer_details", "default_get", [["picking_id", "item_ids"]],
+                                   {"context": context})
+        check(defaults["picking_id"] == picking and defaults["item_ids"], "transfer wizard defaults from the picking")
+        wizard = odoo.execute_kw("stock.transfer_details", "create", [{"picking_id": picking}], {"context": context})
+        items = odoo.execute_kw("stock.transfer_details_items", "search_read",
+                                [[("transfer_id", "=", wizard)], ["product_id", "quantity"]])
+        check(len(items) == len(defaults["item_ids"]), "the created wizard holds its items")
+        check(odoo.execute_kw("stock.transfer_details", "do_detailed_transfer", [[wizard]], {"context": context}),
+              "do_detailed_transfer")
+        state = odoo.execute_kw("stock.picking", "read", [[picking], ["state"]])[0]["state"]
+        check(state == "done", "the picking is transferred")
+        odoo.logout()
+    finally:
+        proc.terminate()
+        proc.wait(10)
+
+
 def main():
     exe, data = sys.argv[1], sys.argv[2]
-    proc = subprocess.Popen([exe, "--version", "8.0", "--port", "0", "--data", data],
-                            stdout=subprocess.PIPE, universal_newlines=True)
+    proc, port = serve(exe, "--data", data)
     try:
-        line = proc.stdout.readline()
-        if not line.startswith("PORT "):
-            raise AssertionError("the server did not start: %r" % line)
-        port = int(line.split()[1])
-
         odoo = odoorpc.ODOO("127.0.0.1", port=port, timeout=30)
         check(odoo.version == "8.0", "version_info gives the server version")
         check(odoo.db.list() == ["testdb"], "db.list over /jsonrpc")
@@ -118,10 +149,11 @@ def main():
             check(True, "grouping by the removed year column is an error")
 
         odoo.logout()
-        print("all checks passed")
     finally:
         proc.terminate()
         proc.wait(10)
+    check_transfer(exe)
+    print("all checks passed")
 
 
 if __name__ == "__main__":

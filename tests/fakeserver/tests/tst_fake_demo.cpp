@@ -343,7 +343,13 @@ const HandlerCase kHandlerCases[] = {
     {"stock.picking", "action_assign", false, R"([["state","=","confirmed"],["type","=","internal"]])", "[]", "true"},
     {"stock.picking", "force_assign", false, R"([["state","=","confirmed"]])", "[]", "true"},
     {"stock.picking", "action_process", false, R"([["state","=","assigned"]])", "[]", R"({"type": "ir.actions.act_window", "res_model": "stock.partial.picking"})"},
-    {"stock.picking", "do_partial", false, R"([["state","=","assigned"]])", "[{}]", ""},
+    {"stock.picking", "do_partial", false, R"([["state","=","assigned"]])", "[{}]", "", "", "{}", "", "[]", "6.1 7.0"},
+    {"stock.transfer_details", "default_get", false, "", R"([["picking_id", "item_ids"]])", R"({"picking_id": "$ACTIVE"})", "",
+     R"({"active_ids": ["$ACTIVE"], "active_id": "$ACTIVE", "active_model": "stock.picking"})", "stock.picking", R"([["state","=","assigned"]])", "8.0"},
+    {"stock.transfer_details", "do_detailed_transfer", false, "", "[]", "true", R"({})",
+     R"({"active_ids": ["$ACTIVE"], "active_id": "$ACTIVE", "active_model": "stock.picking"})", "stock.picking", R"([["state","=","assigned"]])", "8.0"},
+    {"stock.inventory", "prepare_inventory", false, "", "[]", "true", R"({"name": "Shelf B count", "filter": "partial", "location_id": 12})",
+     "{}", "", "[]", "8.0"},
     {"stock.partial.picking", "default_get", false, "", R"([["picking_id", "date", "move_ids"]])", R"({"picking_id": "$ACTIVE"})", "",
      R"({"active_ids": ["$ACTIVE"], "active_id": "$ACTIVE", "active_model": "stock.picking"})", "stock.picking", R"([["state","=","assigned"]])"},
     {"stock.partial.picking", "do_partial", false, "", "[]", R"({"type": "ir.actions.act_window_close"})",
@@ -359,9 +365,10 @@ const HandlerCase kHandlerCases[] = {
     {"stock.move", "action_cancel", false, R"([["state","=","confirmed"]])", "[]", "true"},
     {"stock.inventory", "action_confirm", false, R"([["state","=","draft"]])", "[]", "true"},
     {"stock.inventory", "action_done", false, R"([["state","=","confirm"]])", "[]", "true"},
-    {"stock.inventory", "action_cancel_inventory", false, R"([["state","=","draft"]])", "[]", "true"},
+    {"stock.inventory", "action_cancel_inventory", false, R"([["state","in",["draft","confirm"]]])", "[]", "true"},
     {"stock.inventory", "action_cancel_draft", false, R"([["state","=","cancel"]])", "[]", "true"},
-    {"stock.inventory.line", "on_change_product_id", false, "", "[10, 1, false, false]", R"({"value": {"product_uom": 1}})"},
+    {"stock.inventory.line", "on_change_product_id", false, "", "[10, 1, false, false]", R"({"value": {"product_uom": 1}})", "", "{}", "", "[]", "6.1 7.0"},
+    {"stock.inventory.line", "on_change_product_id", false, "", "[10, 1, false, false]", R"({"value": {"product_uom_id": 1}})", "", "{}", "", "[]", "8.0"},
     {"stock.warehouse.orderpoint", "onchange_product_id", false, "", "[4]", R"({"value": {"product_uom": 1}})"},
     {"stock.warehouse.orderpoint", "onchange_warehouse_id", false, "", "[1]", R"({"value": {"location_id": 10}})"},
     {"product.product", "onchange_uom", false, "", "[3, 1]", R"({"value": {"uom_po_id": 3}})"},
@@ -445,7 +452,8 @@ void TestFakeDemo::viewsNameFieldsOfTheirModels()
     for (const FakeView& v : store.views()) {
         QVERIFY2(store.hasModel(v.model), qPrintable(v.name));
         const bool v61 = FakeVersion(version) == FakeVersion::V61 && !v.arch61.isEmpty();
-        check.check(v.name, v61 ? v.arch61 : v.arch, v.model, v.type);
+        const bool v80 = FakeVersion(version) == FakeVersion::V80 && !v.arch80.isEmpty();
+        check.check(v.name, v61 ? v.arch61 : v80 ? v.arch80 : v.arch, v.model, v.type);
     }
     QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(QLatin1Char('\n'))));
 }
@@ -812,7 +820,9 @@ void TestFakeDemo::everyViewCallHasAHandlerCase()
         auto server = loadDemo(v);
         ArchCheck check{server->store(), {}, {}, {}, {}};
         for (const FakeView& view : server->store().views())
-            check.check(view.name, v == FakeVersion::V61 && !view.arch61.isEmpty() ? view.arch61 : view.arch, view.model, view.type);
+            check.check(view.name, v == FakeVersion::V61 && !view.arch61.isEmpty() ? view.arch61
+                                   : v == FakeVersion::V80 && !view.arch80.isEmpty() ? view.arch80 : view.arch,
+                        view.model, view.type);
         named += check.calls;
     }
     QSet<ViewCall> covered;
@@ -1056,7 +1066,10 @@ void TestFakeDemo::errorsOfTheBusinessRules()
     QFETCH(QString, domain);
     QFETCH(QString, args);
     QFETCH(QString, message);
-    for (const FakeVersion v : {FakeVersion::V61, FakeVersion::V80}) {
+    // 8.0 has no do_partial.
+    const QList<FakeVersion> versions = method == QLatin1String("do_partial")
+        ? QList<FakeVersion>{FakeVersion::V61, FakeVersion::V70} : QList<FakeVersion>{FakeVersion::V61, FakeVersion::V80};
+    for (const FakeVersion v : versions) {
         auto server = loadDemo(v);
         QVERIFY(server->listen(0));
         Rpc rpc(*server);

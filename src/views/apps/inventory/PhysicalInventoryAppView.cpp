@@ -7,6 +7,7 @@
 #include "components/ServiceBusyFeedback.h"
 #include "components/buttons/BaseButton.h"
 #include "itemrenderers/IconItemRenderer.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
@@ -77,7 +78,8 @@ PhysicalInventoryAppView::~PhysicalInventoryAppView() = default;
 
 void PhysicalInventoryAppView::readInventories()
 {
-    const QJsonArray domain{QJsonArray{QStringLiteral("state"), QStringLiteral("="), QStringLiteral("draft")}};
+    const QJsonArray domain{QJsonArray{QStringLiteral("state"), QStringLiteral("="),
+                                       OdooVersions::inventoryCountingState(m_oeList->serverVersion())}};
     m_oeList->search_read(QStringLiteral("stock.inventory"),
                           QJsonArray{QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("date")}, domain,
                           kListLimit, 0, QStringLiteral("date desc"));

@@ -7,8 +7,9 @@ class BusyIndicatorWithStatus;
 class ItemList;
 class OdooDataset;
 
-// The entry screen of physical inventory counting: the draft inventories
-// (stock.inventory in state "draft", at most 100, newest date first), read
+// The entry screen of physical inventory counting: the inventories being
+// counted (stock.inventory in the version's counting state, OdooVersions::
+// inventoryCountingState; at most 100, newest date first), read
 // again on the frame after each time the screen comes on top. A row shows
 // the inventory's name and its date in the locale's short form; a tap opens
 // PhysicalInventoryDetailView with the row's id, and newBtn in the action

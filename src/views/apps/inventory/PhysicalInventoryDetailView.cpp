@@ -10,6 +10,7 @@
 #include "components/ZBarScanButton.h"
 #include "components/buttons/BaseButton.h"
 #include "itemrenderers/IconItemRenderer.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/dataset/OdooDatasetCreate.h"
 #include "odoo/services/dataset/OdooDatasetDelete.h"
@@ -194,7 +195,7 @@ void PhysicalInventoryDetailView::buildLinesGroup()
         uiText("inventory.column.qty"),
         [this](const QJsonValue& line) { return nf.format(jsonv::toNumber(jsonv::get(line, QStringLiteral("product_qty")))); },
         Qt::AlignRight | Qt::AlignVCenter);
-    m_inventoryList->addColumn(uiText("inventory.column.uom"), &PhysicalInventoryDetailView::unitLabel);
+    m_inventoryList->addColumn(uiText("inventory.column.uom"), [this](const QJsonValue& line) { return unitLabel(line); });
     m_selectedLineProductDisplay = makeLabel(g, QStringLiteral("selectedLineProductDisplay"));
     m_selectedLineLocationDisplay = makeLabel(g, QStringLiteral("selectedLineLocationDisplay"));
     m_removeLineBtn = makeButton(g, QStringLiteral("removeLineBtn"), "inventory.remove");
@@ -332,7 +333,7 @@ void PhysicalInventoryDetailView::buildQtyGroup()
     m_previousScanList->addColumn(uiText("inventory.column.counted"), [this](const QJsonValue& line) {
         return nf.format(jsonv::toNumber(jsonv::get(line, QStringLiteral("product_qty"))));
     }, Qt::AlignRight | Qt::AlignVCenter);
-    m_previousScanList->addColumn(uiText("inventory.column.uom"), &PhysicalInventoryDetailView::unitLabel);
+    m_previousScanList->addColumn(uiText("inventory.column.uom"), [this](const QJsonValue& line) { return unitLabel(line); });
     m_keypadGroup = new QWidget(g);
     m_keypadGroup->setObjectName(QStringLiteral("keypadGroup"));
     m_keypadInput = new KeypadInput(m_keypadGroup);
@@ -478,9 +479,19 @@ QString PhysicalInventoryDetailView::locationLabel(const QJsonValue& line)
     return jsonv::m2oName(location).split(QLatin1Char('/')).last().trimmed();
 }
 
-QString PhysicalInventoryDetailView::unitLabel(const QJsonValue& line)
+QString PhysicalInventoryDetailView::unitLabel(const QJsonValue& line) const
 {
-    return pairName(jsonv::get(line, QStringLiteral("product_uom")));
+    return pairName(jsonv::get(line, uomField()));
+}
+
+QString PhysicalInventoryDetailView::imageField() const
+{
+    return OdooVersions::productImageField(m_oeProductImage->serverVersion());
+}
+
+QString PhysicalInventoryDetailView::uomField() const
+{
+    return OdooVersions::inventoryLineUomField(m_oeLines->serverVersion());
 }
 
 // Lines step --------------------------------------------------------------------------------
@@ -589,7 +600,7 @@ void PhysicalInventoryDetailView::goToQty(const QJsonValue& product)
 void PhysicalInventoryDetailView::readProductImage(const QJsonValue& product)
 {
     const QJsonArray domain{QJsonArray{QStringLiteral("id"), QStringLiteral("="), double(idOf(product))}};
-    m_oeProductImage->search_read(QStringLiteral("product.product"), QJsonArray{QStringLiteral("product_image")}, domain, 1, 0);
+    m_oeProductImage->search_read(QStringLiteral("product.product"), QJsonArray{imageField()}, domain, 1, 0);
 }
 
 void PhysicalInventoryDetailView::onImageResult()
@@ -598,7 +609,7 @@ void PhysicalInventoryDetailView::onImageResult()
     const QJsonArray records = m_oeProductImage->records();
     if (records.isEmpty())
         return;
-    const QJsonValue image = jsonv::get(records.first(), QStringLiteral("product_image"));
+    const QJsonValue image = jsonv::get(records.first(), imageField());
     if (!image.isString() || image.toString().isEmpty())
         return;
     QPixmap picture;
@@ -617,7 +628,7 @@ void PhysicalInventoryDetailView::readPreviousLines()
         QJsonArray{QStringLiteral("product_id"), QStringLiteral("="), double(idOf(chosenProduct()))},
         QJsonArray{QStringLiteral("location_id"), QStringLiteral("="), double(idOf(chosenLocation()))},
     };
-    m_oePreviousLines->search_read(kLineModel, QJsonArray{QStringLiteral("product_qty"), QStringLiteral("product_uom")},
+    m_oePreviousLines->search_read(kLineModel, QJsonArray{QStringLiteral("product_qty"), uomField()},
                                    domain, kSearchLimit, 0);
 }
 
@@ -658,7 +669,7 @@ void PhysicalInventoryDetailView::confirmLine()
     const QJsonValue uom = jsonv::get(product, QStringLiteral("uom_id"));
     const QJsonObject values{
         {QStringLiteral("product_qty"), qty},
-        {QStringLiteral("product_uom"), jsonv::isM2OPair(uom) ? QJsonValue(double(idOf(uom))) : QJsonValue(false)},
+        {uomField(), jsonv::isM2OPair(uom) ? QJsonValue(double(idOf(uom))) : QJsonValue(false)},
         {QStringLiteral("inventory_id"), double(m_inventoryId)},
         {QStringLiteral("product_id"), double(productId)},
         {QStringLiteral("location_id"), double(locationId)},

@@ -80,7 +80,12 @@ public:
     // Row texts of the line grids.
     static QString productLabel(const QJsonValue& line);
     static QString locationLabel(const QJsonValue& line);
-    static QString unitLabel(const QJsonValue& line);
+    // The line's unit, from the version's unit field.
+    QString unitLabel(const QJsonValue& line) const;
+    // The version's field of an inventory line's unit, and of the
+    // product's picture.
+    QString uomField() const;
+    QString imageField() const;
 
     // The requests of the flow.
     void readHeaderAndLines();

@@ -6,6 +6,7 @@
 #include "components/KeypadInput.h"
 #include "components/ZBarScanButton.h"
 #include "components/buttons/BaseButton.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/dataset/OdooDatasetCallKw.h"
 #include "odoo/services/dataset/OdooDatasetSave.h"
@@ -85,6 +86,9 @@ WMPickingDetailView::WMPickingDetailView(QWidget* parent)
     , m_oeSrcUpdate(new OdooDatasetSave(this))
     , m_oeDstUpdate(new OdooDatasetSave(this))
     , m_oeDoPartial(new OdooDatasetCallKw(this))
+    , m_oeCosts(new OdooDataset(this))
+    , m_oeCurrencies(new OdooDataset(this))
+    , m_oeTransfer(new OdooDatasetCallKw(this))
     , m_list(new DataGrid(this))
     , m_confirmBtn(new BaseButton(uiText("warehouse.process"), this))
     , m_inventoryLineBtn(new BaseButton(uiText("warehouse.moves"), this))
@@ -122,6 +126,9 @@ WMPickingDetailView::WMPickingDetailView(QWidget* parent)
     m_oeSrcUpdate->setObjectName(QStringLiteral("oeSrcUpdate"));
     m_oeDstUpdate->setObjectName(QStringLiteral("oeDstUpdate"));
     m_oeDoPartial->setObjectName(QStringLiteral("oeDoPartial"));
+    m_oeCosts->setObjectName(QStringLiteral("oeCosts"));
+    m_oeCurrencies->setObjectName(QStringLiteral("oeCurrencies"));
+    m_oeTransfer->setObjectName(QStringLiteral("oeTransfer"));
     m_list->setObjectName(QStringLiteral("list"));
     m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
     m_inventoryLineBtn->setObjectName(QStringLiteral("inventoryLineBtn"));
@@ -204,7 +211,7 @@ WMPickingDetailView::WMPickingDetailView(QWidget* parent)
     m_busy->hide();
     updateProgressCaption();
 
-    for (OdooService* service : std::initializer_list<OdooService*>{m_oeList, m_oeDoPartial, m_oeSrcUpdate, m_oeDstUpdate}) {
+    for (OdooService* service : processServices()) {
         connect(service, &OdooService::busyChanged, this, [this, service] { updateBusy(service); });
         connect(service, &OdooService::statusChange, this, [this, service] {
             if (service->busy())
@@ -234,8 +241,13 @@ WMPickingDetailView::WMPickingDetailView(QWidget* parent)
                 [this, step] { platform::callLater(this, [this, step] { chooseLocation(*step); }); });
     }
     connect(m_oeDoPartial, &OdooService::oeResult, this, &WMPickingDetailView::onPartialResult);
-    connect(m_oeDoPartial, &OdooService::oeError, this, &WMPickingDetailView::onPartialFailed);
-    connect(m_oeDoPartial, &OdooService::fault, this, &WMPickingDetailView::onPartialFailed);
+    connect(m_oeCosts, &OdooService::oeResult, this, &WMPickingDetailView::sendPartialWhenPriced);
+    connect(m_oeCurrencies, &OdooService::oeResult, this, &WMPickingDetailView::sendPartialWhenPriced);
+    connect(m_oeTransfer, &OdooService::oeResult, this, &WMPickingDetailView::onTransferCreated);
+    for (OdooService* step : std::initializer_list<OdooService*>{m_oeDoPartial, m_oeCosts, m_oeCurrencies, m_oeTransfer}) {
+        connect(step, &OdooService::oeError, this, [this, step] { onPartialFailed(step); });
+        connect(step, &OdooService::fault, this, [this, step] { onPartialFailed(step); });
+    }
 
     connect(m_list, &DataGrid::change, this, [this] { platform::callLater(this, [this] { openMove(); }); });
     connect(m_confirmBtn, &BaseButton::clicked, this,
@@ -402,9 +414,10 @@ void WMPickingDetailView::getMoves()
 {
     if (m_pickingData.isEmpty())
         return;
-    const QJsonArray fields{QStringLiteral("name"),        QStringLiteral("product_id"), QStringLiteral("product_qty"),
+    m_qtyField = OdooVersions::moveQtyField(m_oeList->serverVersion());
+    const QJsonArray fields{QStringLiteral("name"),        QStringLiteral("product_id"), m_qtyField,
                             QStringLiteral("product_uom"), QStringLiteral("min_date"),   QStringLiteral("location_id"),
-                            QStringLiteral("location_dest_id")};
+                            QStringLiteral("location_dest_id"), QStringLiteral("company_id")};
     const QJsonArray domain{QJsonArray{QStringLiteral("picking_id"), QStringLiteral("="),
                                        m_pickingData.value(QStringLiteral("id"))}};
     m_movesRead = 0;
@@ -433,7 +446,7 @@ void WMPickingDetailView::onMovesResult()
 
 QString WMPickingDetailView::qtyText(const QJsonValue& move) const
 {
-    const QJsonValue qty = field(move, "product_qty");
+    const QJsonValue qty = jsonv::get(move, m_qtyField);
     if (!jsonv::truthy(qty))
         return {};
     return nf.format(jsonv::toNumber(qty));
@@ -456,13 +469,13 @@ void WMPickingDetailView::openMove()
     m_productNameDisplay->setText(jsonv::m2oName(field(move, "product_id")));
     m_productUOMDisplay->setText(uom);
     m_productMoveUOMDisplay->setText(uom);
-    m_productQtyDisplay->setText(nf.format(jsonv::toNumber(field(move, "product_qty"))));
+    m_productQtyDisplay->setText(nf.format(jsonv::toNumber(jsonv::get(move, m_qtyField))));
 
     const double moveQty = jsonv::toNumber(field(move, "product_move_qty"));
     m_filling = true;
     {
         const QSignalBlocker blocker(m_qtySliderInput);
-        m_qtySliderInput->setRange(0, sliderMaximum(jsonv::toNumber(field(move, "product_qty"))));
+        m_qtySliderInput->setRange(0, sliderMaximum(jsonv::toNumber(jsonv::get(move, m_qtyField))));
         m_qtySliderInput->setValue(sliderPosition(moveQty));
     }
     // The keypad shows the quantity in its own form, which its keys can
@@ -476,7 +489,8 @@ void WMPickingDetailView::openMove()
     m_destinationDisplay->setText(lastPathPiece(field(move, "location_dest_id")));
 
     const int productId = jsonv::m2oId(field(move, "product_id"));
-    m_oeProductImage->search_read(QStringLiteral("product.product"), QJsonArray{QStringLiteral("product_image")},
+    m_imageField = OdooVersions::productImageField(m_oeProductImage->serverVersion());
+    m_oeProductImage->search_read(QStringLiteral("product.product"), QJsonArray{m_imageField},
                                   QJsonArray{QJsonArray{QStringLiteral("id"), QStringLiteral("="), productId}}, 1);
     setCurrentState(kDetail);
 }
@@ -484,7 +498,7 @@ void WMPickingDetailView::openMove()
 void WMPickingDetailView::onImageResult()
 {
     m_productImage->clear();
-    const QJsonValue image = field(jsonv::at(m_oeProductImage->records(), 0), "product_image");
+    const QJsonValue image = jsonv::get(jsonv::at(m_oeProductImage->records(), 0), m_imageField);
     if (!image.isString() || image.toString().isEmpty())
         return;
     QPixmap picture;
@@ -536,7 +550,7 @@ void WMPickingDetailView::summarize()
     m_totalQty = 0;
     m_moveQty = 0;
     for (const QJsonValue& move : m_list->dataProvider()) {
-        m_totalQty = jsonv::toUInt32(QJsonValue(double(m_totalQty) + jsonv::toNumber(field(move, "product_qty"))));
+        m_totalQty = jsonv::toUInt32(QJsonValue(double(m_totalQty) + jsonv::toNumber(jsonv::get(move, m_qtyField))));
         m_moveQty = jsonv::toUInt32(QJsonValue(double(m_moveQty) + jsonv::toNumber(field(move, "product_move_qty"))));
     }
     m_prevPercentQty = m_percentQty;
@@ -616,7 +630,8 @@ void WMPickingDetailView::onSaveReply(LocationStep& step, bool stored)
 
 // Processing ------------------------------------------------------------------------------
 
-QJsonObject WMPickingDetailView::partialData(const QJsonArray& moves)
+QJsonObject WMPickingDetailView::partialData(const QJsonArray& moves, const QJsonObject& costs,
+                                             const QJsonObject& currencies)
 {
     QJsonObject partial;
     for (const QJsonValue& move : moves) {
@@ -624,32 +639,143 @@ QJsonObject WMPickingDetailView::partialData(const QJsonArray& moves)
         if (!(qty > 0))
             continue;
         const QJsonValue id = field(move, "id");
+        const QJsonValue product = jsonv::at(field(move, "product_id"), 0);
+        const QJsonValue company = jsonv::at(field(move, "company_id"), 0);
+        // The cost and currency the server values incoming average-cost
+        // products with, as its own processing wizard sends them.
+        const QJsonValue cost = costs.value(jsonv::toText(product));
+        const QJsonValue currency = currencies.value(jsonv::toText(company));
         partial.insert(QStringLiteral("move") + jsonv::toText(id),
                        QJsonObject{
                            {QStringLiteral("move_id"), id},
-                           {QStringLiteral("product_id"), jsonv::at(field(move, "product_id"), 0)},
+                           {QStringLiteral("product_id"), product},
                            {QStringLiteral("product_qty"), qty},
                            {QStringLiteral("product_uom"), jsonv::at(field(move, "product_uom"), 0)},
+                           {QStringLiteral("product_price"), cost.isUndefined() ? QJsonValue(0.0) : cost},
+                           {QStringLiteral("product_currency"), currency.isUndefined() ? QJsonValue(false) : currency},
                        });
     }
     return partial;
 }
 
+QJsonArray WMPickingDetailView::transferItems(const QJsonArray& moves)
+{
+    QJsonArray items;
+    for (const QJsonValue& move : moves) {
+        const double qty = jsonv::toNumber(field(move, "product_move_qty"));
+        if (!(qty > 0))
+            continue;
+        // The quantity is counted in the move's unit: the item carries it.
+        items.append(QJsonArray{0, 0,
+                                QJsonObject{
+                                    {QStringLiteral("product_id"), jsonv::at(field(move, "product_id"), 0)},
+                                    {QStringLiteral("product_uom_id"), jsonv::at(field(move, "product_uom"), 0)},
+                                    {QStringLiteral("quantity"), qty},
+                                    {QStringLiteral("sourceloc_id"), jsonv::at(field(move, "location_id"), 0)},
+                                    {QStringLiteral("destinationloc_id"), jsonv::at(field(move, "location_dest_id"), 0)},
+                                }});
+    }
+    return items;
+}
+
+QJsonObject WMPickingDetailView::callContext() const
+{
+    const QJsonValue context = oeAuth() ? oeAuth()->context() : QJsonValue(QJsonObject());
+    return context.toObject();
+}
+
 void WMPickingDetailView::confirmPicking()
 {
-    if (m_pickingData.isEmpty())
+    if (m_pickingData.isEmpty() || processing())
         return;
-    const QJsonObject partial = partialData(m_list->dataProvider());
-    if (partial.isEmpty()) {
+    const QJsonArray moves = m_list->dataProvider();
+    if (transferItems(moves).isEmpty()) {
         // The server would take an empty partial as done without a move.
         m_busy->setBusy(false);
         m_busy->setStatus(uiText("warehouse.nothingToProcess"));
         m_busy->show();
         return;
     }
-    const QJsonValue context = oeAuth() ? oeAuth()->context() : QJsonValue(QJsonObject());
+    const QJsonValue pickingId = m_pickingData.value(QStringLiteral("id"));
+    if (OdooVersions::pickingProcess(m_oeDoPartial->serverVersion())
+        == OdooVersions::PickingProcess::TransferWizard) {
+        QJsonObject context = callContext();
+        context.insert(QStringLiteral("active_model"), QStringLiteral("stock.picking"));
+        context.insert(QStringLiteral("active_ids"), QJsonArray{pickingId});
+        context.insert(QStringLiteral("active_id"), pickingId);
+        const QJsonObject wizard{{QStringLiteral("picking_id"), pickingId},
+                                 {QStringLiteral("item_ids"), transferItems(moves)}};
+        m_oeTransfer->call_kw(QStringLiteral("stock.transfer_details"), QStringLiteral("create"), QJsonArray{wizard},
+                              context);
+        return;
+    }
+    // do_partial: first the products' costs and the moves' company currencies.
+    QJsonArray products;
+    QJsonArray companies;
+    for (const QJsonValue& move : moves) {
+        if (!(jsonv::toNumber(field(move, "product_move_qty")) > 0))
+            continue;
+        const QJsonValue product = jsonv::at(field(move, "product_id"), 0);
+        const QJsonValue company = jsonv::at(field(move, "company_id"), 0);
+        if (jsonv::truthy(product) && !products.contains(product))
+            products.append(product);
+        if (jsonv::truthy(company) && !companies.contains(company))
+            companies.append(company);
+    }
+    m_costs = QJsonObject();
+    m_currencies = QJsonObject();
+    m_pricesPending = 0;
+    if (!products.isEmpty()) {
+        ++m_pricesPending;
+        m_oeCosts->search_read(QStringLiteral("product.product"),
+                               QJsonArray{QStringLiteral("id"), QStringLiteral("standard_price")},
+                               QJsonArray{QJsonArray{QStringLiteral("id"), QStringLiteral("in"), products}}, 0);
+    }
+    if (!companies.isEmpty()) {
+        ++m_pricesPending;
+        m_oeCurrencies->search_read(QStringLiteral("res.company"),
+                                    QJsonArray{QStringLiteral("id"), QStringLiteral("currency_id")},
+                                    QJsonArray{QJsonArray{QStringLiteral("id"), QStringLiteral("in"), companies}}, 0);
+    }
+    if (m_pricesPending == 0)
+        sendPartial();
+}
+
+void WMPickingDetailView::sendPartialWhenPriced()
+{
+    auto* source = qobject_cast<OdooDataset*>(sender());
+    if (source == m_oeCosts) {
+        for (const QJsonValue& product : m_oeCosts->records())
+            m_costs.insert(jsonv::toText(field(product, "id")), field(product, "standard_price"));
+    } else if (source == m_oeCurrencies) {
+        for (const QJsonValue& company : m_oeCurrencies->records())
+            m_currencies.insert(jsonv::toText(field(company, "id")), jsonv::at(field(company, "currency_id"), 0));
+    }
+    if (m_pricesPending > 0 && --m_pricesPending == 0)
+        platform::callLater(this, [this] { sendPartial(); });
+}
+
+void WMPickingDetailView::sendPartial()
+{
+    const QJsonObject partial = partialData(m_list->dataProvider(), m_costs, m_currencies);
     const QJsonArray args{QJsonArray{m_pickingData.value(QStringLiteral("id"))}, partial};
-    m_oeDoPartial->call_kw(QStringLiteral("stock.picking"), QStringLiteral("do_partial"), args, context);
+    m_oeDoPartial->call_kw(QStringLiteral("stock.picking"), QStringLiteral("do_partial"), args, callContext());
+}
+
+void WMPickingDetailView::onTransferCreated()
+{
+    const QJsonValue wizard = jsonv::get(m_oeTransfer->lastResultObject(), QStringLiteral("result"));
+    if (!jsonv::truthy(wizard)) {
+        onPartialFailed(m_oeTransfer);
+        return;
+    }
+    m_oeDoPartial->call_kw(QStringLiteral("stock.transfer_details"), QStringLiteral("do_detailed_transfer"),
+                           QJsonArray{QJsonArray{wizard}}, callContext());
+}
+
+bool WMPickingDetailView::processing() const
+{
+    return m_pricesPending > 0 || m_oeDoPartial->busy() || m_oeTransfer->busy();
 }
 
 void WMPickingDetailView::onPartialResult()
@@ -660,16 +786,17 @@ void WMPickingDetailView::onPartialResult()
     }
 }
 
-void WMPickingDetailView::onPartialFailed()
+void WMPickingDetailView::onPartialFailed(OdooService* step)
 {
     // The quantities stay for another try; the reason shows in the
     // indicator until the next request. The service writes it after its
     // error signal.
-    platform::callLater(this, [this] {
-        if (m_oeDoPartial->busy())
+    m_pricesPending = 0;
+    platform::callLater(this, [this, step] {
+        if (step->busy())
             return;
         m_busy->setBusy(false);
-        m_busy->setStatus(m_oeDoPartial->status());
+        m_busy->setStatus(step->status());
         m_busy->show();
     });
 }
@@ -677,10 +804,15 @@ void WMPickingDetailView::onPartialFailed()
 void WMPickingDetailView::updateBusy(OdooService* service)
 {
     bool busy = false;
-    for (OdooService* s : std::initializer_list<OdooService*>{m_oeList, m_oeDoPartial, m_oeSrcUpdate, m_oeDstUpdate})
+    for (OdooService* s : processServices())
         busy = busy || s->busy();
     m_busy->setBusy(busy);
     if (service->busy())
         m_busy->setStatus(service->status());
     m_busy->setVisible(busy);
+}
+
+QList<OdooService*> WMPickingDetailView::processServices() const
+{
+    return {m_oeList, m_oeDoPartial, m_oeCosts, m_oeCurrencies, m_oeTransfer, m_oeSrcUpdate, m_oeDstUpdate};
 }

@@ -38,10 +38,15 @@ class ZBarScanButton;
 //
 // The progress indicator follows moveQty / totalQty: both sums are
 // unsigned 32-bit whole numbers, each addition dropping the fraction of the
-// running sum. confirmBtn sends do_partial with the moves whose quantity
-// to process is above 0 and pops the screen once the server has processed
-// the picking; with no such move it sends nothing and says "Nothing to
-// process" in the busy indicator's status. A processing or location save that fails keeps the screen's
+// running sum. The moves' quantities are read in each move's own unit
+// (OdooVersions::moveQtyField). confirmBtn processes the moves whose
+// quantity to process is above 0, as the server version does
+// (OdooVersions::pickingProcess): do_partial with each move's product cost
+// and company currency, read just before, or the stock.transfer_details
+// wizard created with one item per such move and then run. It pops the
+// screen once the server has processed the picking; with no such move it
+// sends nothing and says "Nothing to process" in the busy indicator's
+// status. A processing or location save that fails keeps the screen's
 // data as the server has it: a failed save puts the move's former location
 // back, a failed processing leaves the screen open with its quantities and
 // the reason in the busy indicator's status.
@@ -68,15 +73,26 @@ public:
     double prevPercentQty() const { return m_prevPercentQty; }
 
     // The partial data of do_partial for moves: one member "move<id>" per
-    // move whose product_move_qty is above 0, in list order.
-    static QJsonObject partialData(const QJsonArray& moves);
+    // move whose product_move_qty is above 0, in list order, with the cost
+    // of its product (costs: product id -> standard_price) and the currency
+    // of its company (currencies: company id -> currency id).
+    static QJsonObject partialData(const QJsonArray& moves, const QJsonObject& costs = {},
+                                   const QJsonObject& currencies = {});
+    // The stock.transfer_details items for moves: one (0, 0, values) per
+    // move whose product_move_qty is above 0, in the move's unit and
+    // between its locations.
+    static QJsonArray transferItems(const QJsonArray& moves);
 
     // Reads the picking's moves.
     void getMoves();
     // Sums the quantities and animates the progress indicator.
     void summarize();
-    // Sends do_partial for the picking.
+    // Processes the picking as the server version does: do_partial with
+    // the products' costs read first, or the transfer wizard created with
+    // its items and then run.
     void confirmPicking();
+    // The quantity field the moves are read with (the move's own unit).
+    QString moveQtyField() const { return m_qtyField; }
 
     // The texts of the grid's cells for one move.
     QString qtyText(const QJsonValue& move) const;
@@ -88,7 +104,11 @@ public:
     OdooDataset* oeDst() const { return m_oeDst; }
     OdooDatasetSave* oeSrcUpdate() const { return m_oeSrcUpdate; }
     OdooDatasetSave* oeDstUpdate() const { return m_oeDstUpdate; }
+    // do_partial, or the transfer wizard's do_detailed_transfer.
     OdooDatasetCallKw* oeDoPartial() const { return m_oeDoPartial; }
+    OdooDataset* oeCosts() const { return m_oeCosts; }
+    OdooDataset* oeCurrencies() const { return m_oeCurrencies; }
+    OdooDatasetCallKw* oeTransfer() const { return m_oeTransfer; }
 
     DataGrid* list() const { return m_list; }
     BaseButton* confirmBtn() const { return m_confirmBtn; }
@@ -155,7 +175,13 @@ private:
     void chooseLocation(LocationStep& step);
     void onSaveReply(LocationStep& step, bool stored);
     void onPartialResult();
-    void onPartialFailed();
+    void onPartialFailed(OdooService* step);
+    void sendPartialWhenPriced();
+    void sendPartial();
+    void onTransferCreated();
+    bool processing() const;
+    QJsonObject callContext() const;
+    QList<OdooService*> processServices() const;
     void updateBusy(OdooService* service);
     QWidget* buildDetailGroup();
     QWidget* buildLocationGroup(const QString& name, QLineEdit* input, ZBarScanButton* scan, BaseButton* cancel,
@@ -169,6 +195,12 @@ private:
     bool m_filling = false;
     // The moves read so far by the running paged read.
     qsizetype m_movesRead = 0;
+    QString m_qtyField = QStringLiteral("product_qty");
+    QString m_imageField;
+    // do_partial's prices: the reads still out, and what they gave.
+    int m_pricesPending = 0;
+    QJsonObject m_costs;
+    QJsonObject m_currencies;
 
     OdooDataset* m_oeList;
     OdooDataset* m_oeProductImage;
@@ -177,6 +209,9 @@ private:
     OdooDatasetSave* m_oeSrcUpdate;
     OdooDatasetSave* m_oeDstUpdate;
     OdooDatasetCallKw* m_oeDoPartial;
+    OdooDataset* m_oeCosts;
+    OdooDataset* m_oeCurrencies;
+    OdooDatasetCallKw* m_oeTransfer;
 
     DataGrid* m_list;
     BaseButton* m_confirmBtn;

@@ -8,6 +8,7 @@
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/SearchButton.h"
 #include "components/callouts/SearchCallout.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "platform/CallLater.h"
 #include "platform/JsonValue.h"
@@ -41,7 +42,9 @@ WMPickingSelectView::WMPickingSelectView(QWidget* parent)
         {uiText("warehouse.column.picking"), [](const QJsonValue& p) { return displayText(jsonv::get(p, QStringLiteral("name"))); }},
         {uiText("warehouse.column.origin"), [](const QJsonValue& p) { return displayText(jsonv::get(p, QStringLiteral("origin"))); }},
         {uiText("warehouse.column.partner"),
-         [](const QJsonValue& p) { return jsonv::m2oName(jsonv::get(p, QStringLiteral("address_id"))); }},
+         [this](const QJsonValue& p) {
+             return jsonv::m2oName(jsonv::get(p, OdooVersions::pickingPartnerField(m_oeList->serverVersion())));
+         }},
         {uiText("warehouse.column.date"), [this](const QJsonValue& p) { return dateText(p); }},
     });
 
@@ -76,11 +79,11 @@ QString WMPickingSelectView::pickingTypeFor(const QString& buttonId)
     return {};
 }
 
-QJsonArray WMPickingSelectView::pickingDomain(const QString& type, const QString& keyword)
+QJsonArray WMPickingSelectView::pickingDomain(OdooVersions::Version version, const QString& type, const QString& keyword)
 {
     return {
-        QJsonArray{QStringLiteral("state"), QStringLiteral("in"), QJsonArray{QStringLiteral("assigned"), QStringLiteral("confirmed")}},
-        QJsonArray{QStringLiteral("type"), QStringLiteral("="), type},
+        QJsonArray{QStringLiteral("state"), QStringLiteral("in"), OdooVersions::processablePickingStates(version)},
+        OdooVersions::pickingKindLeaf(version, type),
         QStringLiteral("|"),
         QJsonArray{QStringLiteral("name"), QStringLiteral("ilike"), keyword},
         QJsonArray{QStringLiteral("origin"), QStringLiteral("ilike"), keyword},
@@ -109,9 +112,14 @@ void WMPickingSelectView::getPickings(const QString& keyword)
 {
     if (m_type.isEmpty())
         return;
-    const QJsonArray fields{QStringLiteral("id"),         QStringLiteral("name"), QStringLiteral("origin"),
-                            QStringLiteral("address_id"), QStringLiteral("date"), QStringLiteral("min_date")};
-    m_oeList->search_read(QStringLiteral("stock.picking"), fields, pickingDomain(m_type, keyword));
+    const OdooVersions::Version version = m_oeList->serverVersion();
+    const QJsonArray fields{QStringLiteral("id"),
+                            QStringLiteral("name"),
+                            QStringLiteral("origin"),
+                            OdooVersions::pickingPartnerField(version),
+                            QStringLiteral("date"),
+                            QStringLiteral("min_date")};
+    m_oeList->search_read(QStringLiteral("stock.picking"), fields, pickingDomain(version, m_type, keyword));
 }
 
 QString WMPickingSelectView::dateText(const QJsonValue& picking) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/OdooAppView.h"
+#include "odoo/OdooVersions.h"
 
 #include <QJsonArray>
 
@@ -11,7 +12,8 @@ class SearchButton;
 class SearchCallout;
 class DataGrid;
 
-// The pickings of one kind in state "assigned" or "confirmed", by keyword.
+// The pickings of one kind that can be processed (the states and the kind
+// as the server version words them), by keyword.
 //
 // Pushed with a button of the entry screen (exactly a BaseButton): its id
 // gives the kind (pickingType()) and its label the title. Other data leaves
@@ -30,11 +32,11 @@ public:
     explicit WMPickingSelectView(QWidget* parent = nullptr);
     ~WMPickingSelectView() override;
 
-    // The `type` of stock.picking for a button id of the entry screen; ""
-    // for any other id.
+    // The picking kind ("in", "out", "internal") for a button id of the
+    // entry screen; "" for any other id.
     static QString pickingTypeFor(const QString& buttonId);
-    // The picking domain for a kind and a keyword.
-    static QJsonArray pickingDomain(const QString& type, const QString& keyword);
+    // The picking domain for a kind and a keyword, in the version's words.
+    static QJsonArray pickingDomain(OdooVersions::Version version, const QString& type, const QString& keyword);
 
     // The kind read, "" until a button was accepted.
     QString pickingType() const { return m_type; }
