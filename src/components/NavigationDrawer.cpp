@@ -8,6 +8,7 @@
 #include "components/buttons/BaseButton.h"
 #include "itemrenderers/HomeMenuIconItemRenderer.h"
 #include "odoo/OdooConnection.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/action/OdooActionLoad.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/dataset/OdooUserInfo.h"
@@ -301,23 +302,16 @@ void NavigationDrawer::onMenuClick()
 
     if (jsonv::toArray(children).isEmpty()) {
         setBusy(true);
-        switch (m_oeActionLoad->serverVersion()) {
-        case OdooService::ServerVersion::V61:
-            connect(m_oeMenuAction, &OdooMenuAction::menuLoad, this, &NavigationDrawer::onMenuLoad,
-                    Qt::UniqueConnection);
-            m_oeMenuAction->load(jsonv::toUInt32(jsonv::get(entry, QStringLiteral("id"))));
-            break;
-        case OdooService::ServerVersion::V70:
-        case OdooService::ServerVersion::V80: {
+        if (OdooVersions::menusNameTheirAction(m_oeActionLoad->serverVersion())) {
             // "ir.actions.act_window,42"; a menu without an action has false.
             const QJsonValue action = jsonv::get(entry, QStringLiteral("action"));
             const QStringList pieces = action.isString() ? action.toString().split(QLatin1Char(',')) : QStringList();
             const quint32 id = pieces.size() > 1 ? jsonv::toUInt32(QJsonValue(pieces.at(1))) : 0;
             m_oeActionLoad->load(id);
-            break;
-        }
-        case OdooService::ServerVersion::Other:
-            break;
+        } else {
+            connect(m_oeMenuAction, &OdooMenuAction::menuLoad, this, &NavigationDrawer::onMenuLoad,
+                    Qt::UniqueConnection);
+            m_oeMenuAction->load(jsonv::toUInt32(jsonv::get(entry, QStringLiteral("id"))));
         }
         closeLater();
         return;
@@ -353,8 +347,7 @@ void NavigationDrawer::onMenuLoad()
 void NavigationDrawer::initiateAction()
 {
     setBusy(false);
-    const OdooService::ServerVersion version = m_oeActionLoad->serverVersion();
-    if (version != OdooService::ServerVersion::V80 && version != OdooService::ServerVersion::V70)
+    if (!OdooVersions::menusNameTheirAction(m_oeActionLoad->serverVersion()))
         return;
     const QJsonValue loaded = m_oeActionLoad->action();
     // No action with that id: the server answers false. Keep the last one.
@@ -454,14 +447,7 @@ void NavigationDrawer::getUserInfo()
 {
     if (!m_sharedUserInfo)
         m_oeUserInfo->getUserInfo();
-    const OdooService::ServerVersion version = m_oeEmployeeInfo->serverVersion();
-    QString photoField;
-    if (version == OdooService::ServerVersion::V61)
-        photoField = QStringLiteral("photo");
-    else if (version == OdooService::ServerVersion::V70 || version == OdooService::ServerVersion::V80)
-        photoField = QStringLiteral("image_small");
-    else
-        return;
+    const QString photoField = OdooVersions::employeePhotoField(m_oeEmployeeInfo->serverVersion());
     OdooConnection* connection = m_oeEmployeeInfo->connection();
     const QString login = connection ? connection->username() : QString();
     m_oeEmployeeInfo->search_read(QStringLiteral("hr.employee"), QJsonArray{photoField},
@@ -484,19 +470,11 @@ QString NavigationDrawer::userLabelText(const QJsonValue& record, bool withServe
 void NavigationDrawer::refreshUserInfo()
 {
     const OdooUserInfo* info = oeUserInfo();
-    const OdooService::ServerVersion version = info->serverVersion();
-    QJsonValue record = QJsonValue::Undefined;
-    if (version == OdooService::ServerVersion::V61) {
-        const QJsonArray records = info->records();
-        if (!records.isEmpty())
-            record = records.first();
-    } else if (version == OdooService::ServerVersion::V70 || version == OdooService::ServerVersion::V80) {
-        const QJsonValue result = jsonv::get(info->lastResultObject(), QStringLiteral("result"));
-        record = jsonv::at(jsonv::get(result, QStringLiteral("records")), 0);
-    }
+    const QJsonArray records = info->records();
+    const QJsonValue record = records.isEmpty() ? QJsonValue() : records.first();
     if (record.isObject()) {
         m_companyLabel->setText(jsonv::m2oName(jsonv::get(record, QStringLiteral("company_id"))));
-        m_userLabel->setText(userLabelText(record, version != OdooService::ServerVersion::V61));
+        m_userLabel->setText(userLabelText(record, OdooVersions::showsUserAlias(info->serverVersion())));
     }
     platform::callLater(this, [this] { refreshMenuTitle(); });
 }
@@ -504,9 +482,7 @@ void NavigationDrawer::refreshUserInfo()
 void NavigationDrawer::displayPhoto()
 {
     const QJsonArray records = m_oeEmployeeInfo->records();
-    const QString field = m_oeEmployeeInfo->serverVersion() == OdooService::ServerVersion::V61
-                              ? QStringLiteral("photo")
-                              : QStringLiteral("image_small");
+    const QString field = OdooVersions::employeePhotoField(m_oeEmployeeInfo->serverVersion());
     const QPixmap photo = records.isEmpty() ? QPixmap() : pixmapFromBase64(jsonv::get(records.first(), field));
     if (photo.isNull()) {
         m_photoDisplay->clear();

@@ -1,6 +1,7 @@
 #include "odoo/OdooHomePanel.h"
 
 #include "odoo/OdooConnection.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooUserInfo.h"
 #include "platform/DeviceInfo.h"
 #include "platform/JsonValue.h"
@@ -169,19 +170,13 @@ void OdooHomePanel::setDemo(bool demo)
 
 void OdooHomePanel::onUserInfo()
 {
-    QJsonValue record;
-    const bool v61 = m_oeUserInfo->serverVersion() == OdooService::ServerVersion::V61;
-    if (v61) {
-        record = jsonv::at(QJsonValue(m_oeUserInfo->records()), 0);
-    } else {
-        const QJsonValue result = jsonv::get(m_oeUserInfo->lastResultObject(), QStringLiteral("result"));
-        record = jsonv::at(jsonv::get(result, QStringLiteral("records")), 0);
-    }
+    const QJsonValue record = jsonv::at(QJsonValue(m_oeUserInfo->records()), 0);
     if (!record.isObject())
         return;
 
+    const bool alias = OdooVersions::showsUserAlias(m_oeUserInfo->serverVersion());
     QString name;
-    if (v61) {
+    if (!alias) {
         name = jsonv::toText(jsonv::get(record, QStringLiteral("name")));
     } else {
         // The alias's name; a user without an alias shows the record's name.
@@ -192,7 +187,7 @@ void OdooHomePanel::onUserInfo()
     if (!name.isEmpty())
         m_userLabel->setText(withServer(name));
     const QJsonValue company = jsonv::get(record, QStringLiteral("company_id"));
-    if (!v61 || !company.isUndefined())
+    if (alias || !company.isUndefined())
         m_companyLabel->setText(jsonv::m2oName(company));
 }
 

@@ -73,6 +73,38 @@ bool OdooVersions::buttonsCarryModifiers(Version version)
     return version == V::V70 || version == V::V80;
 }
 
+// ---- Shell: menus, lists and the signed-in user
+
+bool OdooVersions::menusNameTheirAction(Version version)
+{
+    return version == V::V70 || version == V::V80;
+}
+
+bool OdooVersions::listsOpenActionView(Version version)
+{
+    return version == V::V70 || version == V::V80;
+}
+
+QString OdooVersions::listViewType(Version version)
+{
+    return listsOpenActionView(version) ? QStringLiteral("list") : QStringLiteral("tree");
+}
+
+bool OdooVersions::hasRequests(Version version)
+{
+    return version == V::V61;
+}
+
+QString OdooVersions::employeePhotoField(Version version)
+{
+    return version == V::V70 || version == V::V80 ? QStringLiteral("image_small") : QStringLiteral("photo");
+}
+
+bool OdooVersions::showsUserAlias(Version version)
+{
+    return version == V::V70 || version == V::V80;
+}
+
 // ---- Charts and dashboards
 
 bool OdooVersions::isDateTime(Version version, const QString& model, const QString& field)

@@ -57,6 +57,24 @@ public:
     // 7.0 and 8.0 views give buttons their modifiers.
     static bool buttonsCarryModifiers(Version version);
 
+    // ---- Shell: menus, lists and the signed-in user
+
+    // 7.0 and 8.0 menu entries name their action ("ir.actions.act_window,42",
+    // false for a menu without one), which the app then loads; 6.1 asks
+    // /web/menu/action for a menu's action.
+    static bool menusNameTheirAction(Version version);
+    // The list an action opens: 6.1 loads the model's "tree" view; 7.0 and
+    // 8.0 load the action's own view_id (0: the model's default) as "list".
+    static bool listsOpenActionView(Version version);
+    static QString listViewType(Version version);
+    // res.request, the home screen's requests, exists on 6.1 only.
+    static bool hasRequests(Version version);
+    // The hr.employee picture: photo on 6.1, the small image on 7.0/8.0.
+    static QString employeePhotoField(Version version);
+    // 7.0 and 8.0 users carry a mail alias (alias_user_id): the app shows its
+    // name, and the server and database beside it; 6.1 shows the user's name.
+    static bool showsUserAlias(Version version);
+
     // ---- Charts and dashboards
 
     // Whether model's field holds a datetime (a UTC instant) in that

@@ -11,6 +11,7 @@
 #include "components/callouts/OdooFormCallout.h"
 #include "odoo/OdooButton.h"
 #include "odoo/OdooButtonClickEvent.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/models/OdooCompoundContext.h"
 #include "odoo/models/OdooViewArch.h"
 #include "odoo/services/action/OdooActionLoad.h"
@@ -720,8 +721,7 @@ void FormView::openWindowAction(const QString& resModel)
     OdooObjectUtils::mergeContext(compound, default_context());
     QJsonValue context = compound.toJson();
     // 7.0 and 8.0 refuse compound contexts: they get what 6.1 makes of it.
-    const OdooService::ServerVersion version = m_oeActionViewLoad->serverVersion();
-    if (version == OdooService::ServerVersion::V70 || version == OdooService::ServerVersion::V80)
+    if (OdooVersions::wantsPlainContexts(m_oeActionViewLoad->serverVersion()))
         context = OdooCompoundContext::evaluate(context, QJsonObject());
     m_oeActionViewLoad->load(resModel, 0, QStringLiteral("form"), false, false, context);
 }

@@ -12,6 +12,7 @@
 #include "components/buttons/SearchButton.h"
 #include "components/callouts/SearchCallout.h"
 #include "odoo/OdooHomePanel.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/menu/OdooMenuAction.h"
 #include "odoo/services/menu/OdooMenuLoader.h"
@@ -367,7 +368,7 @@ void HomeView::getMenu()
 
 void HomeView::getRequests()
 {
-    if (m_oeRequests->serverVersion() != OdooService::ServerVersion::V61)
+    if (!OdooVersions::hasRequests(m_oeRequests->serverVersion()))
         return;
     const double uid = oeAuth() ? double(oeAuth()->uid()) : 0;
     m_oeRequests->setSuperDomain(QJsonArray{QJsonArray{QStringLiteral("act_to"), QStringLiteral("="), uid}});
@@ -405,20 +406,13 @@ void HomeView::loadView()
     setDefault_context(listContext(jsonv::get(action, QStringLiteral("context"))));
 
     const QString model = nd->currentModel();
-    switch (m_oeViewList->serverVersion()) {
-    case OdooService::ServerVersion::V61:
-        m_oeViewList->load(model, 0, QStringLiteral("tree"), true, default_context());
-        break;
-    case OdooService::ServerVersion::V70:
-    case OdooService::ServerVersion::V80: {
-        const QJsonValue viewId = jsonv::get(action, QStringLiteral("view_id"));
-        const quint32 id = jsonv::truthy(viewId) ? jsonv::toUInt32(viewId.isArray() ? jsonv::at(viewId, 0) : viewId) : 0;
-        m_oeViewList->load(model, id, QStringLiteral("list"), true, default_context());
-        break;
+    const OdooService::ServerVersion version = m_oeViewList->serverVersion();
+    quint32 viewId = 0;
+    if (OdooVersions::listsOpenActionView(version)) {
+        const QJsonValue view = jsonv::get(action, QStringLiteral("view_id"));
+        viewId = jsonv::truthy(view) ? jsonv::toUInt32(view.isArray() ? jsonv::at(view, 0) : view) : 0;
     }
-    case OdooService::ServerVersion::Other:
-        break;
-    }
+    m_oeViewList->load(model, viewId, OdooVersions::listViewType(version), true, default_context());
 
     const QJsonValue menuResult = jsonv::get(nd->oeMenuAction()->lastResultObject(), QStringLiteral("result"));
     const QJsonValue actions = jsonv::get(menuResult, QStringLiteral("action"));
