@@ -19,7 +19,10 @@
 #include "FakeFault.h"
 #include "FakeModelStore.h"
 
+#include "platform/DeviceInfo.h"
+
 #include <QElapsedTimer>
+#include <QTimeZone>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -139,10 +142,14 @@ inline QJsonObject groupParams(shelltest::ShellApp& shell, const QString& model,
                            {"context", QJsonValue::Null},
                            {"session_id", shell.erp.session()->session_id()}};
     }
-    return QJsonObject{{"model", model},
+    QJsonObject params{{"model", model},
                        {"method", "read_group"},
                        {"args", QJsonArray{domain, fields, groupby}},
                        {"kwargs", QJsonObject{{"context", shell.erp.session()->context()}}}};
+    // 7.0's web client names the session in every call.
+    if (shell.erp.version() == QLatin1String("7.0"))
+        params.insert("session_id", shell.erp.session()->session_id());
+    return params;
 }
 
 inline QJsonArray joined(QJsonArray a, const QJsonArray& b)
@@ -159,6 +166,66 @@ inline QJsonArray joined(QJsonArray a, std::initializer_list<QJsonArray> terms)
     for (const QJsonArray& t : terms)
         a.append(t);
     return a;
+}
+
+// ---- Figures from the data set itself
+
+// Whether model's field is a datetime in the version the server runs (its
+// own field descriptor says so).
+inline bool isDateTimeField(shelltest::ShellApp& shell, const QString& model, const QString& field)
+{
+    const FakeModel* m = shell.server().store().model(model);
+    return m && m->fields.value(field).toObject().value(QLatin1String("type")).toString() == QLatin1String("datetime");
+}
+
+// The calendar day a stored date or datetime value falls on in zone: a
+// date is its own day; a datetime is a UTC instant.
+inline QDate dayIn(const QString& value, bool dateTime, const QTimeZone& zone)
+{
+    if (!dateTime)
+        return QDate::fromString(value.left(10), Qt::ISODate);
+    QDateTime utc = QDateTime::fromString(value.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!utc.isValid())
+        utc = QDateTime(QDate::fromString(value.left(10), Qt::ISODate), QTime(0, 0));
+    utc.setTimeZone(QTimeZone::utc());
+    return utc.toTimeZone(zone).date();
+}
+
+// The user's own day of a record's field (the app's zone).
+inline QDate userDay(shelltest::ShellApp& shell, const QString& model, const QString& field, const QJsonObject& record)
+{
+    return dayIn(record.value(field).toString(), isDateTimeField(shell, model, field), platform::timeZone());
+}
+
+// The day a server groups a record's field under: 8.0 groups datetimes in
+// the context's zone, older servers by the stored value's date.
+inline QDate groupDay(shelltest::ShellApp& shell, const QString& model, const QString& field, const QJsonObject& record)
+{
+    const bool dateTime = isDateTimeField(shell, model, field);
+    QTimeZone zone = QTimeZone::utc();
+    if (dateTime && shell.erp.version() == QLatin1String("8.0")) {
+        const QByteArray tz = shell.erp.session()->context().toObject().value(QLatin1String("tz")).toString().toUtf8();
+        if (!tz.isEmpty() && QTimeZone(tz).isValid())
+            zone = QTimeZone(tz);
+    }
+    return dayIn(record.value(field).toString(), dateTime, zone);
+}
+
+// Every record of model the server holds, with fields.
+inline QList<QJsonObject> allRecords(shelltest::ShellApp& shell, const QString& model, const QStringList& fields)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue& r : shell.server().store().searchRead(model, {}, fields))
+        out << r.toObject();
+    return out;
+}
+
+// The id of a many2one value as stored or read ([id, name], or an id).
+inline int m2oIdOf(const QJsonValue& v)
+{
+    if (v.isArray())
+        return v.toArray().at(0).toInt();
+    return v.isDouble() ? v.toInt() : 0;
 }
 
 inline bool near(double a, double b)

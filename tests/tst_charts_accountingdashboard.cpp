@@ -51,16 +51,15 @@ struct Sums
 Sums storeSums(ShellApp& shell, const QString& key, const QString& year = QString())
 {
     Sums sums;
-    for (const QJsonValue& value : shell.server().store().searchRead(kReport, {}, {"year", "date", "balance", "user_type"})) {
-        const QJsonObject row = value.toObject();
-        if (!year.isEmpty() && row.value("year").toString() != year)
+    for (const QJsonObject& row : dashtest::allRecords(shell, kReport, {"date", "balance", "user_type"})) {
+        // The entries' date is a calendar date in every version.
+        const QDate d = QDate::fromString(row.value("date").toString().left(10), Qt::ISODate);
+        if (!year.isEmpty() && QString::number(d.year()) != year)
             continue;
         const int type = jsonv::m2oId(row.value("user_type"));
-        QString k = row.value("year").toString();
-        if (key == "date") {
-            const QDate d = QDate::fromString(row.value("date").toString(), Qt::ISODate);
+        QString k = QString::number(d.year());
+        if (key == "date")
             k = QString("%1-%2").arg(d.year()).arg(d.month(), 2, 10, QChar('0'));
-        }
         if (type == 4)
             sums.income[k] -= row.value("balance").toDouble();
         else if (type == 5)
@@ -141,6 +140,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::newRow("6.1") << "6.1";
+        QTest::newRow("7.0") << "7.0";
         QTest::newRow("8.0") << "8.0";
     }
 
@@ -188,16 +188,19 @@ private Q_SLOTS:
 
         const QList<GroupRequest> reads = dashtest::groupReads(shell, kReport);
         QCOMPARE(reads.size(), 4);
-        QCOMPARE(reads.at(0).params, dashtest::groupParams(shell, kReport, {"year", "balance"}, typeTerms({4}), {"year"}));
-        QCOMPARE(reads.at(1).params, dashtest::groupParams(shell, kReport, {"year", "balance"}, typeTerms({5}), {"year"}));
+        // 8.0 has no year column: it groups "date:year".
+        const QJsonArray fields = version == "8.0" ? QJsonArray{"date", "balance"} : QJsonArray{"year", "balance"};
+        const QJsonArray byYear{version == "8.0" ? "date:year" : "year"};
+        QCOMPARE(reads.at(0).params, dashtest::groupParams(shell, kReport, fields, typeTerms({4}), byYear));
+        QCOMPARE(reads.at(1).params, dashtest::groupParams(shell, kReport, fields, typeTerms({5}), byYear));
         const QString last = view->ac().last().toObject().value("year").toString();
         QCOMPARE(view->monthIdx(), int(view->ac().size()) - 1);
-        QCOMPARE(reads.at(2).params,
-                 dashtest::groupParams(shell, kReport, {"date", "balance"},
-                                       dashtest::joined(typeTerms({4}), {QJsonArray{"year", "=", last}}), {"date"}));
-        QCOMPARE(reads.at(3).params,
-                 dashtest::groupParams(shell, kReport, {"date", "balance"},
-                                       dashtest::joined(typeTerms({5}), {QJsonArray{"year", "=", last}}), {"date"}));
+        // The year as its days (a date column in every version).
+        const QJsonArray yearDays{QJsonArray{"date", ">=", last + "-01-01"}, QJsonArray{"date", "<=", last + "-12-31"}};
+        QCOMPARE(reads.at(2).params, dashtest::groupParams(shell, kReport, {"date", "balance"},
+                                                           dashtest::joined(typeTerms({4}), yearDays), {"date"}));
+        QCOMPARE(reads.at(3).params, dashtest::groupParams(shell, kReport, {"date", "balance"},
+                                                           dashtest::joined(typeTerms({5}), yearDays), {"date"}));
         QCOMPARE(view->monthCard()->subtitle(), last);
     }
 
@@ -248,9 +251,11 @@ private Q_SLOTS:
             QJsonObject entry = shell.server().store().record(kReport, incomeEntries.first());
             entry.remove("id");
             entry.insert("date", d.toString(Qt::ISODate));
-            entry.insert("year", QString::number(year));
-            entry.insert("month", "03");
-            entry.insert("day", d.toString(Qt::ISODate));
+            if (entry.contains("year")) {
+                entry.insert("year", QString::number(year));
+                entry.insert("month", "03");
+                entry.insert("day", d.toString(Qt::ISODate));
+            }
             entry.insert("period_id", false);
             entry.insert("fiscalyear_id", false);
             entry.insert("debit", 0.0);
@@ -337,7 +342,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("failing");
-        for (const char* version : {"6.1", "8.0"}) {
+        for (const char* version : {"6.1", "7.0", "8.0"}) {
             for (const char* failing : {"year expense", "month income", "month expense"})
                 QTest::addRow("%s %s", version, failing) << version << failing;
         }
@@ -359,7 +364,7 @@ private Q_SLOTS:
         dashtest::failGroupReads(shell, kReport, [&](const QJsonArray& domain, const QJsonArray& groupby) {
             const bool expense = domain.at(0).toArray().at(2) == QJsonValue(QJsonArray{5});
             if (failing == "year expense")
-                return groupby == QJsonArray{"year"} && expense;
+                return groupby.at(0).toString().contains("year") && expense;
             if (groupby != QJsonArray{"date"})
                 return false;
             return failing == "month income" ? !expense : expense;
@@ -425,7 +430,7 @@ private Q_SLOTS:
         // Both pairs were read in full, and the rows built once.
         const QList<GroupRequest> reads = dashtest::groupReads(shell, kReport).mid(before);
         QCOMPARE(std::count_if(reads.begin(), reads.end(),
-                               [](const GroupRequest& r) { return r.groupby == QJsonArray{"year"}; }),
+                               [](const GroupRequest& r) { return r.groupby.at(0).toString().contains("year"); }),
                  4);
         QCOMPARE(built.count(), 1);
         QCOMPARE(view->ac(), years);

@@ -24,15 +24,31 @@ QJsonArray notCancelled()
     return QJsonArray{QJsonArray{"state", "not in", QJsonArray{"cancel"}}};
 }
 
-QJsonArray onDay(const QDate& d)
+// The user's days from..to as a request bounds them: the two dates on a
+// date field; on 8.0's datetime the UTC instants at which the first day and
+// the day after the last begin in the user's zone.
+QJsonArray between(ShellApp& shell, const QDate& from, const QDate& to)
 {
-    return dashtest::joined(notCancelled(), {QJsonArray{"date_order", "=", d.toString(Qt::ISODate)}});
+    if (!dashtest::isDateTimeField(shell, "sale.order", "date_order"))
+        return dashtest::joined(notCancelled(), {QJsonArray{"date_order", ">=", from.toString(Qt::ISODate)},
+                                                 QJsonArray{"date_order", "<=", to.toString(Qt::ISODate)}});
+    const QTimeZone zone = platform::timeZone();
+    const auto utc = [&](const QDate& d) { return d.startOfDay(zone).toUTC().toString("yyyy-MM-dd HH:mm:ss"); };
+    return dashtest::joined(notCancelled(), {QJsonArray{"date_order", ">=", utc(from)},
+                                             QJsonArray{"date_order", "<", utc(to.addDays(1))}});
 }
 
-QJsonArray between(const QDate& from, const QDate& to)
+QJsonArray onDay(ShellApp& shell, const QDate& d)
 {
-    return dashtest::joined(notCancelled(), {QJsonArray{"date_order", ">=", from.toString(Qt::ISODate)},
-                                             QJsonArray{"date_order", "<=", to.toString(Qt::ISODate)}});
+    return between(shell, d, d);
+}
+
+// An order date on the user's day: noon there, as a UTC instant on 8.0.
+QString orderDate(ShellApp& shell, const QDate& day)
+{
+    if (!dashtest::isDateTimeField(shell, "sale.order", "date_order"))
+        return day.toString(Qt::ISODate);
+    return QDateTime(day, QTime(12, 0), platform::timeZone()).toUTC().toString("yyyy-MM-dd HH:mm:ss");
 }
 
 // Pushes the monitor and runs its first refresh to the end.
@@ -60,12 +76,16 @@ void tick(Monitor* view)
     QVERIFY(QMetaObject::invokeMethod(view->t(), "timeout"));
 }
 
-// The store's sum of amount_total over the non-cancelled orders of domain.
-double storeSum(ShellApp& shell, const QJsonArray& domain)
+// The data set's sum of amount_total over the orders, not cancelled, dated
+// on the user's days from..to.
+double dataSum(ShellApp& shell, const QDate& from, const QDate& to)
 {
     double sum = 0;
-    for (const QJsonValue& row : shell.server().store().searchRead("sale.order", domain, {"amount_total"}))
-        sum += row.toObject().value("amount_total").toDouble();
+    for (const QJsonObject& order : dashtest::allRecords(shell, "sale.order", {"date_order", "state", "amount_total"})) {
+        const QDate day = dashtest::userDay(shell, "sale.order", "date_order", order);
+        if (order.value("state").toString() != "cancel" && day >= from && day <= to)
+            sum += order.value("amount_total").toDouble();
+    }
     return sum;
 }
 
@@ -111,7 +131,7 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("yearStartYearBack");
         const QTimeZone utc = QTimeZone::utc();
         const QTimeZone brussels("Europe/Brussels");
-        for (const char* version : {"6.1", "8.0"}) {
+        for (const char* version : {"6.1", "7.0", "8.0"}) {
             QTest::addRow("%s mid-month", version)
                 << version << QDateTime(QDate(2025, 6, 18), QTime(10, 0), utc) << QByteArray("UTC")
                 << QDate(2025, 6, 18) << QDate(2025, 6, 17) << QDate(2025, 6, 1) << QDate(2025, 1, 1)
@@ -168,9 +188,12 @@ private Q_SLOTS:
 
         const QList<QJsonObject> latest = dashtest::searchReads(shell, "sale.order");
         QCOMPARE(latest.size(), 1);
-        QCOMPARE(latest.first().value("fields").toArray(),
-                 (QJsonArray{"name", "date_order", "partner_id", "user_id", "amount_total", "state", "picked_rate",
-                             "invoiced_rate"}));
+        // 8.0 has no picked rate: it is not asked for.
+        QJsonArray latestFields{"name", "date_order", "partner_id", "user_id", "amount_total", "state"};
+        if (version != "8.0")
+            latestFields.append("picked_rate");
+        latestFields.append("invoiced_rate");
+        QCOMPARE(latest.first().value("fields").toArray(), latestFields);
         QCOMPARE(latest.first().value("domain").toArray(), notCancelled());
         QCOMPARE(latest.first().value("limit"), QJsonValue(10));
         QCOMPARE(latest.first().value("offset"), QJsonValue(0));
@@ -182,12 +205,14 @@ private Q_SLOTS:
         const QJsonArray byDay{"company_id", "date_order"};
         const QJsonArray byCompany{"company_id"};
         const QList<QJsonObject> expected{
-            dashtest::groupParams(shell, "sale.order", fields, onDay(today), byDay),
-            dashtest::groupParams(shell, "sale.order", fields, onDay(yesterday), byDay),
-            dashtest::groupParams(shell, "sale.order", fields, between(monthStart, today), byCompany),
-            dashtest::groupParams(shell, "sale.order", fields, between(monthStartYearBack, sameDayYearBack), byCompany),
-            dashtest::groupParams(shell, "sale.order", fields, between(yearStart, today), byCompany),
-            dashtest::groupParams(shell, "sale.order", fields, between(yearStartYearBack, sameDayYearBack), byCompany),
+            dashtest::groupParams(shell, "sale.order", fields, onDay(shell, today), byDay),
+            dashtest::groupParams(shell, "sale.order", fields, onDay(shell, yesterday), byDay),
+            dashtest::groupParams(shell, "sale.order", fields, between(shell, monthStart, today), byCompany),
+            dashtest::groupParams(shell, "sale.order", fields, between(shell, monthStartYearBack, sameDayYearBack),
+                                  byCompany),
+            dashtest::groupParams(shell, "sale.order", fields, between(shell, yearStart, today), byCompany),
+            dashtest::groupParams(shell, "sale.order", fields, between(shell, yearStartYearBack, sameDayYearBack),
+                                  byCompany),
         };
         for (int i = 0; i < 6; ++i)
             QCOMPARE(sums.at(i).params, expected.at(i));
@@ -199,6 +224,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::newRow("6.1") << "6.1";
+        QTest::newRow("7.0") << "7.0";
         QTest::newRow("8.0") << "8.0";
     }
 
@@ -216,12 +242,12 @@ private Q_SLOTS:
             QLabel* label;
             double expected;
         } figures[] = {
-            {view->todaySales(), view->todayDisplay(), storeSum(shell, onDay(p.today))},
-            {view->yesterdaySales(), view->yesterdayDisplay(), storeSum(shell, onDay(p.yesterday))},
-            {view->mtdSales(), view->mtdDisplay(), storeSum(shell, between(p.monthStart, p.today))},
-            {view->mtdxSales(), view->mtdxDisplay(), storeSum(shell, between(p.monthStartYearBack, p.sameDayYearBack))},
-            {view->ytdSales(), view->ytdDisplay(), storeSum(shell, between(p.yearStart, p.today))},
-            {view->ytdxSales(), view->ytdxDisplay(), storeSum(shell, between(p.yearStartYearBack, p.sameDayYearBack))},
+            {view->todaySales(), view->todayDisplay(), dataSum(shell, p.today, p.today)},
+            {view->yesterdaySales(), view->yesterdayDisplay(), dataSum(shell, p.yesterday, p.yesterday)},
+            {view->mtdSales(), view->mtdDisplay(), dataSum(shell, p.monthStart, p.today)},
+            {view->mtdxSales(), view->mtdxDisplay(), dataSum(shell, p.monthStartYearBack, p.sameDayYearBack)},
+            {view->ytdSales(), view->ytdDisplay(), dataSum(shell, p.yearStart, p.today)},
+            {view->ytdxSales(), view->ytdxDisplay(), dataSum(shell, p.yearStartYearBack, p.sameDayYearBack)},
         };
         for (const auto& f : figures) {
             QVERIFY2(near(f.held, f.expected), qPrintable(f.label->objectName()));
@@ -250,10 +276,17 @@ private Q_SLOTS:
             QCOMPARE(view->grid()->item(row, Monitor::NameColumn)->text(), order.value("name").toString());
             QCOMPARE(view->grid()->item(row, Monitor::AmountColumn)->text(), money(order.value("amount_total").toDouble()));
             QCOMPARE(view->grid()->item(row, Monitor::StatusColumn)->text(), order.value("state").toString());
-            const QDate date = QDate::fromString(order.value("date_order").toString().left(10), Qt::ISODate);
+            const QDate date = dashtest::userDay(shell, "sale.order", "date_order", order);
             QCOMPARE(view->grid()->item(row, Monitor::DateColumn)->text(),
                      QLocale(QStringLiteral("en_US")).toString(date, "MMM d, yyyy"));
+            // The picked rate where the version has one; 8.0 shows no such
+            // column rather than one of zeros.
+            if (order.contains("picked_rate"))
+                QCOMPARE(view->grid()->item(row, Monitor::PickedColumn)->text(),
+                         QString::number(order.value("picked_rate").toDouble(), 'f', 0));
         }
+        QCOMPARE(view->grid()->isColumnHidden(Monitor::PickedColumn), version == "8.0");
+        QCOMPARE(shell.server().store().record("sale.order", ids.first()).contains("picked_rate"), version != "8.0");
         QVERIFY(!view->grid()->item(0, Monitor::CustomerColumn)->text().isEmpty());
         QVERIFY(!view->grid()->item(0, Monitor::SalespersonColumn)->text().isEmpty());
     }
@@ -265,10 +298,10 @@ private Q_SLOTS:
         ShellApp shell("6.1");
         QVERIFY2(shell.erp.error().isEmpty(), qPrintable(shell.erp.error()));
         QDate day = shell.server().store().today();
-        for (int i = 0; i < 400 && (storeSum(shell, onDay(day)) == 0 || storeSum(shell, onDay(day.addDays(-1))) != 0);
+        for (int i = 0; i < 400 && (dataSum(shell, day, day) == 0 || dataSum(shell, day.addDays(-1), day.addDays(-1)) != 0);
              ++i)
             day = day.addDays(-1);
-        QVERIFY2(storeSum(shell, onDay(day)) > 0, "the demo data has a day with orders after one without");
+        QVERIFY2(dataSum(shell, day, day) > 0, "the demo data has a day with orders after one without");
         testsupport::ScopedClock clock(QDateTime(day, QTime(12, 0), platform::timeZone()));
         Monitor* view = openMonitor(shell);
         QVERIFY(view);
@@ -360,16 +393,16 @@ private Q_SLOTS:
         QCOMPARE(sumReads(shell), 12);
 
         const QDate today = platform::now().toTimeZone(platform::timeZone()).date();
-        const double before = storeSum(shell, onDay(today));
+        const double before = dataSum(shell, today, today);
         shell.server().store().create("sale.order", QJsonObject{{"name", "SO902"},
-                                                                {"date_order", today.toString(Qt::ISODate)},
+                                                                {"date_order", orderDate(shell, today)},
                                                                 {"partner_id", 5},
                                                                 {"partner_invoice_id", 5},
                                                                 {"partner_shipping_id", 5},
                                                                 {"state", "draft"},
                                                                 {"company_id", 1},
                                                                 {"amount_total", 77.25}});
-        const double after = storeSum(shell, onDay(today));
+        const double after = dataSum(shell, today, today);
         QVERIFY(near(after, before + 77.25));
         for (int i = 0; i < 2; ++i) {
             tick(view);
@@ -402,14 +435,14 @@ private Q_SLOTS:
         tick(view);
         platform::runFrame();
         QVERIFY(dashtest::drain(view->services()));
-        QCOMPARE(dashtest::groupReads(shell, "sale.order").at(6).domain, onDay(demoToday.addDays(1)));
+        QCOMPARE(dashtest::groupReads(shell, "sale.order").at(6).domain, onDay(shell, demoToday.addDays(1)));
         QCOMPARE(view->todaySales(), today);
         QCOMPARE(view->todayDisplay()->text(), shown);
         // Yesterday is the day that had the orders.
         QCOMPARE(view->yesterdaySales(), today);
 
         shell.server().store().create("sale.order", QJsonObject{{"name", "SO900"},
-                                                                {"date_order", demoToday.addDays(1).toString(Qt::ISODate)},
+                                                                {"date_order", orderDate(shell, demoToday.addDays(1))},
                                                                 {"partner_id", 5},
                                                                 {"partner_invoice_id", 5},
                                                                 {"partner_shipping_id", 5},
@@ -442,7 +475,7 @@ private Q_SLOTS:
         dashtest::failGroupReads(shell, "sale.order", [&](const QJsonArray&, const QJsonArray&) { return failing; });
         shell.server().setFailure("/web/dataset/search_read", FakeOdooServer::Failure::Http500, 1);
         shell.server().store().create("sale.order", QJsonObject{{"name", "SO901"},
-                                                                {"date_order", shell.server().store().today().toString(Qt::ISODate)},
+                                                                {"date_order", orderDate(shell, platform::now().toTimeZone(platform::timeZone()).date())},
                                                                 {"partner_id", 5},
                                                                 {"partner_invoice_id", 5},
                                                                 {"partner_shipping_id", 5},

@@ -105,24 +105,42 @@ QList<GroupRequest> groupReads(ShellApp& shell)
     return out;
 }
 
-QJsonArray period(const QDate& start, const QDate& end)
+// The period's terms on model's "date": the two days on a date field; on a
+// datetime field (the stock reports, 8.0's sales and purchase reports) the
+// UTC moments at which the first day and the day after the last begin in
+// the user's zone.
+QJsonArray period(ShellApp& shell, const QString& model, const QDate& start, const QDate& end)
 {
-    return QJsonArray{QJsonArray{"date", ">=", day(start)}, QJsonArray{"date", "<=", day(end)}};
-}
-
-// The stock screen's period: report.stock.inventory's "date" is a
-// datetime, bounded by the UTC moments at which the first day and the day
-// after the last begin in the user's zone.
-QJsonArray stockPeriod(const QDate& start, const QDate& end)
-{
+    if (!dashtest::isDateTimeField(shell, model, "date"))
+        return QJsonArray{QJsonArray{"date", ">=", day(start)}, QJsonArray{"date", "<=", day(end)}};
     const QTimeZone zone = platform::timeZone();
     auto utc = [&](const QDate& d) { return d.startOfDay(zone).toUTC().toString("yyyy-MM-dd HH:mm:ss"); };
     return QJsonArray{QJsonArray{"date", ">=", utc(start)}, QJsonArray{"date", "<", utc(end.addDays(1))}};
 }
 
-QJsonArray stockTerms()
+// The stock valuation each version has: report.stock.inventory on 6.1 and
+// 7.0, stock.history (with the inventory value its read_group computes) on
+// 8.0.
+struct StockModel
 {
-    return QJsonArray{QJsonArray{"state", "=", "done"}, QJsonArray{"location_type", "=", "internal"}};
+    QString model;
+    QString quantity;
+    QString value;
+    QJsonArray terms;
+};
+
+StockModel stockModel(ShellApp& shell)
+{
+    if (shell.erp.version() == "8.0")
+        return {"stock.history", "quantity", "inventory_value",
+                QJsonArray{QJsonArray{"location_id.usage", "=", "internal"}}};
+    return {"report.stock.inventory", "product_qty", "value",
+            QJsonArray{QJsonArray{"state", "=", "done"}, QJsonArray{"location_type", "=", "internal"}}};
+}
+
+bool isStock(const QString& model)
+{
+    return model == "report.stock.inventory" || model == "stock.history";
 }
 
 QJsonArray joined(QJsonArray a, const QJsonArray& b)
@@ -154,8 +172,12 @@ T* openChart(ShellApp& shell, const QString& className)
     return view;
 }
 
-// The sums of value per group of the records the server holds, largest
-// first: [group id, name, sum].
+// The sums of value per group of model's records dated, in the user's zone,
+// on a day from start to end (of one product category when given), walked
+// over the data set's records: [group id, name, sum], largest first. The
+// stock reports count only internal locations' done moves; 8.0's
+// stock.history values a line at its quantity times the unit cost (the
+// quant's for real-cost products, else the product's cost).
 struct Sum
 {
     int id;
@@ -163,50 +185,48 @@ struct Sum
     double value;
 };
 
-QList<Sum> serverSums(ShellApp& shell, const QString& model, const QJsonArray& domain, const QString& group,
-                      const QString& value)
+QList<Sum> dataSums(ShellApp& shell, const QString& model, const QDate& start, const QDate& end, const QString& group,
+                    const QString& value, int category = -1)
 {
+    const bool history = model == "stock.history";
+    QHash<int, QString> usage;
+    for (const QJsonObject& l : dashtest::allRecords(shell, "stock.location", {"usage"}))
+        usage.insert(l.value("id").toInt(), l.value("usage").toString());
+    QHash<int, QJsonObject> products;
+    for (const QJsonObject& p : dashtest::allRecords(shell, "product.product", {"standard_price", "cost_method"}))
+        products.insert(p.value("id").toInt(), p);
+    QStringList fields{"date", group, "product_categ_id"};
+    if (model == "report.stock.inventory")
+        fields << "state" << "location_type" << value;
+    else if (history)
+        fields << "location_id" << "product_id" << "quantity" << "price_unit_on_quant";
+    else
+        fields << value;
     QMap<int, Sum> byId;
-    for (const QJsonValue& row : shell.server().store().searchRead(model, domain, {group, value})) {
-        const QJsonValue pair = row.toObject().value(group);
-        const int id = jsonv::m2oId(pair);
-        Sum& s = byId[id];
-        s.id = id;
-        s.name = jsonv::m2oName(pair);
-        s.value += row.toObject().value(value).toDouble();
-    }
-    QList<Sum> sums = byId.values();
-    std::stable_sort(sums.begin(), sums.end(), [](const Sum& a, const Sum& b) { return a.value > b.value; });
-    return sums;
-}
-
-// The sums of value per group of the done moves at internal locations whose
-// moment falls, in the user's zone, on a day from start to end (of one
-// category when given): walked over the server's records, [group id, name,
-// sum] largest first.
-QList<Sum> stockSums(ShellApp& shell, const QDate& start, const QDate& end, const QString& group,
-                     const QString& value, int category = -1)
-{
-    QMap<int, Sum> byId;
-    const QJsonArray rows = shell.server().store().searchRead(
-        "report.stock.inventory", {}, {"date", "state", "location_type", "product_categ_id", group, value});
-    for (const QJsonValue& v : rows) {
-        const QJsonObject row = v.toObject();
-        if (row.value("state") != QJsonValue("done") || row.value("location_type") != QJsonValue("internal"))
+    for (const QJsonObject& row : dashtest::allRecords(shell, model, fields)) {
+        if (model == "report.stock.inventory"
+            && (row.value("state") != QJsonValue("done") || row.value("location_type") != QJsonValue("internal")))
             continue;
-        if (category >= 0 && jsonv::m2oId(row.value("product_categ_id")) != category)
+        if (history && usage.value(dashtest::m2oIdOf(row.value("location_id"))) != "internal")
             continue;
-        QDateTime moment = QDateTime::fromString(row.value("date").toString(), "yyyy-MM-dd HH:mm:ss");
-        moment.setTimeZone(QTimeZone::utc());
-        const QDate local = moment.toTimeZone(platform::timeZone()).date();
+        if (category >= 0 && dashtest::m2oIdOf(row.value("product_categ_id")) != category)
+            continue;
+        const QDate local = dashtest::userDay(shell, model, "date", row);
         if (local < start || local > end)
             continue;
+        double amount = row.value(value).toDouble();
+        if (history && value == "inventory_value") {
+            const QJsonObject p = products.value(dashtest::m2oIdOf(row.value("product_id")));
+            const double cost = p.value("cost_method").toString() == "real" ? row.value("price_unit_on_quant").toDouble()
+                                                                             : p.value("standard_price").toDouble();
+            amount = cost * row.value("quantity").toDouble();
+        }
         const QJsonValue pair = row.value(group);
         const int id = jsonv::m2oId(pair);
         Sum& s = byId[id];
         s.id = id;
         s.name = jsonv::m2oName(pair);
-        s.value += row.value(value).toDouble();
+        s.value += amount;
     }
     QList<Sum> sums = byId.values();
     std::stable_sort(sums.begin(), sums.end(), [](const Sum& a, const Sum& b) { return a.value > b.value; });
@@ -353,10 +373,13 @@ private Q_SLOTS:
             {"WarehouseInventoryAnalysisByCategoryChartView", "report.stock.inventory", "value", "product_categ_id",
              150},
         };
-        for (const char* version : {"6.1", "8.0"}) {
+        for (const char* version : {"6.1", "7.0", "8.0"}) {
             for (const auto& m : members) {
+                // 8.0 values the stock in stock.history.
+                const bool history = QByteArray(version) == "8.0" && QByteArray(m.model) == "report.stock.inventory";
                 QTest::addRow("%s %s", version, m.screen)
-                    << version << QString("views.charts.") + m.screen << m.model << m.value << m.group << m.blur;
+                    << version << QString("views.charts.") + m.screen << QString(history ? "stock.history" : m.model)
+                    << QString(history ? "inventory_value" : m.value) << m.group << m.blur;
             }
         }
     }
@@ -390,9 +413,9 @@ private Q_SLOTS:
 
         const QList<GroupRequest> reads = groupReads(shell);
         QCOMPARE(reads.size(), 2);
-        QJsonArray domain = period(start, end);
-        if (model == QLatin1String("report.stock.inventory"))
-            domain = joined(stockTerms(), stockPeriod(start, end));
+        QJsonArray domain = period(shell, model, start, end);
+        if (isStock(model))
+            domain = joined(stockModel(shell).terms, domain);
         const QString sort = value + " desc";
         const QJsonObject params = reads.last().params;
         if (version == QLatin1String("6.1")) {
@@ -404,20 +427,20 @@ private Q_SLOTS:
                                           {"context", QJsonValue::Null},
                                           {"session_id", shell.erp.session()->session_id()}}));
         } else {
-            QCOMPARE(params, (QJsonObject{{"model", model},
-                                          {"method", "read_group"},
-                                          {"args", QJsonArray{domain, QJsonArray{group, value}, QJsonArray{group}}},
-                                          {"kwargs", QJsonObject{{"context", shell.erp.session()->context()},
-                                                                 {"orderby", sort}}}}));
+            QJsonObject expected{{"model", model},
+                                 {"method", "read_group"},
+                                 {"args", QJsonArray{domain, QJsonArray{group, value}, QJsonArray{group}}},
+                                 {"kwargs", QJsonObject{{"context", shell.erp.session()->context()}, {"orderby", sort}}}};
+            if (version == QLatin1String("7.0"))
+                expected.insert("session_id", shell.erp.session()->session_id());
+            QCOMPARE(params, expected);
         }
         QCOMPARE(view->mainChartCard()->subtitle(),
                  QLocale(QStringLiteral("en_US")).toString(start, "dd MMM yyyy") + " - "
                      + QLocale(QStringLiteral("en_US")).toString(end, "dd MMM yyyy"));
 
         // The chart shows the folded rows: at most N + 1, the server's sums.
-        const QList<Sum> sums = model == QLatin1String("report.stock.inventory")
-                                    ? stockSums(shell, start, end, group, value)
-                                    : serverSums(shell, model, domain, group, value);
+        const QList<Sum> sums = dataSums(shell, model, start, end, group, value);
         QVERIFY2(sums.size() >= 2, "the demo data has groups in the period");
         const qsizetype shown = std::min<qsizetype>(sums.size(), 4);
         if (auto* pie = qobject_cast<PieRankingChartView*>(view)) {
@@ -441,7 +464,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("version");
         QTest::addColumn<int>("fromGroups"); // N relative to the number of groups G
         QTest::addColumn<bool>("negative");
-        for (const char* version : {"6.1", "8.0"}) {
+        for (const char* version : {"6.1", "7.0", "8.0"}) {
             QTest::addRow("%s three", version) << version << 0 << false;
             QTest::addRow("%s N = G", version) << version << 1000 << false;
             QTest::addRow("%s N + 1 = G", version) << version << -1 << false;
@@ -462,7 +485,7 @@ private Q_SLOTS:
         const QDate start = today().addDays(-500);
         const QDate end = today();
         const QList<Sum> sums =
-            serverSums(shell, "sale.report", period(start, end), "partner_id", "price_total");
+            dataSums(shell, "sale.report", start, end, "partner_id", "price_total");
         const int groups = int(sums.size());
         QVERIFY(groups >= 5);
         int topN = 3;
@@ -509,6 +532,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::newRow("6.1") << "6.1";
+        QTest::newRow("7.0") << "7.0";
         QTest::newRow("8.0") << "8.0";
     }
 
@@ -545,7 +569,8 @@ private Q_SLOTS:
 
         const int partner = jsonv::m2oId(jsonv::get(view->oeGroup()->records().at(1), "partner_id"));
         QVERIFY(partner > 0);
-        const QJsonArray drill = joined(period(start, end), QJsonArray{QJsonArray{"partner_id", "=", partner}});
+        const QJsonArray drill =
+            joined(period(shell, "sale.report", start, end), QJsonArray{QJsonArray{"partner_id", "=", partner}});
         QList<GroupRequest> reads = groupReads(shell);
         QCOMPARE(int(reads.size()), before + 2);
         const GroupRequest history = reads.at(before);
@@ -588,13 +613,13 @@ private Q_SLOTS:
         reads = groupReads(shell);
         QCOMPARE(int(reads.size()), before + 4);
         // It reads the customers it folded: every one after the third.
-        const QList<Sum> sums = serverSums(shell, "sale.report", period(start, end), "partner_id", "price_total");
+        const QList<Sum> sums = dataSums(shell, "sale.report", start, end, "partner_id", "price_total");
         QJsonArray folded;
         for (int i = 3; i < sums.size(); ++i)
             folded.append(sums.at(i).id);
         const QJsonArray sent = reads.at(before + 2).domain;
         QCOMPARE(sent.size(), 3);
-        QCOMPARE((QJsonArray{sent.at(0), sent.at(1)}), period(start, end));
+        QCOMPARE((QJsonArray{sent.at(0), sent.at(1)}), period(shell, "sale.report", start, end));
         QCOMPARE(sent.at(2).toArray().at(0), QJsonValue("partner_id"));
         QCOMPARE(sent.at(2).toArray().at(1), QJsonValue("in"));
         QCOMPARE(idSet(sent.at(2).toArray().at(2).toArray()), idSet(folded));
@@ -614,6 +639,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::newRow("6.1") << "6.1";
+        QTest::newRow("7.0") << "7.0";
         QTest::newRow("8.0") << "8.0";
     }
 
@@ -638,8 +664,9 @@ private Q_SLOTS:
         QCOMPARE(bars->count(), rows.size());
         // The first row's bar stands at the top, the last one drawn.
         const int top = int(bars->count()) - 1;
+        const StockModel stock = stockModel(shell);
         for (int i = 0; i < bars->count(); ++i)
-            QVERIFY(near(bars->at(top - i), rows.at(i).toObject().value("value").toDouble()));
+            QVERIFY(near(bars->at(top - i), rows.at(i).toObject().value(stock.value).toDouble()));
         const int before = int(groupReads(shell).size());
 
         Q_EMIT view->barSeries()->clicked(top, bars);
@@ -649,17 +676,17 @@ private Q_SLOTS:
         const QList<GroupRequest> reads = groupReads(shell);
         QCOMPARE(int(reads.size()), before + 1);
         const int category = jsonv::m2oId(rows.at(0).toObject().value("product_categ_id"));
-        QCOMPARE(reads.last().model, QString("report.stock.inventory"));
-        QCOMPARE(reads.last().fields, (QJsonArray{"product_id", "product_qty", "value"}));
-        QCOMPARE(reads.last().domain, joined(joined(stockTerms(), stockPeriod(start, end)),
+        QCOMPARE(reads.last().model, stock.model);
+        QCOMPARE(reads.last().fields, (QJsonArray{"product_id", stock.quantity, stock.value}));
+        QCOMPARE(reads.last().domain, joined(joined(stock.terms, period(shell, stock.model, start, end)),
                                              QJsonArray{QJsonArray{"product_categ_id", "=", category}}));
         QCOMPARE(reads.last().groupby, QJsonArray{"product_id"});
-        QCOMPARE(reads.last().sort, QJsonValue("product_qty desc"));
+        QCOMPARE(reads.last().sort, QJsonValue(stock.quantity + " desc"));
 
         // The products' quantities, largest first, folded beyond N.
         QBarSet* products = view->barSeries2()->barSets().value(0);
         QVERIFY(products);
-        const QList<Sum> sums = stockSums(shell, start, end, "product_id", "product_qty", category);
+        const QList<Sum> sums = dataSums(shell, stock.model, start, end, "product_id", stock.quantity, category);
         QCOMPARE(products->count(), std::min<qsizetype>(sums.size(), 3));
         QVERIFY(near(products->at(products->count() - 1), sums.first().value));
         double all = 0;
@@ -675,7 +702,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QByteArray>("zone");
-        for (const char* version : {"6.1", "7.0"}) {
+        for (const char* version : {"6.1", "7.0", "8.0"}) {
             for (const char* zone : {"UTC", "Pacific/Auckland", "America/Los_Angeles"})
                 QTest::addRow("%s %s", version, zone) << version << QByteArray(zone);
         }
@@ -692,8 +719,21 @@ private Q_SLOTS:
         const QDate start = end.addDays(-30);
         const QTimeZone tz = platform::timeZone();
         // Category 3's products; the moves' moments are local times.
+        const StockModel stock = stockModel(shell);
         auto addMove = [&](const QDate& d, const QTime& t, double value) {
             const QString utc = QDateTime(d, t, tz).toUTC().toString("yyyy-MM-dd HH:mm:ss");
+            if (stock.model == "stock.history") {
+                // Product 1 at the internal location 10, valued at its cost.
+                shell.server().store().create("stock.history", QJsonObject{{"date", utc},
+                                                                           {"move_id", 1},
+                                                                           {"product_id", 1},
+                                                                           {"product_categ_id", 3},
+                                                                           {"location_id", 10},
+                                                                           {"company_id", 1},
+                                                                           {"quantity", value},
+                                                                           {"price_unit_on_quant", 1.0}});
+                return;
+            }
             shell.server().store().create("report.stock.inventory",
                                           QJsonObject{{"date", utc},
                                                       {"product_id", 1},
@@ -720,14 +760,15 @@ private Q_SLOTS:
         QVERIFY(testsupport::waitIdle(*view->oeGroup()));
         QCOMPARE(view->oeGroup()->status(), QString());
 
-        const QList<Sum> sums = stockSums(shell, start, end, "product_categ_id", "value");
+        const QList<Sum> sums = dataSums(shell, stock.model, start, end, "product_categ_id", stock.value);
         QMap<int, double> expected;
         for (const Sum& s : sums)
             expected.insert(s.id, s.value);
         QVERIFY(expected.contains(3));
         QMap<int, double> shown;
         for (const QJsonValue& row : view->oeGroup()->aggregateRecords())
-            shown.insert(jsonv::m2oId(row.toObject().value("product_categ_id")), row.toObject().value("value").toDouble());
+            shown.insert(jsonv::m2oId(row.toObject().value("product_categ_id")),
+                         row.toObject().value(stock.value).toDouble());
         QCOMPARE(shown.keys(), expected.keys());
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(near(shown.value(it.key()), it.value()), qPrintable(QString::number(it.key())));
@@ -744,6 +785,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::newRow("6.1") << "6.1";
+        QTest::newRow("7.0") << "7.0";
         QTest::newRow("8.0") << "8.0";
     }
 
@@ -755,23 +797,29 @@ private Q_SLOTS:
         const QDate end = today();
         const QDate start = end.addDays(-500);
         for (int i = 0; i < 2; ++i) {
-            shell.server().store().create(
-                "sale.report", QJsonObject{{"date", end.addDays(-i).toString(Qt::ISODate)},
-                                           {"date_confirm", end.addDays(-i).toString(Qt::ISODate)},
-                                           {"product_id", 2},
-                                           {"partner_id", 20},
-                                           {"user_id", false},
-                                           {"company_id", 1},
-                                           {"categ_id", 3},
-                                           {"price_total", 1.25},
-                                           {"product_uom_qty", 1},
-                                           {"nbr", 1},
-                                           {"state", "done"},
-                                           {"year", QString::number(end.addDays(-i).year())},
-                                           {"month", end.addDays(-i).toString("MM")},
-                                           {"day", end.addDays(-i).toString(Qt::ISODate)}});
+            const QDate d = end.addDays(-i);
+            QJsonObject row{{"date_confirm", d.toString(Qt::ISODate)},
+                            {"product_id", 2},
+                            {"partner_id", 20},
+                            {"user_id", false},
+                            {"company_id", 1},
+                            {"categ_id", 3},
+                            {"price_total", 1.25},
+                            {"product_uom_qty", 1},
+                            {"nbr", 1},
+                            {"state", "done"}};
+            if (dashtest::isDateTimeField(shell, "sale.report", "date")) {
+                // Noon on the user's day.
+                row.insert("date", QDateTime(d, QTime(12, 0), platform::timeZone()).toUTC().toString("yyyy-MM-dd HH:mm:ss"));
+            } else {
+                row.insert("date", d.toString(Qt::ISODate));
+                row.insert("year", QString::number(d.year()));
+                row.insert("month", d.toString("MM"));
+                row.insert("day", d.toString(Qt::ISODate));
+            }
+            shell.server().store().create("sale.report", row);
         }
-        const QList<Sum> sums = serverSums(shell, "sale.report", period(start, end), "user_id", "price_total");
+        const QList<Sum> sums = dataSums(shell, "sale.report", start, end, "user_id", "price_total");
         QVERIFY2(sums.size() >= 3, "two salesmen and the sales without one");
         QVERIFY2(sums.last().id == 0, "the sales without a salesman are the smallest group");
 

@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QMap>
 #include <QSignalSpy>
+#include <QTimeZone>
 
 using dashtest::GroupRequest;
 using dashtest::near;
@@ -28,15 +29,57 @@ using Sales = QList<QPair<QDate, double>>;
 
 const QString kScreen = QStringLiteral("views.charts.SalesDashboardChartView");
 
-QJsonArray salesTerms()
+// The report states that are not sales: quotations and cancelled orders
+// (7.0 adds the quotations sent; 8.0 reports line states, with draft and
+// cancel among them).
+QStringList unsold(ShellApp& shell)
 {
-    return QJsonArray{QJsonArray{"state", "not in", QJsonArray{"draft", "cancel"}}};
+    QStringList states{"draft", "cancel"};
+    if (shell.erp.version() == "7.0")
+        states << "sent";
+    return states;
 }
 
-QJsonArray periodTerms(const QDate& start, const QDate& stop)
+QJsonArray salesTerms(ShellApp& shell)
 {
-    return dashtest::joined(salesTerms(), QJsonArray{QJsonArray{"date", ">=", start.toString(Qt::ISODate)},
-                                                     QJsonArray{"date", "<=", stop.toString(Qt::ISODate)}});
+    return QJsonArray{QJsonArray{"state", "not in", QJsonArray::fromStringList(unsold(shell))}};
+}
+
+// The key of the year in the rows of a grouped read by year: 8.0 has no
+// year column and groups "date:year".
+QString yearKey(ShellApp& shell)
+{
+    return shell.erp.version() == "8.0" ? "date:year" : "year";
+}
+
+QString yearOfRow(ShellApp& shell, const QJsonValue& row)
+{
+    return row.toObject().value(yearKey(shell)).toString();
+}
+
+// The user's days start..stop as the request bounds them: the two dates on
+// a date field; on 8.0's datetime the UTC instants the first day and the
+// day after the last begin in the user's zone.
+QJsonArray periodTerms(ShellApp& shell, const QDate& start, const QDate& stop)
+{
+    if (!dashtest::isDateTimeField(shell, "sale.report", "date"))
+        return dashtest::joined(salesTerms(shell), QJsonArray{QJsonArray{"date", ">=", start.toString(Qt::ISODate)},
+                                                              QJsonArray{"date", "<=", stop.toString(Qt::ISODate)}});
+    const QTimeZone zone = platform::timeZone();
+    const auto utc = [&](const QDate& d) { return d.startOfDay(zone).toUTC().toString("yyyy-MM-dd HH:mm:ss"); };
+    return dashtest::joined(salesTerms(shell), QJsonArray{QJsonArray{"date", ">=", utc(start)},
+                                                          QJsonArray{"date", "<", utc(stop.addDays(1))}});
+}
+
+// The report rows that are sales, from the data set.
+QList<QJsonObject> soldRows(ShellApp& shell)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject& r : dashtest::allRecords(shell, "sale.report", {"date", "state", "price_total"})) {
+        if (!unsold(shell).contains(r.value("state").toString()))
+            out << r;
+    }
+    return out;
 }
 
 QList<OdooService*> servicesOf(SalesDashboardChartView* v)
@@ -69,15 +112,17 @@ QPair<QDate, QDate> fiscalYear(ShellApp& shell, const QString& name)
     return {};
 }
 
-// Confirmed sales of the store in [start, stop], by month label, in date
-// order.
+// The sales of the data set on the user's days [start, stop], by the label
+// of the month the server groups them under, in date order.
 QList<QPair<QString, double>> monthSums(ShellApp& shell, const QDate& start, const QDate& stop)
 {
     QMap<QDate, double> byMonth;
-    for (const QJsonValue& row : shell.server().store().searchRead("sale.report", periodTerms(start, stop),
-                                                                     {"date", "price_total"})) {
-        const QDate d = QDate::fromString(row.toObject().value("date").toString(), Qt::ISODate);
-        byMonth[QDate(d.year(), d.month(), 1)] += row.toObject().value("price_total").toDouble();
+    for (const QJsonObject& row : soldRows(shell)) {
+        const QDate day = dashtest::userDay(shell, "sale.report", "date", row);
+        if (day < start || day > stop)
+            continue;
+        const QDate d = dashtest::groupDay(shell, "sale.report", "date", row);
+        byMonth[QDate(d.year(), d.month(), 1)] += row.value("price_total").toDouble();
     }
     QList<QPair<QString, double>> out;
     for (auto it = byMonth.begin(); it != byMonth.end(); ++it)
@@ -128,16 +173,21 @@ char* toString(const Shown& s)
                    + s.period.toUtf8() + " | " + s.gauge.toUtf8() + " | " + s.gauge2.toUtf8());
 }
 
-// A sale.report row of the store as the demo server keeps them.
+// A sale.report row of the store as the demo server keeps them: 8.0 dates
+// it at 10:00 UTC (the same day in Europe, in UTC and in Auckland) and has
+// no year, month or day columns.
 void addSale(ShellApp& shell, const QDate& date, double total, const QString& state = QStringLiteral("done"))
 {
-    shell.server().store().create("sale.report", QJsonObject{{"date", date.toString(Qt::ISODate)},
-                                                             {"year", QString::number(date.year())},
-                                                             {"month", date.toString("MM")},
-                                                             {"day", date.toString(Qt::ISODate)},
-                                                             {"price_total", total},
-                                                             {"state", state},
-                                                             {"company_id", 1}});
+    QJsonObject row{{"price_total", total}, {"state", state}, {"company_id", 1}};
+    if (dashtest::isDateTimeField(shell, "sale.report", "date")) {
+        row.insert("date", date.toString(Qt::ISODate) + " 10:00:00");
+    } else {
+        row.insert("date", date.toString(Qt::ISODate));
+        row.insert("year", QString::number(date.year()));
+        row.insert("month", date.toString("MM"));
+        row.insert("day", date.toString(Qt::ISODate));
+    }
+    shell.server().store().create("sale.report", row);
 }
 
 void addFiscalYear(ShellApp& shell, const QString& name, const QDate& start, const QDate& stop)
@@ -166,6 +216,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::newRow("6.1") << "6.1";
+        QTest::newRow("7.0") << "7.0";
         QTest::newRow("8.0") << "8.0";
     }
 
@@ -246,22 +297,23 @@ private Q_SLOTS:
 
         const QList<GroupRequest> reads = dashtest::groupReads(shell, "sale.report");
         QCOMPARE(reads.size(), 3);
-        QCOMPARE(reads.at(0).params,
-                 dashtest::groupParams(shell, "sale.report", {"year", "price_total"}, salesTerms(), {"year"}));
+        const QJsonArray byYear = version == "8.0" ? QJsonArray{"date", "price_total"} : QJsonArray{"year", "price_total"};
+        QCOMPARE(reads.at(0).params, dashtest::groupParams(shell, "sale.report", byYear, salesTerms(shell),
+                                                           {yearKey(shell)}));
         const QJsonArray yearRows = view->oeGroup()->records();
-        const QString lastYear = yearRows.last().toObject().value("year").toString();
+        const QString lastYear = yearOfRow(shell, yearRows.last());
         // The latest year of the sales the server holds (on the first days
         // of a year that may still be the year before).
-        QString latestSale;
-        for (const QJsonValue& row : shell.server().store().searchRead("sale.report", salesTerms(), {"date"}))
-            latestSale = std::max(latestSale, row.toObject().value("date").toString().left(4));
-        QCOMPARE(lastYear, latestSale);
+        int latestSale = 0;
+        for (const QJsonObject& row : soldRows(shell))
+            latestSale = std::max(latestSale, dashtest::groupDay(shell, "sale.report", "date", row).year());
+        QCOMPARE(lastYear, QString::number(latestSale));
         const auto [start, stop] = fiscalYear(shell, lastYear);
         QVERIFY(start.isValid());
-        QCOMPARE(reads.at(1).params, dashtest::groupParams(shell, "sale.report", {"year", "month", "date", "price_total"},
-                                                           periodTerms(start, stop), {"date"}));
-        QCOMPARE(reads.at(2).params, dashtest::groupParams(shell, "sale.report", {"year", "date", "price_total"},
-                                                           periodTerms(start.addDays(-365), stop.addDays(-365)),
+        QCOMPARE(reads.at(1).params, dashtest::groupParams(shell, "sale.report", {"date", "price_total"},
+                                                           periodTerms(shell, start, stop), {"date"}));
+        QCOMPARE(reads.at(2).params, dashtest::groupParams(shell, "sale.report", {"date", "price_total"},
+                                                           periodTerms(shell, start.addDays(-365), stop.addDays(-365)),
                                                            {"date"}));
 
         QCOMPARE(view->currentStartDate().date(), start);
@@ -289,10 +341,11 @@ private Q_SLOTS:
         SalesDashboardChartView* view = openDashboard(shell);
         QVERIFY(view);
 
-        // Years, in the order of the reply, with the store's sums.
+        // Years, in the order of the reply, with the data set's sums.
         QMap<QString, double> byYear;
-        for (const QJsonValue& row : shell.server().store().searchRead("sale.report", salesTerms(), {"year", "price_total"}))
-            byYear[row.toObject().value("year").toString()] += row.toObject().value("price_total").toDouble();
+        for (const QJsonObject& row : soldRows(shell))
+            byYear[QString::number(dashtest::groupDay(shell, "sale.report", "date", row).year())]
+                += row.value("price_total").toDouble();
         QBarSet* yearSet = view->yearSeries()->barSets().value(0);
         QVERIFY(yearSet);
         QCOMPARE(yearSet->count(), byYear.size());
@@ -415,7 +468,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("measured");
         QTest::addColumn<QString>("gauge");
         QTest::addColumn<QString>("gauge2");
-        for (const char* version : {"6.1", "8.0"}) {
+        for (const char* version : {"6.1", "7.0", "8.0"}) {
             QTest::addRow("%s leap year", version)
                 << version << QDate(2028, 1, 1) << QDate(2028, 12, 31)
                 << Sales{{QDate(2027, 1, 10), 100}, {QDate(2027, 3, 5), 50},
@@ -459,14 +512,14 @@ private Q_SLOTS:
         addFiscalYear(shell, name, fyStart, fyStop);
         for (const auto& [date, total] : sales)
             addSale(shell, date, total);
-        // Draft and cancelled sales never count.
-        addSale(shell, fyStart.addDays(3), 999, "draft");
-        addSale(shell, fyStart.addDays(4), 999, "cancel");
+        // Draft and cancelled sales never count, nor on 7.0 the quotations
+        // sent.
+        for (const QString& state : unsold(shell))
+            addSale(shell, fyStart.addDays(3), 999, state);
 
         SalesDashboardChartView* view = openDashboard(shell);
         QVERIFY(view);
-        QCOMPARE(view->oeGroup()->records().last().toObject().value("year").toString(),
-                 QString::number(sales.last().first.year()));
+        QCOMPARE(yearOfRow(shell, view->oeGroup()->records().last()), QString::number(sales.last().first.year()));
         QCOMPARE(view->currentStartDate().date(), fyStart);
         QStringList shownLabels;
         QList<double> shownTotals;
@@ -510,14 +563,27 @@ private Q_SLOTS:
 
         QCOMPARE(view->ac(), expected);
         const QList<GroupRequest> reads = dashtest::groupReads(shell).mid(before);
-        const auto [start, stop] = fiscalYear(shell, view->oeGroup()->records().at(last).toObject().value("year").toString());
-        QList<GroupRequest> earlier;
-        for (const GroupRequest& r : reads) {
-            if (r.fields == QJsonArray{"year", "date", "price_total"})
-                earlier << r;
+        const auto [start, stop] = fiscalYear(shell, yearOfRow(shell, view->oeGroup()->records().at(last)));
+        // The earlier window is read once, for the second year; none for
+        // the first.
+        const auto [firstStart, firstStop] = fiscalYear(shell, yearOfRow(shell, view->oeGroup()->records().at(0)));
+        const QJsonArray earlier = periodTerms(shell, start.addDays(-365), stop.addDays(-365));
+        const QJsonArray firstEarlier = periodTerms(shell, firstStart.addDays(-365), firstStop.addDays(-365));
+        // (The first year's own months may have the domain of the second
+        // year's earlier window: only reads after the second year's months
+        // count.)
+        const QJsonArray months = periodTerms(shell, start, stop);
+        qsizetype from = -1;
+        int second = 0;
+        for (qsizetype i = 0; i < reads.size(); ++i) {
+            QVERIFY(reads.at(i).domain != firstEarlier);
+            if (from < 0 && reads.at(i).domain == months)
+                from = i;
+            else if (from >= 0 && reads.at(i).groupby == QJsonArray{"date"} && reads.at(i).domain == earlier)
+                ++second;
         }
-        QCOMPARE(earlier.size(), 1);
-        QCOMPARE(earlier.first().domain, periodTerms(start.addDays(-365), stop.addDays(-365)));
+        QVERIFY(from >= 0);
+        QCOMPARE(second, 1);
     }
 
     // A failed read ends the chain: the charts, the card, the label and
@@ -527,7 +593,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("failing");
-        for (const char* version : {"6.1", "8.0"}) {
+        for (const char* version : {"6.1", "7.0", "8.0"}) {
             for (const char* failing : {"years", "months", "earlier months"})
                 QTest::addRow("%s %s", version, failing) << version << failing;
         }
@@ -542,16 +608,16 @@ private Q_SLOTS:
         SalesDashboardChartView* view = openDashboard(shell);
         QVERIFY(view);
         const Shown before = shownBy(view);
-        const QString lastYear = view->oeGroup()->records().last().toObject().value("year").toString();
+        const QString lastYear = yearOfRow(shell, view->oeGroup()->records().last());
         const auto [start, stop] = fiscalYear(shell, lastYear);
-        const QString earlierStart = start.addDays(-365).toString(Qt::ISODate);
+        const QJsonValue earlierStart = periodTerms(shell, start.addDays(-365), stop.addDays(-365)).at(1);
 
         dashtest::failGroupReads(shell, "sale.report", [&](const QJsonArray& domain, const QJsonArray& groupby) {
             if (failing == "years")
-                return groupby == QJsonArray{"year"};
+                return groupby == QJsonArray{yearKey(shell)};
             if (groupby != QJsonArray{"date"})
                 return false;
-            const bool earlierWindow = domain.at(1).toArray().at(2) == QJsonValue(earlierStart);
+            const bool earlierWindow = domain.at(1) == earlierStart;
             return failing == "months" ? !earlierWindow : earlierWindow;
         });
         const int reads = int(dashtest::groupReads(shell).size());
@@ -593,7 +659,7 @@ private Q_SLOTS:
         if (failing == "months") {
             // Another year whose months fail: the old months keep the old
             // period over them.
-            const QString firstYear = view->oeGroup()->records().first().toObject().value("year").toString();
+            const QString firstYear = yearOfRow(shell, view->oeGroup()->records().first());
             QVERIFY(firstYear != lastYear);
             QVERIFY(fiscalYear(shell, firstYear).first.isValid());
             dashtest::failGroupReads(shell, "sale.report",
@@ -645,7 +711,7 @@ private Q_SLOTS:
         QVERIFY(view->ac().isEmpty());
         QVERIFY(!view->currentStartDate().isValid());
         QCOMPARE(view->mainChartCard()->subtitle(), QString());
-        const QString lastYear = view->oeGroup()->records().last().toObject().value("year").toString();
+        const QString lastYear = yearOfRow(shell, view->oeGroup()->records().last());
         QCOMPARE(view->selectedYearSet()->label(), lastYear);
         QCOMPARE(view->currentState(), QString("chart"));
     }

@@ -4,6 +4,7 @@
 // pop-ups, and exactly those values collected and saved.
 
 #include "DemoErpFixture.h"
+#include "platform/DeviceInfo.h"
 #include "EngineFixtures.h"
 #include "ErpFixture.h"
 #include "components/MobileDateInput.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 using testsupport::DemoErpFixture;
@@ -177,7 +179,14 @@ private Q_SLOTS:
         QTest::mouseClick(ref->callout()->okBtn(), Qt::LeftButton);
         runFrames(2);
 
-        const QDate newDate = QDate::fromString(order.value("date_order").toString(), "yyyy-MM-dd").addDays(5);
+        // The order date: a date, or on 8.0 a UTC datetime shown in the
+        // user's zone, whose time of day the new date keeps.
+        const QString stored = order.value("date_order").toString();
+        const bool dateTime = stored.size() > 10;
+        QDateTime when = QDateTime::fromString(stored.left(19), "yyyy-MM-dd HH:mm:ss");
+        when.setTimeZone(QTimeZone::utc());
+        when = when.toTimeZone(platform::timeZone());
+        const QDate newDate = (dateTime ? when.date() : QDate::fromString(stored, "yyyy-MM-dd")).addDays(5);
         date->lookupBtn()->click();
         runFrames();
         QVERIFY(date->callout()->isOpen());
@@ -197,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(loader.isDataModified());
         const QJsonObject expected{
             {"client_order_ref", "PO-4711"},
-            {"date_order", newDate.toString("yyyy-MM-dd")},
+            {"date_order", dateTime ? QDateTime(newDate, when.time(), platform::timeZone()).toUTC().toString("yyyy-MM-dd HH:mm:ss")
+                                    : newDate.toString("yyyy-MM-dd")},
             {"picking_policy", "one"},
         };
         QCOMPARE(loader.getModifiedData(), expected);
@@ -209,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(save.status(), QStringLiteral("Saved"));
         const QJsonObject saved = readOrder(59);
         QCOMPARE(saved.value("client_order_ref"), QJsonValue("PO-4711"));
-        QCOMPARE(saved.value("date_order"), QJsonValue(newDate.toString("yyyy-MM-dd")));
+        QCOMPARE(saved.value("date_order"), expected.value("date_order"));
         QCOMPARE(saved.value("picking_policy"), QJsonValue("one"));
 
         // A confirmed order: the same form, read-only where the server says.

@@ -404,7 +404,8 @@ private Q_SLOTS:
             DemoErpFixture erp(version);
             QVERIFY2(erp.error().isEmpty(), qPrintable(erp.error()));
             OdooViewLoad loader;
-            QVERIFY(loadAndWait(loader, "sale.order", 0, "tree", false, false));
+            // A model whose fields are the same in both versions.
+            QVERIFY(loadAndWait(loader, "hr.employee", 0, "tree", false, false));
             QVERIFY(loader.arch());
             QJsonObject d = describe(loader.arch()).toObject();
             d.remove("tag"); // the XML root carries none

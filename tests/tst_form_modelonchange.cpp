@@ -99,6 +99,8 @@ private Q_SLOTS:
     void lineEditRecomputesTotals();
     void newRecordAsksOnceForEveryField_data() { addAllVersions(); }
     void newRecordAsksOnceForEveryField();
+    void newLineAsksOnceForEveryField_data() { addAllVersions(); }
+    void newLineAsksOnceForEveryField();
     void oldCallsStayOnEveryVersion_data() { addAllVersions(); }
     void oldCallsStayOnEveryVersion();
 };
@@ -107,6 +109,52 @@ private Q_SLOTS:
 // dialog. On 8.0 the invoice's lines feed its computed totals, so the form
 // sends the whole record to onchange and shows the untaxed amount and total
 // of the lines as they now stand; before 8.0 the totals wait for the save.
+// A line added in the dialog: on 8.0 its defaults go through one onchange
+// without a field name, with the invoice it belongs to; the versions before
+// 8.0 have no such call.
+void TestFormModelOnChange::newLineAsksOnceForEveryField()
+{
+    QFETCH(QString, version);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    FakeModelStore& store = a.server().store();
+    store.write("account.invoice", {2}, QJsonObject{{"state", "draft"}});
+    const QJsonObject invoice = store.record("account.invoice", 2);
+    FormView* form = a.open(QJsonArray{"account.invoice", QJsonObject{{"id", 2}}});
+    QVERIFY(form);
+    auto* lines = qobject_cast<MobileO2MInput*>(a.widget("invoice_line"));
+    QVERIFY(lines);
+    a.server().clearLog();
+    lines->addBtn()->click();
+    QVERIFY(settle(a, lines));
+    OdooFormCallout* dialog = lines->callout();
+    QVERIFY(dialog && dialog->isOpen());
+    QVERIFY(settle(a, lines));
+
+    QList<QJsonObject> lineCalls;
+    for (const QJsonObject& call : modelCalls(a, "onchange")) {
+        if (call.value("model").toString() == QLatin1String("account.invoice.line"))
+            lineCalls << call;
+    }
+    QVERIFY(modelCalls(a, "1").isEmpty());
+    if (version != QLatin1String("8.0")) {
+        QVERIFY(lineCalls.isEmpty());
+        return;
+    }
+    QCOMPARE(lineCalls.size(), 1);
+    const QJsonArray args = lineCalls.first().value("args").toArray();
+    QCOMPARE(args.size(), 4);
+    QCOMPARE(args.at(0), QJsonValue(QJsonArray()));
+    QCOMPARE(args.at(2), QJsonValue(false));
+    const QJsonObject values = args.at(1).toObject();
+    QCOMPARE(values.value("id"), QJsonValue(false));
+    const QJsonObject parentValues = values.value("invoice_id").toObject();
+    QCOMPARE(parentValues.value("id"), QJsonValue(2));
+    QCOMPARE(parentValues.value("partner_id"), QJsonValue(double(invoice.value("partner_id").toInt())));
+    QVERIFY(!parentValues.contains("invoice_line"));
+    QVERIFY(args.at(3).toObject().contains("quantity"));
+}
+
 void TestFormModelOnChange::lineEditRecomputesTotals()
 {
     QFETCH(QString, version);
@@ -183,6 +231,22 @@ void TestFormModelOnChange::lineEditRecomputesTotals()
     QCOMPARE(spec.value("name"), QJsonValue(""));
     QVERIFY(spec.contains("invoice_line.price_subtotal"));
     QCOMPARE(spec.value("invoice_line.quantity"), QJsonValue("1"));
+
+    // The line's own onchange carries the invoice it belongs to, under the
+    // line's field that points at it, without the lines themselves.
+    QList<QJsonObject> lineCalls;
+    for (const QJsonObject& call : onchange) {
+        if (call.value("model").toString() == QLatin1String("account.invoice.line"))
+            lineCalls << call;
+    }
+    QVERIFY(!lineCalls.isEmpty());
+    const QJsonArray lineArgs = lineCalls.first().value("args").toArray();
+    QCOMPARE(lineArgs.at(0), QJsonValue(QJsonArray{editedId}));
+    QCOMPARE(lineArgs.at(2), QJsonValue("quantity"));
+    const QJsonObject parentValues = lineArgs.at(1).toObject().value("invoice_id").toObject();
+    QCOMPARE(parentValues.value("id"), QJsonValue(2));
+    QCOMPARE(parentValues.value("partner_id"), QJsonValue(double(invoice.value("partner_id").toInt())));
+    QVERIFY(!parentValues.contains("invoice_line"));
 
     // The totals of the lines as they now stand.
     double expected = 0.0;

@@ -335,6 +335,23 @@ QJsonObject OdooViewArch::onChangeValues(const MobileInputBase* source) const
             break;
     }
     values.insert(QStringLiteral("id"), id ? QJsonValue(double(id)) : QJsonValue(false));
+
+    // A line's dialog: the enclosing record, under the line's field that
+    // points at it.
+    const OdooViewArch* root = m_loader->arch() ? m_loader->arch() : this;
+    OdooViewLoad* parent = root->parentLoader();
+    if (parent && parent != m_loader && parent->arch()) {
+        for (const MobileInputBase* widget : parent->visibleFieldsUI()) {
+            const OdooField* field = widget->oeFieldInfo();
+            if (!field || field->type() != QLatin1String("one2many") || field->relation() != m_loader->model()
+                || field->relation_field().isEmpty())
+                continue;
+            QJsonObject parentValues = parent->arch()->onChangeValues(nullptr);
+            parentValues.remove(widget->oeName());
+            values.insert(field->relation_field(), parentValues);
+            break;
+        }
+    }
     return values;
 }
 

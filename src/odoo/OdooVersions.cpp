@@ -1,5 +1,9 @@
 #include "odoo/OdooVersions.h"
 
+#include "platform/DeviceInfo.h"
+
+#include <QTimeZone>
+
 using V = OdooVersions::Version;
 
 // ---- Call paths
@@ -70,6 +74,71 @@ bool OdooVersions::buttonsCarryModifiers(Version version)
 }
 
 // ---- Charts and dashboards
+
+bool OdooVersions::isDateTime(Version version, const QString& model, const QString& field)
+{
+    if (field != QLatin1String("date") && field != QLatin1String("date_order"))
+        return false;
+    // The stock reports' dates were always datetimes; 8.0 turned the order
+    // dates and the sales and purchase reports' dates into datetimes too.
+    if (model == QLatin1String("report.stock.inventory") || model == QLatin1String("stock.history"))
+        return field == QLatin1String("date");
+    if (version != V::V80)
+        return false;
+    if (model == QLatin1String("sale.order"))
+        return field == QLatin1String("date_order");
+    return (model == QLatin1String("sale.report") || model == QLatin1String("purchase.report"))
+        && field == QLatin1String("date");
+}
+
+QJsonArray OdooVersions::localDaysTerms(Version version, const QString& model, const QString& field,
+                                        const QDate& first, const QDate& last)
+{
+    if (!first.isValid() || !last.isValid())
+        return {};
+    if (!isDateTime(version, model, field)) {
+        return QJsonArray{QJsonArray{field, QStringLiteral(">="), first.toString(Qt::ISODate)},
+                          QJsonArray{field, QStringLiteral("<="), last.toString(Qt::ISODate)}};
+    }
+    const QTimeZone zone = platform::timeZone();
+    const auto utc = [&](const QDate& day) {
+        return day.startOfDay(zone).toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    return QJsonArray{QJsonArray{field, QStringLiteral(">="), utc(first)},
+                      QJsonArray{field, QStringLiteral("<"), utc(last.addDays(1))}};
+}
+
+OdooVersions::YearGrouping OdooVersions::yearGrouping(Version version)
+{
+    if (version == V::V80)
+        return {QStringLiteral("date"), QStringLiteral("date:year")};
+    return {QStringLiteral("year"), QStringLiteral("year")};
+}
+
+QJsonArray OdooVersions::unsoldSaleStates(Version version)
+{
+    QJsonArray states{QStringLiteral("draft"), QStringLiteral("cancel")};
+    if (version == V::V70)
+        states.append(QStringLiteral("sent"));
+    return states;
+}
+
+bool OdooVersions::hasPickedRate(Version version)
+{
+    return version != V::V80;
+}
+
+OdooVersions::StockValuation OdooVersions::stockValuation(Version version)
+{
+    if (version == V::V80) {
+        return {QStringLiteral("stock.history"), QStringLiteral("quantity"), QStringLiteral("inventory_value"),
+                QJsonArray{QJsonArray{QStringLiteral("location_id.usage"), QStringLiteral("="),
+                                      QStringLiteral("internal")}}};
+    }
+    return {QStringLiteral("report.stock.inventory"), QStringLiteral("product_qty"), QStringLiteral("value"),
+            QJsonArray{QJsonArray{QStringLiteral("state"), QStringLiteral("="), QStringLiteral("done")},
+                       QJsonArray{QStringLiteral("location_type"), QStringLiteral("="), QStringLiteral("internal")}}};
+}
 
 // ---- Stock: pickings, moves, inventories
 

@@ -2,6 +2,7 @@
 
 #include "odoo/services/OdooService.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QString>
 
@@ -57,6 +58,57 @@ public:
     static bool buttonsCarryModifiers(Version version);
 
     // ---- Charts and dashboards
+
+    // Whether model's field holds a datetime (a UTC instant) in that
+    // version rather than a calendar date. Covers the report and order
+    // dates the charts bound or group: sale.order date_order, the dates of
+    // sale.report, purchase.report, account.entries.report,
+    // report.stock.inventory and stock.history.
+    static bool isDateTime(Version version, const QString& model, const QString& field);
+
+    // The domain terms that keep the records whose field falls on one of the
+    // user's local days first..last (both included). A date is compared
+    // with the two days ("yyyy-MM-dd", >= and <=); a datetime with the UTC
+    // instants at which first and the day after last begin in the user's
+    // zone (>= and <), so that the last day counts whole and a day means
+    // the user's day, not the UTC one.
+    static QJsonArray localDaysTerms(Version version, const QString& model, const QString& field,
+                                     const QDate& first, const QDate& last);
+
+    // Grouping a report by year: the field to read, the group-by to send,
+    // and the key under which the reply's rows carry the year's label
+    // ("2026"). 6.1/7.0 reports have a "year" column; 8.0 has none and
+    // groups "date:year" instead.
+    struct YearGrouping
+    {
+        QString field;
+        QString groupBy;
+    };
+    static YearGrouping yearGrouping(Version version);
+
+    // The sale.report states that are not sales: draft and cancelled
+    // quotations, and on 7.0 the quotations sent to the customer as well.
+    // (8.0 reports the order lines' states, where draft and cancel are
+    // still the ones that are not sold.)
+    static QJsonArray unsoldSaleStates(Version version);
+
+    // Whether sale.order has picked_rate (gone in 8.0, with no field that
+    // stands for it).
+    static bool hasPickedRate(Version version);
+
+    // The stock valuation the warehouse inventory analysis reads: on
+    // 6.1/7.0 report.stock.inventory (done moves of internal locations,
+    // quantity product_qty, value value); on 8.0 stock.history, whose
+    // rows are the internal locations' quant moves, with quantity and the
+    // inventory_value its read_group computes.
+    struct StockValuation
+    {
+        QString model;
+        QString quantity;
+        QString value;
+        QJsonArray domain;
+    };
+    static StockValuation stockValuation(Version version);
 
     // ---- Stock: pickings, moves, inventories
 

@@ -240,10 +240,17 @@ void ensureFiscalYear(FakeModelStore& s, int year)
     }
 }
 
-// year ("2024"), month ("03") and day ("2024-03-17") of a report row, from its date.
-void putYearMonthDay(Obj& row, const QDate& d)
+bool hasField(const FakeModelStore& s, const QString& model, const QString& field)
 {
-    if (!d.isValid())
+    const FakeModel* m = s.model(model);
+    return m && m->fields.contains(field);
+}
+
+// year ("2024"), month ("03") and day ("2024-03-17") of a report row, from its date,
+// where the version's report has those columns (8.0's have none).
+void putYearMonthDay(const FakeModelStore& s, const QString& model, Obj& row, const QDate& d)
+{
+    if (!d.isValid() || !hasField(s, model, QStringLiteral("year")))
         return;
     row.insert(QStringLiteral("year"), QString::number(d.year()));
     row.insert(QStringLiteral("month"), QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')));
@@ -285,9 +292,11 @@ void syncSaleReport(FakeModelStore& s, int orderId)
                 {QStringLiteral("delay"), 0.0},
                 {QStringLiteral("categ_id"), p.isEmpty() ? QJsonValue(false) : p.value(QStringLiteral("categ_id"))},
                 {QStringLiteral("nbr"), 1},
-                {QStringLiteral("state"), order.value(QStringLiteral("state"))},
+                // 8.0 reports the line's state, 6.1 and 7.0 the order's.
+                {QStringLiteral("state"), s.version() == FakeVersion::V80 ? l.value(QStringLiteral("state"))
+                                                                          : order.value(QStringLiteral("state"))},
                 {QStringLiteral("pricelist_id"), order.value(QStringLiteral("pricelist_id"))}};
-        putYearMonthDay(row, dateOf(order.value(QStringLiteral("date_order"))));
+        putYearMonthDay(s, QStringLiteral("sale.report"), row, dateOf(order.value(QStringLiteral("date_order"))));
         s.putRecord(QStringLiteral("sale.report"), row);
     }
 }
@@ -318,7 +327,7 @@ void syncPurchaseReport(FakeModelStore& s, int orderId)
                 {QStringLiteral("nbr"), 1},
                 {QStringLiteral("expected_date"), l.value(QStringLiteral("date_planned"))},
                 {QStringLiteral("pricelist_id"), order.value(QStringLiteral("pricelist_id"))}};
-        putYearMonthDay(row, dateOf(order.value(QStringLiteral("date_order"))));
+        putYearMonthDay(s, QStringLiteral("purchase.report"), row, dateOf(order.value(QStringLiteral("date_order"))));
         s.putRecord(QStringLiteral("purchase.report"), row);
     }
 }
@@ -331,9 +340,46 @@ QHash<int, QString> locationUsages(FakeModelStore& s)
     return usage;
 }
 
+// 8.0's stock.history: rows 2n-1 and 2n are the source and destination sides of done
+// move n where that side is an internal location (quantity out negative, in positive).
+void syncStockHistory(FakeModelStore& s, int moveId)
+{
+    const Obj m = s.record(QStringLiteral("stock.move"), moveId);
+    const int product = m2oId(m.value(QStringLiteral("product_id")));
+    const Obj p = s.record(QStringLiteral("product.product"), product);
+    const double qty = num(m.value(QStringLiteral("product_qty")));
+    const QHash<int, QString> usage = locationUsages(s);
+    const QString sides[2] = {QStringLiteral("location_id"), QStringLiteral("location_dest_id")};
+    for (int k = 0; k < 2; ++k) {
+        const int id = 2 * moveId - 1 + k;
+        const int loc = m2oId(m.value(sides[k]));
+        if (m.isEmpty() || text(m.value(QStringLiteral("state"))) != QLatin1String("done")
+            || usage.value(loc) != QLatin1String("internal")) {
+            if (s.exists(QStringLiteral("stock.history"), id))
+                s.unlink(QStringLiteral("stock.history"), {id});
+            continue;
+        }
+        s.putRecord(QStringLiteral("stock.history"),
+                    Obj{{QStringLiteral("id"), id},
+                        {QStringLiteral("move_id"), moveId},
+                        {QStringLiteral("location_id"), loc},
+                        {QStringLiteral("company_id"), 1},
+                        {QStringLiteral("product_id"), product},
+                        {QStringLiteral("product_categ_id"), p.value(QStringLiteral("categ_id"))},
+                        {QStringLiteral("quantity"), k == 0 ? -qty : qty},
+                        {QStringLiteral("date"), m.value(QStringLiteral("date"))},
+                        {QStringLiteral("price_unit_on_quant"), num(p.value(QStringLiteral("standard_price")))},
+                        {QStringLiteral("source"), m.value(QStringLiteral("origin"))}});
+    }
+}
+
 // report.stock.inventory rows 2n-1 and 2n are the source and destination sides of move n.
 void syncStockReport(FakeModelStore& s, int moveId)
 {
+    if (s.hasModel(QStringLiteral("stock.history")))
+        syncStockHistory(s, moveId);
+    if (!s.hasModel(QStringLiteral("report.stock.inventory")))
+        return;
     const Obj m = s.record(QStringLiteral("stock.move"), moveId);
     if (m.isEmpty())
         return;
@@ -400,7 +446,7 @@ void syncEntriesReport(FakeModelStore& s, int lineId)
             {QStringLiteral("company_id"), 1},
             {QStringLiteral("nbr"), 1},
             {QStringLiteral("reconcile_id"), false}};
-    putYearMonthDay(row, dateOf(l.value(QStringLiteral("date"))));
+    putYearMonthDay(s, QStringLiteral("account.entries.report"), row, dateOf(l.value(QStringLiteral("date"))));
     s.putRecord(QStringLiteral("account.entries.report"), row);
 }
 
@@ -576,8 +622,10 @@ void pickingDone(FakeModelStore& s, int pickingId)
             const QString st = text(s.record(QStringLiteral("stock.picking"), pk).value(QStringLiteral("state")));
             allDone = allDone && (st == QLatin1String("done") || st == QLatin1String("cancel"));
         }
-        s.write(QStringLiteral("sale.order"), {sale}, Obj{{QStringLiteral("shipped"), allDone},
-                                                          {QStringLiteral("picked_rate"), allDone ? 100.0 : 0.0}});
+        Obj shipped{{QStringLiteral("shipped"), allDone}};
+        if (hasField(s, QStringLiteral("sale.order"), QStringLiteral("picked_rate"))) // not in 8.0
+            shipped.insert(QStringLiteral("picked_rate"), allDone ? 100.0 : 0.0);
+        s.write(QStringLiteral("sale.order"), {sale}, shipped);
     }
     const int purchase = m2oId(p.value(QStringLiteral("purchase_id")));
     if (purchase)
@@ -1052,8 +1100,11 @@ void installSales(FakeOdooServer& server)
         for (int id : requireIds(c)) {
             if (text(c.store.record(c.model, id).value(QStringLiteral("state"))) != QLatin1String("cancel"))
                 continue;
-            c.store.write(c.model, {id}, Obj{{QStringLiteral("state"), QStringLiteral("draft")}, {QStringLiteral("date_confirm"), false},
-                                             {QStringLiteral("shipped"), false}, {QStringLiteral("picked_rate"), 0.0}});
+            Obj draft{{QStringLiteral("state"), QStringLiteral("draft")}, {QStringLiteral("date_confirm"), false},
+                      {QStringLiteral("shipped"), false}};
+            if (hasField(c.store, c.model, QStringLiteral("picked_rate"))) // not in 8.0
+                draft.insert(QStringLiteral("picked_rate"), 0.0);
+            c.store.write(c.model, {id}, draft);
             const QList<int> lines = children(c.store, QStringLiteral("sale.order.line"), QStringLiteral("order_id"), id);
             c.store.write(QStringLiteral("sale.order.line"), lines, Obj{{QStringLiteral("state"), QStringLiteral("draft")}, {QStringLiteral("invoiced"), false}});
             syncSaleReport(c.store, id);
@@ -2241,10 +2292,13 @@ void completeDemoData(FakeModelStore& s)
         linkPeriod(s, QStringLiteral("account.invoice"), id, QStringLiteral("date_invoice"));
     for (int id : s.allIds(QStringLiteral("account.move.line")))
         syncEntriesReport(s, id);
+    if (s.hasModel(QStringLiteral("stock.history")))
+        for (int id : s.allIds(QStringLiteral("stock.move")))
+            syncStockHistory(s, id);
     for (const char* model : {"sale.report", "purchase.report"})
         for (int id : s.allIds(QLatin1String(model))) {
             Obj row = s.record(QLatin1String(model), id);
-            putYearMonthDay(row, dateOf(row.value(QStringLiteral("date"))));
+            putYearMonthDay(s, QLatin1String(model), row, dateOf(row.value(QStringLiteral("date"))));
             s.putRecord(QLatin1String(model), row);
         }
 }

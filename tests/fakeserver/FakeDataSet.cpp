@@ -337,12 +337,24 @@ bool FakeOdooServer::loadDataSet(const QString& path, QString* errorOut)
         }
     }
 
+    // A view or action with "versions" exists only in those.
+    const auto inVersion = [&](const QJsonObject& o) {
+        if (!o.contains(QStringLiteral("versions")))
+            return true;
+        for (const QJsonValue& ver : o.value(QStringLiteral("versions")).toArray())
+            if (ver.toString() == version)
+                return true;
+        return false;
+    };
+
     // views
     QJsonValue views;
     if (!l.readJson(QStringLiteral("views.json"), &views, true))
         return fail(l.error);
     for (const QJsonValue& vv : views.toArray()) {
         const QJsonObject o = vv.toObject();
+        if (!inVersion(o))
+            continue;
         FakeView v;
         v.id = o.value(QStringLiteral("id")).toInt();
         v.name = o.value(QStringLiteral("name")).toString();
@@ -368,15 +380,23 @@ bool FakeOdooServer::loadDataSet(const QString& path, QString* errorOut)
     QJsonValue actions;
     if (!l.readJson(QStringLiteral("actions.json"), &actions, true))
         return fail(l.error);
-    for (const QJsonValue& av : actions.toArray())
-        m_store.addAction(l.resolve(av).toObject());
+    for (const QJsonValue& av : actions.toArray()) {
+        if (!inVersion(av.toObject()))
+            continue;
+        QJsonObject action = l.resolve(av).toObject();
+        action.remove(QStringLiteral("versions"));
+        m_store.addAction(action);
+    }
 
     // menus, and their tree_but_open bindings
     QJsonValue menus;
     if (!l.readJson(QStringLiteral("menus.json"), &menus, true))
         return fail(l.error);
     for (const QJsonValue& mv : menus.toArray()) {
+        if (!inVersion(mv.toObject()))
+            continue;
         QJsonObject o = l.resolve(mv).toObject();
+        o.remove(QStringLiteral("versions"));
         if (!l.error.isEmpty())
             return fail(QStringLiteral("menus.json: %1").arg(l.error));
         if (!o.contains(QStringLiteral("sequence")))

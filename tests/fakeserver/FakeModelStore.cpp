@@ -1,6 +1,7 @@
 #include "FakeModelStore.h"
 #include "FakePyLiteral.h"
 
+#include <QTimeZone>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -968,6 +969,34 @@ void FakeModelStore::applyValues(FakeModel& m, int id, const QJsonObject& values
                                     unknown.join(QStringLiteral(", "))));
     }
 
+    // A NULL in a required (NOT NULL) column, as the servers' IntegrityError
+    // handler words it: it reads the quoted name in PostgreSQL's "null value
+    // in column "x" violates not-null constraint" as a table name.
+    auto notNull = [this](const QString& column) {
+        const QString reference = QString(column).replace(QLatin1Char('_'), QLatin1Char('.'));
+        const FakeModel* named = model(reference);
+        const QString name = !named ? column : named->description.isEmpty() ? named->name : named->description;
+        return FakeFault::exceptOsv(
+            QStringLiteral("Integrity Error"),
+            QStringLiteral("The operation cannot be completed, probably due to the following:\n"
+                           "- deletion: you may be trying to delete a record while other records still reference it\n"
+                           "- creation/update: a mandatory field is not correctly set\n\n"
+                           "[object with reference: %1 - %2]").arg(name, reference));
+    };
+    if (!creating) {
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            const QJsonObject d = m.fields.value(it.key()).toObject();
+            const QString type = typeOf(d);
+            if (!d.value(QStringLiteral("required")).toBool() || isX2Many(type) || type == QLatin1String("boolean"))
+                continue;
+            const QJsonValue v = it.value();
+            const bool null = v.isNull() || (v.isBool() && !v.toBool())
+                || (type == QLatin1String("many2one") && v.isDouble() && v.toInt() <= 0);
+            if (null)
+                throw notNull(it.key());
+        }
+    }
+
     QJsonObject& rec = m.records[id];
     QList<QPair<QString, QJsonValue>> x2many;
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -1020,22 +1049,8 @@ void FakeModelStore::applyValues(FakeModel& m, int id, const QJsonObject& values
             if (typeOf(d) == QLatin1String("boolean"))
                 continue;
             if (!isSet(rec.value(it.key()))) {
-                // The handler reads the quoted name in PostgreSQL's "null value
-                // in column "x" violates not-null constraint" as a table name.
-                const QString reference = QString(it.key()).replace(QLatin1Char('_'), QLatin1Char('.'));
-                auto referenceName = [&](const QString& column) {
-                    const FakeModel* named = model(reference);
-                    if (!named)
-                        return column;
-                    return named->description.isEmpty() ? named->name : named->description;
-                };
                 m.records.erase(id);
-                throw FakeFault::exceptOsv(
-                    QStringLiteral("Integrity Error"),
-                    QStringLiteral("The operation cannot be completed, probably due to the following:\n"
-                                   "- deletion: you may be trying to delete a record while other records still reference it\n"
-                                   "- creation/update: a mandatory field is not correctly set\n\n"
-                                   "[object with reference: %1 - %2]").arg(referenceName(it.key()), reference));
+                throw notNull(it.key());
             }
         }
     }
@@ -1613,6 +1628,22 @@ QJsonArray FakeModelStore::readGroup(const QString& modelName, const QJsonArray&
         }
         for (const QString& f : aggregated)
             row.insert(f, aggregate(f, gr.ids));
+        // 8.0 stock_account's stock.history overrides read_group: asked for
+        // inventory_value, each group gets the sum of its lines' quantity
+        // times the unit cost, the quant's for real-cost products, else the
+        // product's cost (the fake keeps no cost history).
+        if (modelName == QLatin1String("stock.history") && fields.contains(QStringLiteral("inventory_value"))) {
+            double value = 0;
+            for (int id : gr.ids) {
+                const QJsonObject& line = m.records.at(id);
+                const QJsonObject product = record(QStringLiteral("product.product"), idOf(line.value(QStringLiteral("product_id"))));
+                const double price = product.value(QStringLiteral("cost_method")).toString() == QLatin1String("real")
+                    ? line.value(QStringLiteral("price_unit_on_quant")).toDouble()
+                    : product.value(QStringLiteral("standard_price")).toDouble();
+                value += price * line.value(QStringLiteral("quantity")).toDouble();
+            }
+            row.insert(QStringLiteral("inventory_value"), value);
+        }
         rows.append({row, gr.ids});
     }
 

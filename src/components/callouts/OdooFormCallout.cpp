@@ -277,6 +277,9 @@ void OdooFormCallout::showData()
     }
     for (const QJsonValue& record : m_oeDatasetDefaultGet->records())
         m_loader->updateData(record.toObject(), true);
+    // 8.0 completes a new line from its defaults through onchange.
+    if (!m_editMode && m_tree)
+        m_tree->newRecordOnChange();
 }
 
 void OdooFormCallout::buttonClicked(OdooButton* button)

@@ -165,7 +165,10 @@ public:
 
     // The values argument of 8.0's onchange: every field of the loader's
     // form by name with its value as an on_change argument (source's value
-    // for its own name), and "id", the record's id or false.
+    // for its own name), and "id", the record's id or false. In a line's
+    // dialog (a parentLoader whose form has the one2many field of the
+    // loader's model), the enclosing record's values, without that field,
+    // go under the field's relation_field, as 8.0's web client sends them.
     QJsonObject onChangeValues(const MobileInputBase* source = nullptr) const;
 
     // For a new record just filled with its defaults: on 8.0, when the tree

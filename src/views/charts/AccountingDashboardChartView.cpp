@@ -2,6 +2,7 @@
 
 #include "DisplayText.h"
 #include "components/Card.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/group/OdooGroupRead.h"
 #include "platform/CallLater.h"
@@ -101,7 +102,7 @@ AccountingDashboardChartView::AccountingDashboardChartView(QWidget* parent)
 
     connect(m_oeAccountType, &OdooService::oeResult, this, &AccountingDashboardChartView::takeAccountTypes);
     connect(m_oeYearIncome, &OdooService::oeResult, this, [this] {
-        m_oeYearExpense->read(kModel, QJsonArray{kYear, kBalance}, typeDomain(m_expenseIds), QJsonArray{kYear});
+        readYears(m_oeYearExpense, m_expenseIds);
     });
     connect(m_oeYearExpense, &OdooService::oeResult, this,
             [this] { platform::callLater(this, [this] { mergeYears(); }); });
@@ -109,9 +110,7 @@ AccountingDashboardChartView::AccountingDashboardChartView(QWidget* parent)
         // The year rows may have been rebuilt since the choice.
         if (m_monthIdx < 0 || m_monthIdx >= m_ac.size())
             return;
-        QJsonArray domain = typeDomain(m_expenseIds);
-        domain.append(QJsonArray{kYear, QStringLiteral("="), jsonv::get(m_ac.at(m_monthIdx), kYear)});
-        m_oeMonthExpense->read(kModel, QJsonArray{kDate, kBalance}, domain, QJsonArray{kDate});
+        readMonths(m_oeMonthExpense, m_expenseIds, jsonv::get(m_ac.at(m_monthIdx), kYear));
     });
     connect(m_oeMonthExpense, &OdooService::oeResult, this,
             [this] { platform::callLater(this, [this] { mergeMonths(); }); });
@@ -130,6 +129,40 @@ void AccountingDashboardChartView::onCreationComplete()
 QJsonArray AccountingDashboardChartView::typeDomain(const QList<int>& ids) const
 {
     return QJsonArray{QJsonArray{QStringLiteral("user_type"), QStringLiteral("in"), idList(ids)}};
+}
+
+void AccountingDashboardChartView::readYears(OdooGroupRead* read, const QList<int>& ids)
+{
+    const OdooVersions::YearGrouping byYear = OdooVersions::yearGrouping(read->serverVersion());
+    read->read(kModel, QJsonArray{byYear.field, kBalance}, typeDomain(ids), QJsonArray{byYear.groupBy});
+}
+
+void AccountingDashboardChartView::readMonths(OdooGroupRead* read, const QList<int>& ids, const QJsonValue& year)
+{
+    // The year as a range of days: 8.0 has no year column to compare.
+    bool ok = false;
+    const int number = displayText(year).toInt(&ok);
+    if (!ok)
+        return;
+    QJsonArray domain = typeDomain(ids);
+    for (const QJsonValue& term : OdooVersions::localDaysTerms(read->serverVersion(), kModel, kDate,
+                                                               QDate(number, 1, 1), QDate(number, 12, 31)))
+        domain.append(term);
+    read->read(kModel, QJsonArray{kDate, kBalance}, domain, QJsonArray{kDate});
+}
+
+QJsonArray AccountingDashboardChartView::yearRows(const QJsonArray& rows) const
+{
+    const QString key = OdooVersions::yearGrouping(m_oeYearIncome->serverVersion()).groupBy;
+    if (key == kYear)
+        return rows;
+    QJsonArray out;
+    for (const QJsonValue& value : rows) {
+        QJsonObject row = value.toObject();
+        row.insert(kYear, row.value(key));
+        out.append(row);
+    }
+    return out;
 }
 
 void AccountingDashboardChartView::refreshData()
@@ -170,7 +203,7 @@ void AccountingDashboardChartView::takeAccountTypes()
             if (code == u"income" || code == u"Income")
                 m_incomeIds << jsonv::toInt(id);
         }
-        m_oeYearIncome->read(kModel, QJsonArray{kYear, kBalance}, typeDomain(m_incomeIds), QJsonArray{kYear});
+        readYears(m_oeYearIncome, m_incomeIds);
     });
 }
 
@@ -257,7 +290,8 @@ void AccountingDashboardChartView::mergeYears()
         return;
     // Years with income and no expense come last out of the merge: the
     // last row must be the latest year.
-    m_ac = sortedByYear(mergePair(m_oeYearIncome->records(), m_oeYearExpense->records(), kYear));
+    m_ac = sortedByYear(
+        mergePair(yearRows(m_oeYearIncome->records()), yearRows(m_oeYearExpense->records()), kYear));
     showRows(m_colYearChart, m_yearSeries, m_yearIncome, m_yearExpense, m_ac, kYear);
     Q_EMIT acChanged();
     if (!m_ac.isEmpty()) {
@@ -278,9 +312,7 @@ void AccountingDashboardChartView::getMonthly(int index)
     }
     const QJsonValue year = jsonv::get(m_ac.at(index), kYear);
     m_monthYearText = displayText(year);
-    QJsonArray domain = typeDomain(m_incomeIds);
-    domain.append(QJsonArray{kYear, QStringLiteral("="), year});
-    m_oeMonthIncome->read(kModel, QJsonArray{kDate, kBalance}, domain, QJsonArray{kDate});
+    readMonths(m_oeMonthIncome, m_incomeIds, year);
 }
 
 void AccountingDashboardChartView::colYearChart_itemClickHandler(int index)

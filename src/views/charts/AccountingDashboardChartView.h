@@ -13,7 +13,8 @@ class QBarSet;
 class QChartView;
 
 // Income against expense from "account.entries.report", by year
-// (`colYearChart`, rows `ac`) and by month of one year (`colMonthChart`,
+// (`colYearChart`, rows `ac`, their year under "year" whatever the
+// version's year grouping, which is asked of OdooVersions) and by month of one year (`colMonthChart`,
 // rows `acMonth`). Income is the `balance` of the entries whose account
 // type's code is "income" or "Income", negated (credits count as positive
 // amounts); expense the `balance` of those whose code is "expense" or
@@ -27,7 +28,7 @@ class QChartView;
 // frame, put in year order, and the last (latest) year row is chosen one
 // frame later. Choosing year row
 // i (`getMonthly`, also a tap on its column) reads that year's monthly
-// balances in the same way (`oeMonthIncome`, then `oeMonthExpense`) and
+// balances (the entries dated 1 January to 31 December of that year) in the same way (`oeMonthIncome`, then `oeMonthExpense`) and
 // merges them into the month rows; the month card's subtitle takes the
 // year when its months come, so a failed read leaves the old year over the
 // old months. A merge that finds a read of its pair
@@ -102,6 +103,9 @@ private:
     void mergeYears();
     void mergeMonths();
     QJsonArray typeDomain(const QList<int>& ids) const;
+    void readYears(OdooGroupRead* read, const QList<int>& ids);
+    void readMonths(OdooGroupRead* read, const QList<int>& ids, const QJsonValue& year);
+    QJsonArray yearRows(const QJsonArray& rows) const;
     static void showRows(QChartView* view, QBarSeries* series, QBarSet* income, QBarSet* expense,
                          const QJsonArray& rows, const QString& key);
 

@@ -4,6 +4,7 @@
 #include "components/Card.h"
 #include "components/MobileDateInput.h"
 #include "components/MobileNumberInput.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/group/OdooGroupRead.h"
 #include "platform/DeviceInfo.h"
 #include "platform/JsonValue.h"
@@ -85,27 +86,25 @@ QJsonArray RankingChartView::fixedDomain() const
     return {};
 }
 
-QString RankingChartView::dayStartUtc(const MobileDateInput* input, int days)
+QDate RankingChartView::localDay(const MobileDateInput* input)
 {
-    const QTimeZone zone = platform::timeZone();
-    const QDate day = input->selectedDate().toTimeZone(zone).date().addDays(days);
-    return day.startOfDay(zone).toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return input->selectedDate().toTimeZone(platform::timeZone()).date();
 }
 
 QJsonArray RankingChartView::periodDomain() const
 {
     QJsonArray domain = fixedDomain();
-    const QString date = QStringLiteral("date");
-    if (m_settings.dateTime) {
-        // A datetime compared with a bare date stops at that date's
-        // midnight in UTC, which would leave out the period's last day.
-        domain.append(QJsonArray{date, QStringLiteral(">="), dayStartUtc(m_startDate, 0)});
-        domain.append(QJsonArray{date, QStringLiteral("<"), dayStartUtc(m_endDate, 1)});
-        return domain;
-    }
-    domain.append(QJsonArray{date, QStringLiteral(">="), periodStart()});
-    domain.append(QJsonArray{date, QStringLiteral("<="), periodEnd()});
+    for (const QJsonValue& term : OdooVersions::localDaysTerms(m_oeGroup->serverVersion(), m_settings.model,
+                                                               QStringLiteral("date"), localDay(m_startDate),
+                                                               localDay(m_endDate)))
+        domain.append(term);
     return domain;
+}
+
+void RankingChartView::setSource(const QString& model, const QString& valueField)
+{
+    m_settings.model = model;
+    m_settings.valueField = valueField;
 }
 
 QString RankingChartView::periodText()

@@ -21,7 +21,7 @@ class OdooGroupRead;
 // negative N folds nothing). The ranking read (`refreshData`, one frame
 // after creation, after the toolbar's refresh and after confirm) sets
 // "chart", reads M grouped by D through `oeGroup` with fields [D, V],
-// domain fixedDomain() + [["date", ">=", s], ["date", "<=", e]], sort
+// domain fixedDomain() + the period's terms on "date" (periodDomain()), sort
 // "V desc" and limit N. When the reply arrives the period it was sent for
 // ("dd MMM yyyy - dd MMM yyyy") becomes the main card's subtitle and the
 // subclass shows shownRows(); a failed read changes neither.
@@ -47,10 +47,6 @@ public:
         QString valueField;
         QString groupField;
         qreal filterBlur = kDefaultFilterBlur;
-        // "date" is a datetime field: the period is bounded by the UTC
-        // moments at which its first day and the day after its last day
-        // begin in the user's zone, rather than by the two dates.
-        bool dateTime = false;
     };
 
     static constexpr double kDefaultTopN = 5;
@@ -70,10 +66,11 @@ public:
     QString periodStart() const;
     QString periodEnd() const;
     quint32 topN() const;
-    // fixedDomain() and the period's two date terms, as of now: ">=" the
-    // first day and "<=" the last for a date field, ">=" the UTC moment the
-    // first day begins and "<" the one the day after the last begins for a
-    // datetime field ("yyyy-MM-dd HH:mm:ss").
+    // fixedDomain() and the period's two date terms, as of now, as the
+    // server version bounds M's "date" (OdooVersions::localDaysTerms):
+    // ">=" the first day and "<=" the last for a date field, ">=" the UTC
+    // moment the first day begins and "<" the one the day after the last
+    // begins for a datetime field ("yyyy-MM-dd HH:mm:ss").
     QJsonArray periodDomain() const;
 
     // The rows a ranking chart of a grouped read shows: its folded list,
@@ -106,12 +103,14 @@ protected:
 
     // The period of the main card's subtitle, as of now.
     QString periodText();
+    // M and V from now on, for a screen whose model depends on the server
+    // version.
+    void setSource(const QString& model, const QString& valueField);
 
 private:
     QString serverDay(const MobileDateInput* input) const;
-    // "yyyy-MM-dd HH:mm:ss" in UTC of the moment the day of input, moved by
-    // days, begins in the user's zone.
-    static QString dayStartUtc(const MobileDateInput* input, int days);
+    // The user's calendar day of input.
+    static QDate localDay(const MobileDateInput* input);
 
     Settings m_settings;
     // The period of the ranking read last sent, shown when it answers.

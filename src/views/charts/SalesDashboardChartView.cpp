@@ -7,8 +7,10 @@
 #include "components/charts/gauges/DialGauge.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/group/OdooGroupRead.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/view/OdooViewLoad.h"
 #include "platform/CallLater.h"
+#include "platform/DeviceInfo.h"
 #include "platform/JsonValue.h"
 #include "platform/Resources.h"
 #include "platform/Units.h"
@@ -23,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineSeries>
+#include <QTimeZone>
 #include <cmath>
 
 using platform::dpi;
@@ -34,7 +37,6 @@ const QString kModel = QStringLiteral("sale.report");
 const QString kTotal = QStringLiteral("price_total");
 const QString kTotal2 = QStringLiteral("price_total_2");
 const QString kDate = QStringLiteral("date");
-const QString kYear = QStringLiteral("year");
 
 } // namespace
 
@@ -171,23 +173,24 @@ void SalesDashboardChartView::readFiscalYears()
 QJsonArray SalesDashboardChartView::salesDomain() const
 {
     return QJsonArray{QJsonArray{QStringLiteral("state"), QStringLiteral("not in"),
-                                 QJsonArray{QStringLiteral("draft"), QStringLiteral("cancel")}}};
-}
-
-QString SalesDashboardChartView::serverDay(const QDateTime& moment) const
-{
-    DateTimeFormatter server = df;
-    server.setLocale(QLocale::c());
-    server.setDateTimePattern(QStringLiteral("yyyy-MM-dd"));
-    return server.format(moment);
+                                 OdooVersions::unsoldSaleStates(m_oeGroup->serverVersion())}};
 }
 
 QJsonArray SalesDashboardChartView::periodDomain(const QDateTime& start, const QDateTime& stop) const
 {
+    // The period's days are the user's calendar days.
+    const QTimeZone zone = platform::timeZone();
     QJsonArray domain = salesDomain();
-    domain.append(QJsonArray{kDate, QStringLiteral(">="), serverDay(start)});
-    domain.append(QJsonArray{kDate, QStringLiteral("<="), serverDay(stop)});
+    for (const QJsonValue& term : OdooVersions::localDaysTerms(m_oeGroup->serverVersion(), kModel, kDate,
+                                                               start.toTimeZone(zone).date(),
+                                                               stop.toTimeZone(zone).date()))
+        domain.append(term);
     return domain;
+}
+
+QString SalesDashboardChartView::yearOf(const QJsonValue& row) const
+{
+    return displayText(jsonv::get(row, OdooVersions::yearGrouping(m_oeGroup->serverVersion()).groupBy));
 }
 
 void SalesDashboardChartView::resetGauges()
@@ -199,7 +202,8 @@ void SalesDashboardChartView::resetGauges()
 void SalesDashboardChartView::refreshData()
 {
     resetGauges();
-    m_oeGroup->read(kModel, QJsonArray{kYear, kTotal}, salesDomain(), QJsonArray{kYear});
+    const OdooVersions::YearGrouping byYear = OdooVersions::yearGrouping(m_oeGroup->serverVersion());
+    m_oeGroup->read(kModel, QJsonArray{byYear.field, kTotal}, salesDomain(), QJsonArray{byYear.groupBy});
 }
 
 void SalesDashboardChartView::showYears()
@@ -207,7 +211,7 @@ void SalesDashboardChartView::showYears()
     const QJsonArray rows = m_oeGroup->records();
     QList<ChartPoint> points;
     for (const QJsonValue& row : rows)
-        points.append({displayText(jsonv::get(row, kYear)), rowNumber(row, kTotal)});
+        points.append({yearOf(row), rowNumber(row, kTotal)});
     fillBars(m_colYearChart->chart(), m_yearSeries, points, Qt::AlignLeft);
     platform::callLater(this, [this] {
         const qsizetype count = m_oeGroup->records().size();
@@ -222,7 +226,7 @@ void SalesDashboardChartView::getMonthly(int index)
     if (index < 0 || index >= rows.size())
         return;
     const int chain = ++m_chain;
-    const QString year = displayText(jsonv::get(rows.at(index), kYear));
+    const QString year = yearOf(rows.at(index));
     if (!year.isEmpty())
         m_fiscalYearsInput->setData(year);
     m_selectedYearSet->setLabel(year);
@@ -256,7 +260,7 @@ void SalesDashboardChartView::getMonthly(int index)
         }
         resetGauges();
         m_monthChain = chain;
-        m_oeGroup1->read(kModel, QJsonArray{kYear, QStringLiteral("month"), kDate, kTotal},
+        m_oeGroup1->read(kModel, QJsonArray{kDate, kTotal},
                          periodDomain(m_currentStartDate, m_currentEndDate), QJsonArray{kDate});
         // Shown with the months when they come; a failed read keeps the
         // old period over the old figures.
@@ -293,7 +297,7 @@ void SalesDashboardChartView::readEarlierWindow(int chain)
     const QDateTime stop = m_currentEndDate.addDays(-kEarlierWindowDays);
     resetGauges();
     m_earlierChain = chain;
-    m_oeGroup2->read(kModel, QJsonArray{kYear, kDate, kTotal}, periodDomain(start, stop), QJsonArray{kDate});
+    m_oeGroup2->read(kModel, QJsonArray{kDate, kTotal}, periodDomain(start, stop), QJsonArray{kDate});
     if (!m_ac.isEmpty()) {
         platform::callLater(this, [this, chain] {
             if (chain == m_chain)

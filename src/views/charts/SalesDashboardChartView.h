@@ -17,8 +17,10 @@ class QChartView;
 class QLabel;
 class QLineSeries;
 
-// Confirmed sales ("sale.report", `price_total` of rows whose state is
-// neither "draft" nor "cancel"): one column per year (`colYearChart`), and
+// Confirmed sales ("sale.report", `price_total` of rows whose state is not
+// one of the version's unsold states: draft, cancel, and sent on 7.0; the
+// year grouping, the period bounds and those states are asked of
+// OdooVersions): one column per year (`colYearChart`), and
 // for one fiscal year its months (`colChart`: columns `seriesSelectedYear`)
 // against the same months 365 days earlier (line `seriesPreviousYear`), with
 // one month measured on two gauges: `gauge` against the same month a year
@@ -127,8 +129,8 @@ private:
     void mergeEarlierWindow(int chain);
     void resetGauges();
     void updateMonthChart();
-    QString serverDay(const QDateTime& moment) const;
     QJsonArray salesDomain() const;
+    QString yearOf(const QJsonValue& row) const;
     QJsonArray periodDomain(const QDateTime& start, const QDateTime& stop) const;
 
     OdooViewLoad* m_oeFiscalYearsView;

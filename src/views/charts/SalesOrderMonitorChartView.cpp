@@ -5,6 +5,7 @@
 #include "components/ChartToolbar.h"
 #include "components/buttons/BaseButton.h"
 #include "components/charts/gauges/DialGauge.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/group/OdooGroupRead.h"
 #include "platform/CallLater.h"
@@ -34,28 +35,17 @@ const QString kDateOrder = QStringLiteral("date_order");
 const QString kAmount = QStringLiteral("amount_total");
 const QString kCompany = QStringLiteral("company_id");
 
-QString day(const QDate& date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 QJsonArray notCancelled()
 {
     return QJsonArray{QJsonArray{QStringLiteral("state"), QStringLiteral("not in"), QJsonArray{QStringLiteral("cancel")}}};
 }
 
-QJsonArray span(const QDate& from, const QDate& to)
+// The orders of the user's days from..to, both included.
+QJsonArray span(OdooService::ServerVersion version, const QDate& from, const QDate& to)
 {
     QJsonArray domain = notCancelled();
-    domain.append(QJsonArray{kDateOrder, QStringLiteral(">="), day(from)});
-    domain.append(QJsonArray{kDateOrder, QStringLiteral("<="), day(to)});
-    return domain;
-}
-
-QJsonArray oneDay(const QDate& date)
-{
-    QJsonArray domain = notCancelled();
-    domain.append(QJsonArray{kDateOrder, QStringLiteral("="), day(date)});
+    for (const QJsonValue& term : OdooVersions::localDaysTerms(version, kModel, kDateOrder, from, to))
+        domain.append(term);
     return domain;
 }
 
@@ -286,12 +276,15 @@ void SalesOrderMonitorChartView::refreshData()
         return;
     // A read still out is not sent again; the others go: one slow read
     // must not stop every other figure.
+    const OdooService::ServerVersion version = m_oeSaleOrderLatest->serverVersion();
     if (!m_oeSaleOrderLatest->busy()) {
-        m_oeSaleOrderLatest->search_read(kModel,
-                                         QJsonArray{QStringLiteral("name"), kDateOrder, QStringLiteral("partner_id"),
-                                                    QStringLiteral("user_id"), kAmount, QStringLiteral("state"),
-                                                    QStringLiteral("picked_rate"), QStringLiteral("invoiced_rate")},
-                                         notCancelled(), kLatestLimit, 0, QStringLiteral("date_order desc, name desc"));
+        QJsonArray latest{QStringLiteral("name"), kDateOrder,  QStringLiteral("partner_id"), QStringLiteral("user_id"),
+                          kAmount,                QStringLiteral("state")};
+        if (OdooVersions::hasPickedRate(version))
+            latest.append(QStringLiteral("picked_rate"));
+        latest.append(QStringLiteral("invoiced_rate"));
+        m_oeSaleOrderLatest->search_read(kModel, latest, notCancelled(), kLatestLimit, 0,
+                                         QStringLiteral("date_order desc, name desc"));
     }
     const Periods p = periodsAt(platform::now());
     const QJsonArray fields{kCompany, kAmount};
@@ -301,12 +294,12 @@ void SalesOrderMonitorChartView::refreshData()
         if (!read->busy())
             read->read(kModel, fields, domain, groupBy);
     };
-    send(m_oeSaleOrderToday, oneDay(p.today), byCompanyAndDay);
-    send(m_oeSaleOrderYesterday, oneDay(p.yesterday), byCompanyAndDay);
-    send(m_oeSaleOrderMTD, span(p.monthStart, p.today), byCompany);
-    send(m_oeSaleOrderMTDx, span(p.monthStartYearBack, p.sameDayYearBack), byCompany);
-    send(m_oeSaleOrderYTD, span(p.yearStart, p.today), byCompany);
-    send(m_oeSaleOrderYTDx, span(p.yearStartYearBack, p.sameDayYearBack), byCompany);
+    send(m_oeSaleOrderToday, span(version, p.today, p.today), byCompanyAndDay);
+    send(m_oeSaleOrderYesterday, span(version, p.yesterday, p.yesterday), byCompanyAndDay);
+    send(m_oeSaleOrderMTD, span(version, p.monthStart, p.today), byCompany);
+    send(m_oeSaleOrderMTDx, span(version, p.monthStartYearBack, p.sameDayYearBack), byCompany);
+    send(m_oeSaleOrderYTD, span(version, p.yearStart, p.today), byCompany);
+    send(m_oeSaleOrderYTDx, span(version, p.yearStartYearBack, p.sameDayYearBack), byCompany);
 }
 
 void SalesOrderMonitorChartView::takeTotal(OdooGroupRead* read, double& held, QLabel* display)
@@ -384,6 +377,9 @@ QString SalesOrderMonitorChartView::cellText(const QJsonValue& record, Column co
 void SalesOrderMonitorChartView::showLatest()
 {
     const QJsonArray records = m_oeSaleOrderLatest->records();
+    // A version without the picked rate has no such column, rather than
+    // one of zeros.
+    m_grid->setColumnHidden(PickedColumn, !OdooVersions::hasPickedRate(m_oeSaleOrderLatest->serverVersion()));
     m_grid->setRowCount(int(records.size()));
     for (int row = 0; row < records.size(); ++row) {
         for (int c = 0; c < ColumnCount; ++c) {

@@ -1,6 +1,7 @@
 #include "views/charts/WarehouseInventoryAnalysisByCategoryChartView.h"
 
 #include "components/Card.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/group/OdooGroupRead.h"
 #include "platform/CallLater.h"
 #include "platform/Resources.h"
@@ -17,8 +18,6 @@ namespace {
 
 const QString kCategory = QStringLiteral("product_categ_id");
 const QString kProduct = QStringLiteral("product_id");
-const QString kQuantity = QStringLiteral("product_qty");
-const QString kValue = QStringLiteral("value");
 
 QChartView* barView(QHorizontalBarSeries* series, const QString& name)
 {
@@ -40,7 +39,8 @@ QChartView* barView(QHorizontalBarSeries* series, const QString& name)
 } // namespace
 
 WarehouseInventoryAnalysisByCategoryChartView::WarehouseInventoryAnalysisByCategoryChartView(QWidget* parent)
-    : RankingChartView({QStringLiteral("report.stock.inventory"), kValue, kCategory, kDefaultFilterBlur, true}, parent)
+    : RankingChartView({QStringLiteral("report.stock.inventory"), QStringLiteral("value"), kCategory, kDefaultFilterBlur},
+                       parent)
     , m_barSeries(new QHorizontalBarSeries)
     , m_barChart(barView(m_barSeries, QStringLiteral("barChart")))
     , m_productsCard(new Card)
@@ -65,19 +65,28 @@ WarehouseInventoryAnalysisByCategoryChartView::WarehouseInventoryAnalysisByCateg
 
 WarehouseInventoryAnalysisByCategoryChartView::~WarehouseInventoryAnalysisByCategoryChartView() = default;
 
+OdooVersions::StockValuation WarehouseInventoryAnalysisByCategoryChartView::valuation() const
+{
+    return OdooVersions::stockValuation(oeGroup()->serverVersion());
+}
+
+void WarehouseInventoryAnalysisByCategoryChartView::refreshData()
+{
+    const OdooVersions::StockValuation source = valuation();
+    setSource(source.model, source.value);
+    RankingChartView::refreshData();
+}
+
 QJsonArray WarehouseInventoryAnalysisByCategoryChartView::fixedDomain() const
 {
-    return QJsonArray{
-        QJsonArray{QStringLiteral("state"), QStringLiteral("="), QStringLiteral("done")},
-        QJsonArray{QStringLiteral("location_type"), QStringLiteral("="), QStringLiteral("internal")},
-    };
+    return valuation().domain;
 }
 
 void WarehouseInventoryAnalysisByCategoryChartView::showRanking()
 {
     QList<ChartPoint> points;
     for (const QJsonValue& row : shownRows(oeGroup()))
-        points.append({groupLabel(row, kCategory), rowValue(row, kValue)});
+        points.append({groupLabel(row, kCategory), rowValue(row, settings().valueField)});
     fillBars(m_barChart->chart(), m_barSeries, points, Qt::AlignBottom);
 }
 
@@ -85,7 +94,7 @@ void WarehouseInventoryAnalysisByCategoryChartView::showProducts()
 {
     QList<ChartPoint> points;
     for (const QJsonValue& row : shownRows(oeGroup2()))
-        points.append({groupLabel(row, kProduct), rowValue(row, kQuantity)});
+        points.append({groupLabel(row, kProduct), rowValue(row, valuation().quantity)});
     fillBars(m_barChart2->chart(), m_barSeries2, points, Qt::AlignBottom);
 }
 
@@ -106,6 +115,7 @@ void WarehouseInventoryAnalysisByCategoryChartView::getProducts(int index)
     QJsonArray domain = periodDomain();
     domain.append(groupTerm(oeGroup(), index, kCategory));
     m_productsCard->setSubtitle(groupLabel(rows.at(index), kCategory));
-    oeGroup2()->read(QStringLiteral("report.stock.inventory"), QJsonArray{kProduct, kQuantity, kValue}, domain,
-                     QJsonArray{kProduct}, kQuantity + QStringLiteral(" desc"), topN());
+    const OdooVersions::StockValuation source = valuation();
+    oeGroup2()->read(source.model, QJsonArray{kProduct, source.quantity, source.value}, domain, QJsonArray{kProduct},
+                     source.quantity + QStringLiteral(" desc"), topN());
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "odoo/OdooVersions.h"
 #include "views/charts/RankingChartView.h"
 
 #include <QChartView>
 
 class QHorizontalBarSeries;
 
-// The stock value by product category ("report.stock.inventory", done moves
-// at internal locations), drawn as bars: `barChart` (`barSeries`) shows the
+// The stock value by product category (the version's stock valuation, see
+// OdooVersions::stockValuation: report.stock.inventory's done moves at
+// internal locations, or 8.0's stock.history), drawn as bars: `barChart` (`barSeries`) shows the
 // folded ranking by "product_categ_id", one bar per row, its length the
 // row's "value". A tap on bar i reads, one frame later, the products of
 // that category (`oeGroup2`, grouped by "product_id", sorted by quantity,
@@ -35,10 +37,13 @@ public:
     void getProducts(int index);
 
 protected:
+    void refreshData() override;
     QJsonArray fixedDomain() const override;
     void showRanking() override;
 
 private:
+    // The model, fields and terms of the server version's stock valuation.
+    OdooVersions::StockValuation valuation() const;
     void showProducts();
 
     QHorizontalBarSeries* m_barSeries;

@@ -3,8 +3,13 @@
 usage: odoorpc_crosscheck.py <fake-odoo-serve executable> <data set folder>
 Exits 77 (skipped) when odoorpc cannot be imported.
 """
+import json
+import os
 import subprocess
 import sys
+from collections import defaultdict
+from datetime import datetime, timezone
+from zoneinfo import ZoneInfo
 
 try:
     import odoorpc
@@ -120,6 +125,28 @@ def main():
                 check("no_such_field" in str(exc), "error of %s" % what)
         groups = odoo.execute_kw("res.partner", "read_group", [[], ["city", "no_such_field"], ["city"]])
         check(any(g.get("city") == "Wavre" for g in groups), "read_group skips unknown names in fields")
+
+        # sale.report grouped by year: 8.0 has no year column and groups
+        # "date:year", a datetime taken in the context's time zone. The
+        # expected sums come from the data set's own rows.
+        with open(os.path.join(data, "models", "sale.report.json")) as f:
+            report = json.load(f)
+        zone = ZoneInfo(odoo.env.context.get("tz") or "UTC")
+        sums = defaultdict(float)
+        for row in report["records"]:
+            moment = datetime.strptime(row["date"], "%Y-%m-%d %H:%M:%S").replace(tzinfo=timezone.utc)
+            sums[str(moment.astimezone(zone).year)] += row["price_total"]
+        groups = odoo.execute_kw("sale.report", "read_group", [[], ["date", "price_total"], ["date:year"]],
+                                 {"context": odoo.env.context})
+        got = {g["date:year"]: g["price_total"] for g in groups}
+        check(set(got) == set(sums) and all(abs(got[y] - sums[y]) < 0.005 for y in sums),
+              "sale.report read_group by date:year in the user's zone: %r" % got)
+        check(all(g["date:year_count"] >= 1 and g["__domain"] for g in groups), "year groups carry count and domain")
+        try:
+            odoo.execute_kw("sale.report", "read_group", [[], ["year", "price_total"], ["year"]])
+            raise AssertionError("8.0 grouped sale.report by a year column it has not")
+        except odoorpc.error.RPCError:
+            check(True, "grouping by the removed year column is an error")
 
         odoo.logout()
     finally:

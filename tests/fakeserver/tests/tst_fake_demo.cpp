@@ -731,10 +731,10 @@ void TestFakeDemo::reportsAgreeWithTheDocuments()
         const QJsonObject r = store.record(QStringLiteral("sale.report"), id);
         const QJsonObject line = store.record(QStringLiteral("sale.order.line"), id);
         const QJsonObject o = store.record(QStringLiteral("sale.order"), m2oId(line.value(QStringLiteral("order_id"))));
-        QCOMPARE(r.value(QStringLiteral("state")), o.value(QStringLiteral("state")));
+        // 8.0 reports the line's state; it has no year or month columns.
+        QCOMPARE(r.value(QStringLiteral("state")), line.value(QStringLiteral("state")));
         QCOMPARE(r.value(QStringLiteral("date")), o.value(QStringLiteral("date_order")));
-        QCOMPARE(r.value(QStringLiteral("year")).toString(), r.value(QStringLiteral("date")).toString().left(4));
-        QCOMPARE(r.value(QStringLiteral("month")).toString(), r.value(QStringLiteral("date")).toString().mid(5, 2));
+        QVERIFY(!r.contains(QStringLiteral("year")) && !r.contains(QStringLiteral("month")));
         if (r.value(QStringLiteral("state")).toString() != QLatin1String("cancel"))
             rows += r.value(QStringLiteral("price_total")).toDouble();
     }
@@ -764,15 +764,28 @@ void TestFakeDemo::reportsAgreeWithTheDocuments()
         QCOMPARE(types.size(), 1);
         QVERIFY(!store.search(QStringLiteral("account.entries.report"), Arr{Arr{QStringLiteral("user_type"), QStringLiteral("="), types.first()}}).isEmpty());
     }
-    // report.stock.inventory: the done internal rows add up to each product's stock
+    // 8.0 has stock.history instead of report.stock.inventory: its rows at
+    // internal locations add up to each product's stock
+    QVERIFY(!store.hasModel(QStringLiteral("report.stock.inventory")));
     for (int product : store.search(QStringLiteral("product.product"), Arr{Arr{QStringLiteral("type"), QStringLiteral("="), QStringLiteral("product")}})) {
         double qty = 0.0;
-        for (int id : store.search(QStringLiteral("report.stock.inventory"), Arr{Arr{QStringLiteral("product_id"), QStringLiteral("="), product},
-                                                                                   Arr{QStringLiteral("state"), QStringLiteral("="), QStringLiteral("done")},
-                                                                                   Arr{QStringLiteral("location_type"), QStringLiteral("="), QStringLiteral("internal")}}))
-            qty += store.record(QStringLiteral("report.stock.inventory"), id).value(QStringLiteral("product_qty")).toDouble();
+        for (int id : store.search(QStringLiteral("stock.history"), Arr{Arr{QStringLiteral("product_id"), QStringLiteral("="), product},
+                                                                          Arr{QStringLiteral("location_id.usage"), QStringLiteral("="), QStringLiteral("internal")}}))
+            qty += store.record(QStringLiteral("stock.history"), id).value(QStringLiteral("quantity")).toDouble();
         const double onHand = store.record(QStringLiteral("product.product"), product).value(QStringLiteral("qty_available")).toDouble();
         QVERIFY2(qAbs(qty - onHand) < 1e-6 && onHand >= 0, qPrintable(QString::number(product)));
+    }
+    // 6.1 and 7.0: report.stock.inventory's done internal rows add up likewise
+    auto older = loadDemo(FakeVersion::V70);
+    const FakeModelStore& store70 = older->store();
+    for (int product : store70.search(QStringLiteral("product.product"), Arr{Arr{QStringLiteral("type"), QStringLiteral("="), QStringLiteral("product")}})) {
+        double qty = 0.0;
+        for (int id : store70.search(QStringLiteral("report.stock.inventory"), Arr{Arr{QStringLiteral("product_id"), QStringLiteral("="), product},
+                                                                                     Arr{QStringLiteral("state"), QStringLiteral("="), QStringLiteral("done")},
+                                                                                     Arr{QStringLiteral("location_type"), QStringLiteral("="), QStringLiteral("internal")}}))
+            qty += store70.record(QStringLiteral("report.stock.inventory"), id).value(QStringLiteral("product_qty")).toDouble();
+        const double onHand = store70.record(QStringLiteral("product.product"), product).value(QStringLiteral("qty_available")).toDouble();
+        QVERIFY2(qAbs(qty - onHand) < 1e-6, qPrintable(QString::number(product)));
     }
 }
 

@@ -368,43 +368,56 @@ private slots:
         }
     }
 
-    // A required field left empty: the NOT NULL violation as each server's
-    // IntegrityError handler words it, in each version's error shape. The
-    // column name read as a table names a model when one has that name.
+    // A required field left empty by a create or cleared by a write: the NOT
+    // NULL violation as each server's IntegrityError handler words it, in
+    // each version's error shape. The column name read as a table names a
+    // model when one has that name.
     void requiredMissing_data()
     {
         QTest::addColumn<V>("version");
+        QTest::addColumn<int>("writeId"); // 0: a create
         QTest::addColumn<QString>("values");
         QTest::addColumn<QString>("reference");
         const QString noLocation = R"({"product_qty": 1})";
-        QTest::newRow("6.1") << V::V61 << noLocation << "[object with reference: location_id - location.id]";
-        QTest::newRow("7.0") << V::V70 << noLocation << "[object with reference: location_id - location.id]";
-        QTest::newRow("8.0") << V::V80 << noLocation << "[object with reference: location_id - location.id]";
-        QTest::newRow("7.0 column named like a model") << V::V70 << R"({"location_id": 1, "product_uom": false})"
+        QTest::newRow("6.1") << V::V61 << 0 << noLocation << "[object with reference: location_id - location.id]";
+        QTest::newRow("7.0") << V::V70 << 0 << noLocation << "[object with reference: location_id - location.id]";
+        QTest::newRow("8.0") << V::V80 << 0 << noLocation << "[object with reference: location_id - location.id]";
+        QTest::newRow("7.0 column named like a model") << V::V70 << 0 << R"({"location_id": 1, "product_uom": false})"
                                                        << "[object with reference: Product Unit of Measure - product.uom]";
-        QTest::newRow("8.0 renamed column") << V::V80 << R"({"location_id": 1, "product_uom_id": false})"
+        QTest::newRow("8.0 renamed column") << V::V80 << 0 << R"({"location_id": 1, "product_uom_id": false})"
                                             << "[object with reference: product_uom_id - product.uom.id]";
+        QTest::newRow("7.0 write clears it") << V::V70 << 1 << R"({"product_qty": 3, "location_id": false})"
+                                             << "[object with reference: location_id - location.id]";
+        QTest::newRow("8.0 write of null") << V::V80 << 2 << R"({"product_qty": 3, "product_uom_id": null})"
+                                           << "[object with reference: product_uom_id - product.uom.id]";
     }
 
     void requiredMissing()
     {
         QFETCH(V, version);
+        QFETCH(int, writeId);
         QFETCH(QString, values);
         QFETCH(QString, reference);
         FakeOdooServer s(version);
         QString loadError;
         QVERIFY2(s.loadDataSet(fixtureDir("versions"), &loadError), qPrintable(loadError));
         const QList<int> before = s.store().allIds("stock.inventory.line");
+        const QJsonObject stored = s.store().record("stock.inventory.line", writeId);
         FakeFault fault;
         bool raised = false;
         try {
-            s.store().create("stock.inventory.line", QJsonDocument::fromJson(values.toUtf8()).object());
+            const QJsonObject vals = QJsonDocument::fromJson(values.toUtf8()).object();
+            if (writeId)
+                s.store().write("stock.inventory.line", {writeId}, vals);
+            else
+                s.store().create("stock.inventory.line", vals);
         } catch (const FakeFault& f) {
             fault = f;
             raised = true;
         }
         QVERIFY(raised);
         QCOMPARE(s.store().allIds("stock.inventory.line"), before);
+        QCOMPARE(s.store().record("stock.inventory.line", writeId), stored); // the other values are not written either
         const QString text = "The operation cannot be completed, probably due to the following:\n"
                              "- deletion: you may be trying to delete a record while other records still reference it\n"
                              "- creation/update: a mandatory field is not correctly set\n\n" + reference;
