@@ -201,6 +201,7 @@ private Q_SLOTS:
     void processSendsPartialData();
     void averageCostWithoutPrice_data();
     void averageCostWithoutPrice();
+    void processFailureKeepsTheScreen_data();
     void processFailureKeepsTheScreen();
     void locationSteps_data();
     void locationSteps();
@@ -820,25 +821,46 @@ void TestAppsWarehouse::averageCostWithoutPrice()
     QCOMPARE(wh.store().record("product.product", 1).value("standard_price").toDouble(), cost * onHand / (onHand + 10));
 }
 
+void TestAppsWarehouse::processFailureKeepsTheScreen_data()
+{
+    // The call that starts the processing, the one that fails, and why.
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("6.1 refused") << "6.1" << "do_partial" << "do_partial" << "Not today.";
+    // Unreserved in the meantime: 8.0 transfers only ready pickings.
+    QTest::newRow("8.0 no longer ready") << "8.0" << "create" << "do_detailed_transfer"
+                                         << "You cannot transfer a picking in state 'confirmed'.";
+}
+
 void TestAppsWarehouse::processFailureKeepsTheScreen()
 {
-    Warehouse wh(QStringLiteral("6.1"));
+    QFETCH(QString, version);
+    QFETCH(QString, first);
+    QFETCH(QString, failing);
+    QFETCH(QString, message);
+    Warehouse wh(version);
     QVERIFY2(wh.shell.erp.error().isEmpty(), qPrintable(wh.shell.erp.error()));
-    wh.shell.server().registerMethod("stock.picking", "do_partial", [](FakeCall&) -> QJsonValue {
-        throw FakeFault::exceptOsv(QStringLiteral("Warning!"), QStringLiteral("Not today."));
-    });
+    if (version == QLatin1String("6.1")) {
+        wh.shell.server().registerMethod("stock.picking", "do_partial", [](FakeCall&) -> QJsonValue {
+            throw FakeFault::exceptOsv(QStringLiteral("Warning!"), QStringLiteral("Not today."));
+        });
+    }
     WMPickingDetailView* detail = wh.detailOf(QStringLiteral("OUT/00054"));
     QVERIFY(detail);
+    if (version == QLatin1String("8.0"))
+        wh.store().write("stock.picking", {54}, QJsonObject{{"state", "confirmed"}});
     QVERIFY(wh.openMove(detail, QStringLiteral("Garden Hose 25 m")));
     wh.press(detail, QStringLiteral("2"));
     detail->confirmLineBtn()->click();
     detail->confirmBtn()->click();
-    // The costs are read first, then do_partial goes.
-    QTRY_COMPARE(callsOf(wh.shell, QStringLiteral("do_partial")).size(), 1);
+    // Costs (6.1) or the wizard (8.0) first, then the processing call.
+    QTRY_COMPARE(callsOf(wh.shell, failing).size(), 1);
     QVERIFY(wh.answered(detail->oeDoPartial()));
     QCOMPARE(wh.shell.navigator()->activeView(), detail);
     QVERIFY(detail->busyIndicator()->isVisible());
-    QVERIFY(detail->busyIndicator()->status().contains(QStringLiteral("Not today.")));
+    QVERIFY2(detail->busyIndicator()->status().contains(message), qPrintable(detail->busyIndicator()->status()));
     const int hose = gridRow(detail->list(), QStringLiteral("Garden Hose 25 m"));
     QCOMPARE(detail->moves().at(hose).toObject().value("product_move_qty").toDouble(), 2.0);
 
@@ -846,8 +868,8 @@ void TestAppsWarehouse::processFailureKeepsTheScreen()
     wh.shell.server().setFailure(kCallKw, FakeOdooServer::Failure::DropBeforeReply);
     detail->confirmBtn()->click();
     settle();
-    QTRY_COMPARE(callsOf(wh.shell, QStringLiteral("do_partial")).size(), 2);
-    QTRY_VERIFY(!detail->oeDoPartial()->busy());
+    QTRY_COMPARE(callsOf(wh.shell, first).size(), 2);
+    QTRY_VERIFY(!detail->oeDoPartial()->busy() && !detail->oeTransfer()->busy());
     settle();
     QCOMPARE(wh.shell.navigator()->activeView(), detail);
     QCOMPARE(detail->moves().at(hose).toObject().value("product_move_qty").toDouble(), 2.0);
