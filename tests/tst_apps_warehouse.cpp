@@ -445,7 +445,7 @@ void TestAppsWarehouse::moveListAndLabels()
     const auto reads = readsOf(wh.shell, QStringLiteral("stock.move"));
     QCOMPARE(reads.size(), 1);
     const QJsonObject p = reads.first().params;
-    QCOMPARE(p.value("fields").toArray(), (QJsonArray{"name", "product_id", qtyField, "product_uom", "min_date",
+    QCOMPARE(p.value("fields").toArray(), (QJsonArray{"name", "product_id", qtyField, "product_uom",
                                                       "location_id", "location_dest_id", "company_id"}));
     QCOMPARE(p.value("domain").toArray(), (QJsonArray{QJsonArray{"picking_id", "=", 53}}));
     QCOMPARE(p.value("limit").toInt(), 20);

@@ -117,15 +117,13 @@ void seedMoves(FakeOdooServer& server, const QStringList& moves)
     int n = 0;
     for (const QString& move : moves) {
         const QStringList f = move.split(QLatin1Char('|'));
-        const bool done = f.at(4) == QLatin1String("done");
         store.putRecord("stock.move", {{"name", QStringLiteral("FIX/%1").arg(++n)},
                                        {"product_id", kFixtureProduct},
                                        {"product_qty", f.at(1).toDouble()},
                                        {"location_id", f.at(2).toInt()},
                                        {"location_dest_id", f.at(3).toInt()},
                                        {"state", f.at(4)},
-                                       {"date", f.at(0)},
-                                       {"date_done", done ? QJsonValue(f.at(0)) : QJsonValue(false)}});
+                                       {"date", f.at(0)}});
     }
 }
 
@@ -1146,21 +1144,22 @@ private Q_SLOTS:
         QTest::newRow("done, with partner and picking, in")
             << QJsonObject{{"product_qty", 12.4},
                            {"partner_id", QJsonArray{7, "Groenland"}},
-                           {"date_done", "2014-06-03 10:00:00"},
-                           {"date", "2014-06-02 09:00:00"},
+                           {"date", "2014-06-03 10:00:00"},
                            {"picking_id", QJsonArray{3, "IN/00003"}},
                            {"type", "in"}}
-            << "12\t\tGroenland" << "03 Jun 2014 02 Jun 2014 IN/00003" << in;
+            << "12\t\tGroenland" << "03 Jun 2014 IN/00003" << in;
         QTest::newRow("not done, no partner, no picking, out")
             << QJsonObject{{"product_qty", 1500},
                            {"partner_id", false},
-                           {"date_done", false},
                            {"date", "2014-06-02 09:00:00"},
                            {"picking_id", false},
                            {"type", "out"}}
-            << "1,500\t\t" << " 02 Jun 2014" << out;
-        QTest::newRow("not counted: no tag") << QJsonObject{{"product_qty", 2}, {"date_done", false}, {"date", false}}
-                                             << "2\t\t" << " " << out;
+            << "1,500\t\t" << "02 Jun 2014" << out;
+        QTest::newRow("no date, picking only")
+            << QJsonObject{{"product_qty", 3}, {"date", false}, {"picking_id", QJsonArray{9, "OUT/00009"}}}
+            << "3\t\t" << "OUT/00009" << out;
+        QTest::newRow("not counted: no tag") << QJsonObject{{"product_qty", 2}, {"date", false}}
+                                             << "2\t\t" << "" << out;
     }
 
     void stockMoveRow()

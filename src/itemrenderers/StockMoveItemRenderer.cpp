@@ -27,11 +27,12 @@ QString StockMoveItemRenderer::getLabel(const QJsonValue& move) const
 
 QString StockMoveItemRenderer::getMessage(const QJsonValue& move) const
 {
-    auto date = [&](const QString& field) {
-        const QJsonValue value = jsonv::get(move, field);
-        return value.isString() ? m_dateFormat.format(TimeUtils::parseDate(value.toString())) : QString();
-    };
-    QStringList parts{date(QStringLiteral("date_done")), date(QStringLiteral("date"))};
+    // A move's date is its planned date until it is done, then the moment it
+    // was done.
+    QStringList parts;
+    const QJsonValue date = jsonv::get(move, QStringLiteral("date"));
+    if (date.isString())
+        parts << m_dateFormat.format(TimeUtils::parseDate(date.toString()));
     const QJsonValue picking = jsonv::get(move, QStringLiteral("picking_id"));
     if (jsonv::isM2OPair(picking))
         parts << jsonv::m2oName(picking);

@@ -589,10 +589,8 @@ double quantityAt(FakeModelStore& s, int product, int location)
 void setMoveState(FakeModelStore& s, int moveId, const QString& state)
 {
     Obj values{{QStringLiteral("state"), state}};
-    if (state == QLatin1String("done")) {
+    if (state == QLatin1String("done"))
         values.insert(QStringLiteral("date"), FakeModelStore::nowText());
-        values.insert(QStringLiteral("date_done"), FakeModelStore::nowText());
-    }
     s.write(QStringLiteral("stock.move"), {moveId}, values);
     syncStockReport(s, moveId);
 }

@@ -2,7 +2,9 @@
 // real fields, relations point at records, menus and bindings resolve, reports agree
 // with the documents) and every button and on_change its views name must run.
 #include "DemoHandlers.h"
+#include "FakeFault.h"
 #include "FakeOdooServer.h"
+#include "FakePyLiteral.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -340,7 +342,7 @@ const HandlerCase kHandlerCases[] = {
      R"({"type": "internal", "origin": "Shelf refill", "location_id": 10, "location_dest_id": 11, "move_lines": [[0, 0, {"name": "Leaf Rake", "product_id": 3, "product_qty": 2, "product_uom": 1, "location_id": 10, "location_dest_id": 11}]]})"},
     {"stock.picking", "draft_validate", false, "", "[]", R"({"type": "ir.actions.act_window", "res_model": "stock.partial.picking", "target": "new"})",
      R"({"type": "internal", "origin": "Shelf refill", "location_id": 10, "location_dest_id": 12, "move_lines": [[0, 0, {"name": "Parasol 3 m", "product_id": 14, "product_qty": 1, "product_uom": 1, "location_id": 10, "location_dest_id": 12}]]})"},
-    {"stock.picking", "action_assign", false, R"([["state","=","confirmed"],["type","=","internal"]])", "[]", "true"},
+    {"stock.picking", "action_assign", false, R"([["state","=","confirmed"],["origin","=","Shelf refill"]])", "[]", "true"},
     {"stock.picking", "force_assign", false, R"([["state","=","confirmed"]])", "[]", "true"},
     {"stock.picking", "action_process", false, R"([["state","=","assigned"]])", "[]", R"({"type": "ir.actions.act_window", "res_model": "stock.partial.picking"})"},
     {"stock.picking", "do_partial", false, R"([["state","=","assigned"]])", "[{}]", "", "", "{}", "", "[]", "6.1 7.0"},
@@ -354,7 +356,7 @@ const HandlerCase kHandlerCases[] = {
      R"({"active_ids": ["$ACTIVE"], "active_id": "$ACTIVE", "active_model": "stock.picking"})", "stock.picking", R"([["state","=","assigned"]])"},
     {"stock.partial.picking", "do_partial", false, "", "[]", R"({"type": "ir.actions.act_window_close"})",
      R"({"picking_id": "$ACTIVE", "date": "2024-01-01 10:00:00"})", "{}", "stock.picking", R"([["state","=","assigned"]])"},
-    {"stock.picking", "button_cancel", true, R"([["state","=","assigned"],["type","=","internal"]])", "[]", "true"},
+    {"stock.picking", "button_cancel", true, R"([["state","=","assigned"],["origin","=","Shelf refill"]])", "[]", "true"},
     {"stock.move", "onchange_product_id", false, "", "[1, 10, 5, false]", R"({"value": {"product_uom": 1, "name": "Spade, Carbon Steel"}})"},
     {"stock.move", "onchange_quantity", false, "", "[1, 0, 1]", R"({"value": {"product_qty": 0}})"},
     {"stock.move", "onchange_date", false, "", R"([false, "2024-05-02 10:00:00"])", R"({"value": {"date": "2024-05-02 10:00:00"}})"},
@@ -650,6 +652,33 @@ void TestFakeDemo::menusActionsAndBindingsResolve()
                 problems << QStringLiteral("action %1 (%2) is reached by no menu, binding or button").arg(id).arg(a.value(QStringLiteral("name")).toString());
             if (!window)
                 continue;
+            // The domain and the defaults of the action name fields the model has
+            // in this version.
+            const QJsonValue domainText = a.value(QStringLiteral("domain"));
+            if (domainText.isString()) {
+                bool ok = false;
+                const QJsonArray domain = FakePyLiteral::literal(domainText.toString(), &ok).toArray();
+                if (!ok)
+                    problems << QStringLiteral("action %1: unreadable domain %2").arg(id).arg(domainText.toString());
+                try {
+                    store.search(model, domain);
+                } catch (const FakeFault& f) {
+                    problems << QStringLiteral("action %1: %2").arg(id).arg(f.message);
+                }
+            }
+            const QJsonValue contextText = a.value(QStringLiteral("context"));
+            if (contextText.isString()) {
+                const QJsonObject fields = store.fieldsGet(model);
+                const QJsonObject names{{QStringLiteral("uid"), 1}, {QStringLiteral("active_id"), 1},
+                                        {QStringLiteral("active_ids"), QJsonArray{1}}, {QStringLiteral("context"), QJsonObject{}}};
+                bool ok = false;
+                const QJsonObject context = FakePyLiteral::evaluate(contextText.toString(), names, &ok).toObject();
+                if (!ok)
+                    problems << QStringLiteral("action %1: unreadable context %2").arg(id).arg(contextText.toString());
+                for (auto it = context.begin(); it != context.end(); ++it)
+                    if (it.key().startsWith(QLatin1String("default_")) && !fields.contains(it.key().mid(8)))
+                        problems << QStringLiteral("action %1: %2 names no field of %3").arg(id).arg(it.key(), model);
+            }
             // Each list a menu opens has its own views of the modes it offers, and a search view.
             QStringList modes = a.value(QStringLiteral("view_mode")).toString().split(QLatin1Char(','));
             if (a.value(QStringLiteral("target")).toString() != QLatin1String("new"))

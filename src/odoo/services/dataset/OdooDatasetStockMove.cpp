@@ -93,7 +93,7 @@ QJsonArray OdooDatasetStockMove::periodFields()
 {
     return QJsonArray{QStringLiteral("id"),          QStringLiteral("date"),        QStringLiteral("name"),
                       QStringLiteral("picking_id"),  QStringLiteral("partner_id"),  QStringLiteral("product_id"),
-                      QStringLiteral("date_done"),   QStringLiteral("product_qty"), QStringLiteral("location_id"),
+                      QStringLiteral("product_qty"), QStringLiteral("location_id"),
                       QStringLiteral("location_dest_id"), QStringLiteral("state")};
 }
 

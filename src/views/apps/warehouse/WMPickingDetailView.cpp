@@ -416,7 +416,7 @@ void WMPickingDetailView::getMoves()
         return;
     m_qtyField = OdooVersions::moveQtyField(m_oeList->serverVersion());
     const QJsonArray fields{QStringLiteral("name"),        QStringLiteral("product_id"), m_qtyField,
-                            QStringLiteral("product_uom"), QStringLiteral("min_date"),   QStringLiteral("location_id"),
+                            QStringLiteral("product_uom"), QStringLiteral("location_id"),
                             QStringLiteral("location_dest_id"), QStringLiteral("company_id")};
     const QJsonArray domain{QJsonArray{QStringLiteral("picking_id"), QStringLiteral("="),
                                        m_pickingData.value(QStringLiteral("id"))}};
