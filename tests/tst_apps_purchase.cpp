@@ -285,10 +285,24 @@ struct PurchaseApp
     PurchaseOrderAppView* orders = nullptr;
 };
 
-QJsonArray draftDomain(const QString& k)
+// The requests for quotation are the orders in draft, and in the version's
+// "RFQ Sent" state where its purchase.order has one.
+QJsonArray quotationStates(const FakeModelStore& store)
+{
+    QJsonArray states{"draft"};
+    const QJsonArray selection =
+        store.fieldsGet("purchase.order", {"state"}).value("state").toObject().value("selection").toArray();
+    for (const QJsonValue& option : selection) {
+        if (option.toArray().at(0) == QJsonValue("sent"))
+            states.append("sent");
+    }
+    return states;
+}
+
+QJsonArray draftDomain(const FakeModelStore& store, const QString& k)
 {
     return {"|", QJsonArray{"name", "ilike", k}, QJsonArray{"partner_id.name", "ilike", k},
-            QJsonArray{"state", "in", QJsonArray{"draft"}}};
+            QJsonArray{"state", "in", quotationStates(store)}};
 }
 
 void checkRead(const FakeRequestLogEntry& entry, const QString& version, const QString& model, const QJsonArray& fields,
@@ -335,7 +349,7 @@ private Q_SLOTS:
         const auto reads = readsOf(a.shell, QStringLiteral("purchase.order"));
         QCOMPARE(reads.size(), 1);
         checkRead(reads.first(), version, QStringLiteral("purchase.order"),
-                  {"id", "date_order", "name", "partner_id", "state"}, draftDomain("%"), 20);
+                  {"id", "date_order", "name", "partner_id", "state"}, draftDomain(a.shell.server().store(), "%"), 20);
 
         // The screen names itself, and the states by the server's labels.
         QCOMPARE(a.orders->title(), QStringLiteral("Purchase orders"));
@@ -350,7 +364,23 @@ private Q_SLOTS:
         QVERIFY(!draft.isEmpty() && draft != QLatin1String("draft"));
 
         DataGrid* grid = a.orders->list();
-        QCOMPARE(grid->count(), 2);
+        // Every request for quotation of the data set, and no other order:
+        // on 7.0 and 8.0 those already sent to the supplier as well.
+        FakeModelStore& store = a.shell.server().store();
+        const QJsonArray rfqStates = quotationStates(store);
+        QStringList expected;
+        for (int id : store.search("purchase.order", {})) {
+            const QJsonObject order = store.record("purchase.order", id);
+            if (rfqStates.contains(order.value("state")))
+                expected << order.value("name").toString();
+        }
+        QCOMPARE(expected.size(), version == QLatin1String("6.1") ? 2 : 3);
+        QStringList listed;
+        for (int i = 0; i < grid->count(); ++i)
+            listed << grid->itemAt(i).toObject().value("name").toString();
+        expected.sort();
+        listed.sort();
+        QCOMPARE(listed, expected);
         // 8.0 keeps a time of day (UTC) with the date: shown in the user's
         // zone; a plain date alone, in the user's short form.
         const QString stored = a.shell.server().store().record("purchase.order", 19).value("date_order").toString();
@@ -374,6 +404,14 @@ private Q_SLOTS:
         const QStringList other = rowTexts(grid, rowWhere(grid, "name", "PO00018"));
         QCOMPARE(other.first(), QStringLiteral("PO00018"));
         QCOMPARE(other.mid(2), (QStringList{"Eurotools GmbH", draft}));
+        if (version != QLatin1String("6.1")) {
+            QString sent;
+            for (const QJsonValue& option : selection) {
+                if (option.toArray().at(0) == QJsonValue("sent"))
+                    sent = option.toArray().at(1).toString();
+            }
+            QCOMPARE(rowTexts(grid, rowWhere(grid, "name", "PO00020")).last(), sent);
+        }
         // The grid's headers name its columns.
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
         QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Status"));
@@ -420,10 +458,12 @@ private Q_SLOTS:
         DataGrid* grid = a.orders->list();
         QCOMPARE(grid->count(), 20);
         QVERIFY(a.orders->oeList()->length() > 20);
+        const QJsonArray rfqStates = quotationStates(store);
         for (int i = 0; i < grid->count(); ++i)
-            QCOMPARE(grid->itemAt(i).toObject().value("state").toString(), QStringLiteral("draft"));
+            QVERIFY(rfqStates.contains(grid->itemAt(i).toObject().value("state")));
 
-        // A search that every state would match lists the drafts alone.
+        // A search that every state would match lists the requests for
+        // quotation alone.
         a.orders->getList(QStringLiteral("PX-"));
         QVERIFY(a.ordersRead(2));
         QCOMPARE(grid->count(), 0);
@@ -432,7 +472,7 @@ private Q_SLOTS:
         QVERIFY(a.ordersRead(3));
         QCOMPARE(namesOf(grid->dataProvider()), QStringList{"PO00018"});
         checkRead(readsOf(a.shell, "purchase.order").last(), version, "purchase.order",
-                  PurchaseOrderAppView::orderFields(), draftDomain("eurotools"), 20);
+                  PurchaseOrderAppView::orderFields(), draftDomain(a.shell.server().store(), "eurotools"), 20);
     }
 
     void searchBarReadsOnRequestsAndOnCommit()
@@ -451,7 +491,7 @@ private Q_SLOTS:
         QTest::keyClicks(callout->searchInput(), QStringLiteral("PO00018"));
         QVERIFY(a.ordersRead(2));
         QVERIFY(callout->isOpen());
-        QCOMPARE(readsOf(a.shell, "purchase.order").last().params.value("domain").toArray(), draftDomain("PO00018"));
+        QCOMPARE(readsOf(a.shell, "purchase.order").last().params.value("domain").toArray(), draftDomain(a.shell.server().store(), "PO00018"));
         QCOMPARE(namesOf(a.orders->list()->dataProvider()), QStringList{"PO00018"});
 
         // Commit with another text.
@@ -459,7 +499,7 @@ private Q_SLOTS:
         callout->searchBtn()->click();
         QVERIFY(a.ordersRead(3));
         QVERIFY(!callout->isOpen());
-        QCOMPARE(readsOf(a.shell, "purchase.order").last().params.value("domain").toArray(), draftDomain("vlaamse"));
+        QCOMPARE(readsOf(a.shell, "purchase.order").last().params.value("domain").toArray(), draftDomain(a.shell.server().store(), "vlaamse"));
         QCOMPARE(namesOf(a.orders->list()->dataProvider()), QStringList{"PO00019"});
 
         // Closed without commit: no read; and the listeners are gone with

@@ -233,6 +233,13 @@ OdooVersions::PurchaseDestination OdooVersions::purchaseDestination(Version vers
     return version == V::V80 ? PurchaseDestination::FromPickingType : PurchaseDestination::FromWarehouse;
 }
 
+QJsonArray OdooVersions::quotationPurchaseStates(Version version)
+{
+    if (version == V::V70 || version == V::V80)
+        return {QStringLiteral("draft"), QStringLiteral("sent")};
+    return {QStringLiteral("draft")};
+}
+
 QJsonArray OdooVersions::partnerProfileFields(Version version)
 {
     QJsonArray fields;

@@ -174,6 +174,10 @@ public:
     enum class PurchaseDestination { FromWarehouse, FromPickingType };
     static PurchaseDestination purchaseDestination(Version version);
 
+    // The states of the purchase orders that are still requests for
+    // quotation: draft, and on 7.0 and 8.0 also sent to the supplier.
+    static QJsonArray quotationPurchaseStates(Version version);
+
     // The res.partner fields the customer profile reads. 6.1 keeps street,
     // fax and state on the partner's res.partner.address (see
     // partnerAddressApart) and the country in the related `country`; 7.0

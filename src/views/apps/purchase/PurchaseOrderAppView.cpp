@@ -8,6 +8,7 @@
 #include "components/buttons/BaseButton.h"
 #include "components/buttons/SearchButton.h"
 #include "components/callouts/SearchCallout.h"
+#include "odoo/OdooVersions.h"
 #include "odoo/services/dataset/OdooDataset.h"
 #include "odoo/services/dataset/OdooDatasetCallKw.h"
 #include "platform/CallLater.h"
@@ -115,13 +116,13 @@ QJsonArray PurchaseOrderAppView::orderFields()
             QStringLiteral("state")};
 }
 
-QJsonArray PurchaseOrderAppView::orderDomain(const QString& keyword)
+QJsonArray PurchaseOrderAppView::orderDomain(OdooService::ServerVersion version, const QString& keyword)
 {
     return {
         QStringLiteral("|"),
         QJsonArray{QStringLiteral("name"), QStringLiteral("ilike"), keyword},
         QJsonArray{QStringLiteral("partner_id.name"), QStringLiteral("ilike"), keyword},
-        QJsonArray{QStringLiteral("state"), QStringLiteral("in"), QJsonArray{QStringLiteral("draft")}},
+        QJsonArray{QStringLiteral("state"), QStringLiteral("in"), OdooVersions::quotationPurchaseStates(version)},
     };
 }
 
@@ -160,7 +161,8 @@ QString PurchaseOrderAppView::stateText(const QJsonValue& value) const
 
 void PurchaseOrderAppView::getList(const QString& keyword)
 {
-    m_oeList->search_read(QStringLiteral("purchase.order"), orderFields(), orderDomain(keyword), kPageSize, 0);
+    m_oeList->search_read(QStringLiteral("purchase.order"), orderFields(),
+                          orderDomain(m_oeList->serverVersion(), keyword), kPageSize, 0);
 }
 
 QString PurchaseOrderAppView::dateText(const QJsonValue& value) const

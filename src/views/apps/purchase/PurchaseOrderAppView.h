@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/OdooAppView.h"
+#include "odoo/services/OdooService.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -51,8 +52,9 @@ public:
     // Reads the draft orders whose reference or supplier name holds keyword.
     void getList(const QString& keyword);
 
-    // The read's domain for a keyword.
-    static QJsonArray orderDomain(const QString& keyword);
+    // The read's domain for a keyword: the requests for quotation (the
+    // orders not yet confirmed) whose number or supplier matches it.
+    static QJsonArray orderDomain(OdooService::ServerVersion version, const QString& keyword);
     static QJsonArray orderFields();
 
     // The order date as the grid shows it ("" for no date).
