@@ -29,6 +29,7 @@
 #include "views/apps/warehouse/WarehouseTexts.h"
 #include "FakeFault.h"
 
+#include <QPointer>
 #include <QLabel>
 #include <QSet>
 #include <QPropertyAnimation>
@@ -815,9 +816,11 @@ void TestAppsWarehouse::averageCostWithoutPrice()
     WMPickingDetailView* detail = wh.detailOf(QStringLiteral("IN/00015"), wh.entry->btnIncomingShipment());
     QVERIFY(detail);
     const QJsonObject partial{{"move156", QJsonObject{{"move_id", 156}, {"product_id", 1}, {"product_qty", 10}, {"product_uom", 1}}}};
-    detail->oeDoPartial()->call_kw("stock.picking", "do_partial", QJsonArray{QJsonArray{69}, partial},
-                                   wh.shell.erp.session()->context());
-    QVERIFY(wh.answered(detail->oeDoPartial()));
+    // A processed picking closes its screen, and the service with it.
+    const QPointer<OdooDatasetCallKw> call = detail->oeDoPartial();
+    call->call_kw("stock.picking", "do_partial", QJsonArray{QJsonArray{69}, partial}, wh.shell.erp.session()->context());
+    QVERIFY(QTest::qWaitFor([&] { return !call || !call->busy(); }, 10000));
+    settle();
     QCOMPARE(wh.store().record("product.product", 1).value("standard_price").toDouble(), cost * onHand / (onHand + 10));
 }
 
