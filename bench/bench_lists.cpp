@@ -270,7 +270,7 @@ struct AppList
     explicit AppList(const QJsonArray& records)
     {
         QObject::connect(&dataset, &OdooDataset::recordsChanged, list,
-                         [this] { list->setDataProvider(dataset.records()); });
+                         [this] { list->setDataProvider(dataset.records(), dataset.appendedFrom()); });
         list->setOeView(world->listView.get());
         list->setOeDataset(&dataset);
         window->layout()->addWidget(list);
@@ -370,7 +370,8 @@ void BM_NextPage(benchmark::State& state)
     std::unique_ptr<QWidget> window = makeWindow();
     PagedDataset dataset;
     auto* list = new OdooList;
-    QObject::connect(&dataset, &OdooDataset::recordsChanged, list, [&] { list->setDataProvider(dataset.records()); });
+    QObject::connect(&dataset, &OdooDataset::recordsChanged, list,
+                     [&] { list->setDataProvider(dataset.records(), dataset.appendedFrom()); });
     list->setOeView(world->listView.get());
     list->setOeDataset(&dataset);
     window->layout()->addWidget(list);

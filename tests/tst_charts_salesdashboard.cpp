@@ -369,6 +369,12 @@ private Q_SLOTS:
             for (const auto& m : period)
                 expected.append({m.first, {m.second, 0.0}});
             for (const auto& e : earlier) {
+                // A month the server files in the period itself (a sale of
+                // the window's last hours that the server's zone puts past
+                // midnight, or the first day of a 366-day period) is the
+                // period's own sales, not the year before.
+                if (std::any_of(period.begin(), period.end(), [&](const auto& m) { return m.first == e.first; }))
+                    continue;
                 const QString word = e.first.section(' ', 0, 0);
                 auto it = std::find_if(expected.begin(), expected.end(),
                                        [&](const auto& row) { return row.first.section(' ', 0, 0) == word; });

@@ -339,6 +339,161 @@ private Q_SLOTS:
         }
     }
 
+    // Rows of differing heights lie one under the other without gaps, each
+    // as tall as a renderer of its own item says at the view's width; a
+    // point of a row finds that row, and the view shows each row's own
+    // picture where it lies: at the top, scrolled, after a next page and
+    // after an item that now wraps. The keys go through the rows.
+    void rowsLieWhereTheyAreDrawn()
+    {
+        const auto messageOf = [](const QJsonValue& item) { return item.toObject().value("note").toString(); };
+        ItemList list;
+        list.resize(300, 400);
+        list.setItemRenderer([messageOf](QWidget* parent) -> IconItemRenderer* {
+            auto* row = new IconItemRenderer(parent);
+            row->setMessageFunction(messageOf);
+            return row;
+        });
+        const QString longNote = QStringLiteral("Delivery to the back door of the warehouse, ask for the foreman "
+                                                "before unloading anything from the truck");
+        const auto itemAt = [&](int i) {
+            const QString note = i % 3 == 0 ? QString() : i % 3 == 1 ? QStringLiteral("Wavre") : longNote;
+            return QJsonObject{{"label", QString("Row %1").arg(i)}, {"note", note}};
+        };
+        QJsonArray items;
+        for (int i = 0; i < 30; ++i)
+            items.append(itemAt(i));
+        list.setDataProvider(items);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+        IconItemRenderer measure;
+        measure.setMessageFunction(messageOf);
+        QScrollBar* bar = list.verticalScrollBar();
+        const auto check = [&](const char* when) {
+            QCoreApplication::processEvents();
+            const int width = list.viewport()->width();
+            const int offset = bar->value();
+            int top = 0;
+            for (int i = 0; i < list.count(); ++i) {
+                measure.setData(list.itemAt(i));
+                const QRect rect = list.visualRect(list.model()->index(i, 0));
+                QVERIFY2(rect.top() == top - offset, when);
+                QVERIFY2(rect.height() == measure.heightForWidth(width), when);
+                QVERIFY2(rect.width() == width, when);
+                QVERIFY2(list.indexAt(rect.center()).row() == i, when);
+                top += rect.height();
+            }
+            QVERIFY2(list.contentHeight() == top, when);
+            QVERIFY2(bar->maximum() == qMax(0, top - list.viewport()->height()), when);
+            QVERIFY2(!list.indexAt(QPoint(width / 2, top - offset + 1)).isValid(), when);
+
+            // What the view shows of each row wholly in sight is the row's
+            // own renderer drawn alone.
+            const QImage shown = list.viewport()->grab().toImage();
+            const qreal ratio = shown.devicePixelRatio();
+            int compared = 0;
+            for (int i = 0; i < list.count(); ++i) {
+                const QRect rect = list.visualRect(list.model()->index(i, 0));
+                if (rect.top() < 0 || rect.bottom() >= list.viewport()->height())
+                    continue;
+                const QImage own = list.rendererAt(i)->grab().toImage().convertToFormat(shown.format());
+                const QRect pixels((QPointF(rect.topLeft()) * ratio).toPoint(), own.size());
+                QVERIFY2(shown.copy(pixels) == own, qPrintable(QString("%1: row %2").arg(when).arg(i)));
+                ++compared;
+            }
+            QVERIFY2(compared >= 3, when);
+        };
+        check("at the top");
+        bar->setValue(bar->maximum() / 2);
+        check("scrolled");
+
+        // A next page, the view scrolled to the end first.
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        for (int i = 30; i < 50; ++i)
+            items.append(itemAt(i));
+        list.setDataProvider(items, 30);
+        QCOMPARE(list.count(), 50);
+        check("after a next page");
+        bar->setValue(bar->maximum());
+        check("at the new end");
+
+        // An item high in the list now wraps: every row below it moves.
+        QJsonObject changed = items.at(3).toObject();
+        changed.insert("note", longNote);
+        items.replace(3, changed);
+        bar->setValue(0);
+        list.setDataProvider(items);
+        check("after a row grew");
+
+        // Keys: the end, the start, a page down.
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(list.currentIndex().row(), 49);
+        QTest::keyClick(&list, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(list.currentIndex().row(), 0);
+        QTest::keyClick(&list, Qt::Key_PageDown);
+        const int paged = list.currentIndex().row();
+        const QRect pagedRect = list.visualRect(list.currentIndex());
+        QVERIFY(paged > 1);
+        QVERIFY(pagedRect.top() >= 0 && pagedRect.bottom() < list.viewport()->height());
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.currentIndex().row(), paged + 1);
+        check("after the keys");
+    }
+
+    // A page added below the rows in sight draws nothing again; one that
+    // comes into sight is drawn.
+    void pageOutOfSightDrawsNothing()
+    {
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        } counter;
+        ItemList list;
+        list.resize(300, 400);
+        QJsonArray items;
+        for (int i = 0; i < 40; ++i)
+            items.append(QJsonObject{{"label", QString("Row %1").arg(i)}});
+        list.setDataProvider(items);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCoreApplication::processEvents();
+        list.viewport()->installEventFilter(&counter);
+
+        for (int i = 40; i < 60; ++i)
+            items.append(QJsonObject{{"label", QString("Row %1").arg(i)}});
+        list.setDataProvider(items, 40);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, 0);
+        QCOMPARE(list.verticalScrollBar()->maximum(), list.contentHeight() - list.viewport()->height());
+
+        // Two rows only, then a third that lies in sight.
+        list.setDataProvider(QJsonArray{QJsonObject{{"label", "One"}}, QJsonObject{{"label", "Two"}}});
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        list.setDataProvider(
+            QJsonArray{QJsonObject{{"label", "One"}}, QJsonObject{{"label", "Two"}}, QJsonObject{{"label", "Three"}}}, 2);
+        // Asked for where the row lies before the view lays out: the row is
+        // drawn all the same.
+        const QRect third = list.visualRect(list.model()->index(2, 0));
+        QVERIFY(third.bottom() < list.viewport()->height());
+        QTRY_VERIFY(counter.paints > 0);
+        const QImage shown = list.viewport()->grab().toImage();
+        const QImage own = list.rendererAt(2)->grab().toImage().convertToFormat(shown.format());
+        QCOMPARE(shown.copy(QRect((QPointF(third.topLeft()) * shown.devicePixelRatio()).toPoint(), own.size())), own);
+    }
+
     void tapSelectsAndSignalsChange()
     {
         ItemList list;

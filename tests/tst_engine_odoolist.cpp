@@ -95,7 +95,7 @@ struct ListScreen
     ListScreen()
     {
         QObject::connect(&dataset, &OdooDataset::recordsChanged, &list,
-                         [this] { list.setDataProvider(dataset.records()); });
+                         [this] { list.setDataProvider(dataset.records(), dataset.appendedFrom()); });
         list.resize(320, 400);
         list.nf().setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     }
@@ -149,7 +149,10 @@ private Q_SLOTS:
         springBackAtEnd(screen.list);
         QVERIFY(!screen.dataset.busy());
         QCOMPARE(readOffsets(erp), (QList<int>{0, 20, 40}));
-        QCOMPARE(screen.list.rendererAt(44)->label(), QStringLiteral("Item 45"));
+        // Each page went on where the last ended: every record once, in
+        // the server's order.
+        for (int i = 0; i < 45; ++i)
+            QCOMPARE(screen.list.rendererAt(i)->label(), QString("Item %1").arg(i + 1));
     }
 
     void pagingStops_data()

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void recordWithoutName();
     void formLaidOutOnce_data() { addVersions(); }
     void formLaidOutOnce();
+    void formShownWhenNoRecordComes_data() { addVersions(); }
+    void formShownWhenNoRecordComes();
     void recordGoneOnTheServer_data() { addVersions(); }
     void recordGoneOnTheServer();
     void createFromList_data() { addVersions(); }
@@ -343,13 +345,28 @@ void TestFormRecord::formLaidOutOnce()
     QFETCH(QString, version);
     FormApp a(version);
     REQUIRE_APP(a);
+    // The form comes into sight once, already holding the record: when
+    // its fields are first shown each has been filled from the order.
     struct Resizes : QObject
     {
         int count = 0;
+        int fieldsAtShow = 0;
+        int filledAtShow = 0;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (event->type() == QEvent::Resize && watched->objectName() == QLatin1String("mainFormContainer"))
+            if (watched->objectName() != QLatin1String("mainFormContainer"))
+                return false;
+            if (event->type() == QEvent::Resize)
                 ++count;
+            // The first time it comes into sight with fields in it (the
+            // screen shows its empty container before the view arrives).
+            if (event->type() == QEvent::Show && fieldsAtShow == 0) {
+                for (MobileInputBase* w : watched->findChildren<MobileInputBase*>()) {
+                    ++fieldsAtShow;
+                    if (w->oeData().toObject().value("id").toInt() == 59)
+                        ++filledAtShow;
+                }
+            }
             return false;
         }
     } resizes;
@@ -361,6 +378,38 @@ void TestFormRecord::formLaidOutOnce()
     QVERIFY2(fields > 10, "the order form has fields");
     QVERIFY(form->mainFormContainer()->isVisible());
     QVERIFY2(resizes.count * 4 < fields, qPrintable(QStringLiteral("%1 resizes for %2 fields").arg(resizes.count).arg(fields)));
+    QVERIFY2(resizes.fieldsAtShow > 5, "the order's main fields");
+    QCOMPARE(resizes.filledAtShow, resizes.fieldsAtShow);
+}
+
+void TestFormRecord::formShownWhenNoRecordComes()
+{
+    QFETCH(QString, version);
+    FormApp a(version);
+    REQUIRE_APP(a);
+    // The record's read never answers, then fails outright: the form is
+    // shown all the same, empty, soon after it is built.
+    for (FakeOdooServer::Failure failure : {FakeOdooServer::Failure::NeverAnswer, FakeOdooServer::Failure::Http500}) {
+        a.server().setFailure(QStringLiteral("/web/dataset/search_read"), failure);
+        QVERIFY(a.navigator()->pushView(QString::fromLatin1(FormView::className),
+                                        QJsonArray{"sale.order", order(59, "SO059")}));
+        a.navigator()->finishTransition();
+        auto* form = qobject_cast<FormView*>(a.navigator()->activeView());
+        QVERIFY(form);
+        QTRY_VERIFY(!form->oeViewLoad()->visibleFieldsUI().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(form->mainFormContainer()->isVisible(), 3000);
+        MobileInputBase* name = nullptr;
+        for (MobileInputBase* w : form->oeViewLoad()->visibleFieldsUI()) {
+            if (w->oeName() == QLatin1String("name"))
+                name = w;
+        }
+        QVERIFY(name);
+        QVERIFY(name->isVisible());
+        QVERIFY(name->oeData().toObject().isEmpty());
+        a.server().clearHooks();
+        a.navigator()->popView();
+        a.navigator()->finishTransition();
+    }
 }
 
 void TestFormRecord::recordWithoutName()

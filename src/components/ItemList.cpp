@@ -15,6 +15,7 @@
 #include <QScrollerProperties>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -59,14 +60,16 @@ public:
     // insertions at the end and removals at the end go through the
     // model's row signals, anything else resets.
     enum class Change { None, Appended, Truncated, Changed, Reset };
-    Change setItems(const QJsonArray& items, int* first, int* last)
+    // known: how many of the first items the caller knows to be those held
+    // (they are not compared again).
+    Change setItems(const QJsonArray& items, qsizetype known, int* first, int* last)
     {
         const qsizetype oldSize = m_items.size();
         const qsizetype newSize = items.size();
         const qsizetype common = qMin(oldSize, newSize);
         // Records of a page that are shared with the shown ones compare by
         // their storage, so this is cheap for the rows already there.
-        qsizetype prefix = 0;
+        qsizetype prefix = qBound(qsizetype(0), known, common);
         while (prefix < common && m_items.at(prefix) == items.at(prefix))
             ++prefix;
         if (prefix == common) {
@@ -74,7 +77,9 @@ public:
                 *first = int(oldSize);
                 *last = int(newSize - 1);
                 beginInsertRows(QModelIndex(), *first, *last);
-                m_items.reserve(newSize);
+                // No reserve: appends grow the storage geometrically,
+                // where a reserve of the exact size would copy every held
+                // item on each page.
                 for (qsizetype i = oldSize; i < newSize; ++i)
                     m_items.append(items.at(i));
                 endInsertRows();
@@ -213,10 +218,18 @@ QJsonArray ItemList::dataProvider() const
 
 void ItemList::setDataProvider(const QJsonArray& items)
 {
+    setDataProvider(items, 0);
+}
+
+void ItemList::setDataProvider(const QJsonArray& items, int appendedFrom)
+{
     const int oldCount = count();
     int first = 0;
     int last = -1;
-    const ItemListModel::Change change = m_model->setItems(items, &first, &last);
+    // The rows before appendedFrom are those shown only when the shown rows
+    // end there; otherwise every row is compared.
+    const qsizetype known = appendedFrom == oldCount ? appendedFrom : 0;
+    const ItemListModel::Change change = m_model->setItems(items, known, &first, &last);
     if (m_selectedIndex >= count()) {
         m_selectedIndex = -1;
         Q_EMIT selectedIndexChanged();
@@ -234,10 +247,10 @@ void ItemList::setDataProvider(const QJsonArray& items)
     case ItemListModel::Change::Truncated:
         if (m_heightWidth >= 0) {
             for (int i = first; i < oldCount; ++i) {
-                if (m_heights.at(i) < 0)
-                    --m_unknownHeights;
-                else
-                    m_knownHeight -= m_heights.at(i);
+                if (m_heights.at(i) >= 0)
+                    forgetHeight(i);
+                // Gone, so no longer a height to learn.
+                --m_unknownHeights;
             }
             m_heights.resize(first);
             m_naturalWidths.resize(first);
@@ -389,8 +402,8 @@ void ItemList::invalidateHeights()
     m_looks = nextLooks();
     m_heights.clear();
     m_naturalWidths.clear();
+    m_placedRows = 0;
     m_heightWidth = -1;
-    m_knownHeight = 0;
     m_unknownHeights = 0;
 }
 
@@ -407,7 +420,7 @@ int ItemList::rowHeight(int index) const
         prepare(row, index);
         height = qMax(0, row->heightForWidth(width));
         m_naturalWidths[index] = row->naturalWidth();
-        m_knownHeight += height;
+        m_placedRows = qMin(m_placedRows, index);
         --m_unknownHeights;
     }
     return height;
@@ -423,30 +436,219 @@ void ItemList::rewidth(int width) const
     if (!known) {
         m_heights.fill(-1, n);
         m_naturalWidths.fill(INT_MAX, n);
-        m_knownHeight = 0;
+        m_placedRows = 0;
         m_unknownHeights = n;
     } else {
         for (int i = 0; i < n; ++i) {
-            if (m_heights.at(i) >= 0 && m_naturalWidths.at(i) > narrower) {
-                m_knownHeight -= m_heights.at(i);
-                m_heights[i] = -1;
-                ++m_unknownHeights;
-            }
+            if (m_heights.at(i) >= 0 && m_naturalWidths.at(i) > narrower)
+                forgetHeight(i);
         }
     }
     m_heightWidth = width;
 }
 
-int ItemList::contentHeight() const
+void ItemList::forgetHeight(int index) const
+{
+    int& height = m_heights[index];
+    height = -1;
+    ++m_unknownHeights;
+    m_placedRows = qMin(m_placedRows, index);
+}
+
+void ItemList::measureAllRows() const
 {
     const int n = count();
     if (n == 0)
-        return 0;
+        return;
     if (m_heightWidth != layoutWidth())
         rowHeight(0);
-    for (int i = 0; i < n && m_unknownHeights > 0; ++i)
+    // Rows before the first unplaced one are all measured.
+    for (int i = qMin(m_placedRows, n); i < n && m_unknownHeights > 0; ++i)
         rowHeight(i);
-    return int(m_knownHeight);
+}
+
+void ItemList::placeRows() const
+{
+    const int n = count();
+    if (m_placedRows == n && m_tops.size() == n + 1 && m_heightWidth == layoutWidth() && m_unknownHeights == 0)
+        return;
+    measureAllRows();
+    int from = qMin(m_placedRows, n);
+    if (m_tops.size() < from + 1)
+        from = 0;
+    m_tops.resize(n + 1);
+    if (from == 0)
+        m_tops[0] = 0;
+    m_redrawFrom = qMin(m_redrawFrom, from);
+    for (int i = from; i < n; ++i)
+        m_tops[i + 1] = m_tops.at(i) + qMax(0, m_heights.at(i));
+    m_placedRows = n;
+}
+
+int ItemList::rowAtContentY(int y) const
+{
+    placeRows();
+    const int n = count();
+    if (n == 0)
+        return -1;
+    // The last row whose top is at or above y.
+    const auto it = std::upper_bound(m_tops.cbegin(), m_tops.cbegin() + n, y);
+    return int(qBound(qsizetype(0), qsizetype(it - m_tops.cbegin()) - 1, qsizetype(n - 1)));
+}
+
+void ItemList::doItemsLayout()
+{
+    // QListView's own layout is left out: it would go over every row. The
+    // rows are placed here, and the view is drawn again only when rows that
+    // moved since the last layout (or the end, when rows went) reach into
+    // sight.
+    placeRows();
+    updateGeometries();
+    if (m_redrawFrom != INT_MAX) {
+        const int from = qMin(m_redrawFrom, count());
+        m_redrawFrom = INT_MAX;
+        if (m_tops.value(from, 0) <= verticalOffset() + viewport()->height())
+            viewport()->update();
+    }
+}
+
+QRect ItemList::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != m_model || index.row() >= count())
+        return QRect();
+    placeRows();
+    const int row = index.row();
+    return QRect(0, m_tops.at(row) - verticalOffset(), viewport()->width(), m_tops.at(row + 1) - m_tops.at(row));
+}
+
+QModelIndex ItemList::indexAt(const QPoint& point) const
+{
+    if (count() == 0 || point.x() < 0 || point.x() >= viewport()->width())
+        return QModelIndex();
+    const int y = point.y() + verticalOffset();
+    if (y < 0 || y >= contentHeight())
+        return QModelIndex();
+    return m_model->index(rowAtContentY(y));
+}
+
+void ItemList::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const QRect rect = visualRect(index);
+    if (!rect.isValid())
+        return;
+    const int height = viewport()->height();
+    int value = verticalScrollBar()->value();
+    switch (hint) {
+    case EnsureVisible:
+        if (rect.top() < 0)
+            value += rect.top();
+        else if (rect.top() + rect.height() > height)
+            value += qMin(rect.top(), rect.top() + rect.height() - height);
+        break;
+    case PositionAtTop:
+        value += rect.top();
+        break;
+    case PositionAtBottom:
+        value += rect.top() + rect.height() - height;
+        break;
+    case PositionAtCenter:
+        value += rect.top() + rect.height() / 2 - height / 2;
+        break;
+    }
+    verticalScrollBar()->setValue(value);
+}
+
+QModelIndex ItemList::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    const int n = count();
+    if (n == 0)
+        return QModelIndex();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return m_model->index(0);
+    const int row = current.row();
+    const int page = viewport()->height();
+    int target = row;
+    switch (action) {
+    case MoveUp:
+    case MovePrevious:
+        target = row - 1;
+        break;
+    case MoveDown:
+    case MoveNext:
+        target = row + 1;
+        break;
+    case MoveHome:
+        target = 0;
+        break;
+    case MoveEnd:
+        target = n - 1;
+        break;
+    case MovePageUp:
+        placeRows();
+        target = rowAtContentY(m_tops.at(row) - page);
+        break;
+    case MovePageDown:
+        placeRows();
+        target = rowAtContentY(m_tops.at(row) + page);
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return m_model->index(qBound(0, target, n - 1));
+}
+
+void ItemList::updateGeometries()
+{
+    placeRows();
+    const int n = count();
+    QScrollBar* bar = verticalScrollBar();
+    const int height = viewport()->height();
+    if (n == 0 || geometry().isEmpty()) {
+        bar->setRange(0, 0);
+    } else {
+        // A step of the wheel or an arrow moves by the first row's height,
+        // as QListView does.
+        bar->setSingleStep(qMax(1, m_tops.at(1) - m_tops.at(0)));
+        bar->setPageStep(height);
+        bar->setRange(0, qMax(0, m_tops.at(n) - height));
+    }
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+}
+
+QSize ItemList::viewportSizeHint() const
+{
+    return QSize(viewport()->width(), contentHeight());
+}
+
+void ItemList::paintEvent(QPaintEvent* event)
+{
+    const int n = count();
+    if (n == 0)
+        return;
+    placeRows();
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const int offset = verticalOffset();
+    const int width = viewport()->width();
+    for (int row = rowAtContentY(area.top() + offset); row < n; ++row) {
+        const int top = m_tops.at(row) - offset;
+        if (top > area.bottom())
+            break;
+        const QRect rect(0, top, width, m_tops.at(row + 1) - m_tops.at(row));
+        if (rect.intersects(area))
+            paintRow(&painter, rect, row);
+    }
+}
+
+int ItemList::contentHeight() const
+{
+    if (count() == 0)
+        return 0;
+    placeRows();
+    return m_tops.at(count());
 }
 
 int ItemList::visibleHeight() const
@@ -558,11 +760,8 @@ void ItemList::rowsChanged(int first, int last)
 {
     if (m_heightWidth >= 0) {
         for (int i = first; i <= last; ++i) {
-            if (m_heights.at(i) < 0)
-                continue;
-            m_knownHeight -= m_heights.at(i);
-            m_heights[i] = -1;
-            ++m_unknownHeights;
+            if (m_heights.at(i) >= 0)
+                forgetHeight(i);
         }
     }
     for (auto it = m_inspected.cbegin(); it != m_inspected.cend(); ++it) {

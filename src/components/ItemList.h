@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QScrollArea> // for users that name scroll areas through this header
+#include <climits>
 #include <functional>
 
 class IconItemRenderer;
@@ -22,6 +23,11 @@ class ItemListModel;
 // every visible row in turn, so a row costs its item and its height, not a
 // widget tree. Row heights are the renderer's heightForWidth for the item,
 // kept until the item or the width changes.
+//
+// The list places its rows itself, one under the other from the running
+// sum of their heights, instead of QListView's layout (which goes over
+// every row whenever rows are added): added rows are measured alone, and a
+// layout that changes no shown row draws nothing again.
 //
 // A new item list is compared with the one shown: items appended to the
 // same items insert only the new rows, a shorter list that keeps its start
@@ -51,6 +57,13 @@ public:
     // The items as an array (built on each call).
     QJsonArray dataProvider() const;
     void setDataProvider(const QJsonArray& items);
+    // items of which the first appendedFrom are known to be the items shown
+    // (a dataset's next page, see OdooDataset::appendedFrom): when the
+    // shown rows end at appendedFrom, only the items past them are looked
+    // at and added, so a page costs its own rows however many are shown.
+    // Otherwise (appendedFrom -1, or other rows shown) it is
+    // setDataProvider(items).
+    void setDataProvider(const QJsonArray& items, int appendedFrom);
     int count() const;
     QJsonValue itemAt(int index) const;
 
@@ -130,6 +143,20 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+public:
+    // The view's layout, geometry and painting over the list's own row
+    // places.
+    void doItemsLayout() override;
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    QSize viewportSizeHint() const override;
+
 private:
     IconItemRenderer* makeRenderer() const;
     IconItemRenderer* stamp() const;
@@ -139,6 +166,14 @@ private:
     void syncInspected();
     void relayout();
     void invalidateHeights();
+    // Marks the known height of row index unknown.
+    void forgetHeight(int index) const;
+    // Measures every row not measured yet at the current width.
+    void measureAllRows() const;
+    // Brings the row places up to date.
+    void placeRows() const;
+    // The row whose place holds content y (clamped to the rows).
+    int rowAtContentY(int y) const;
     void rewidth(int width) const;
     int layoutWidth() const;
     void setPosition(qreal position);
@@ -158,8 +193,13 @@ private:
     // Per row: the width from which on its height holds (see
     // IconItemRenderer::naturalWidth).
     mutable QList<int> m_naturalWidths;
+    // Where each row begins in the content, and the content's end last:
+    // valid up to m_placedRows rows (rows after may have moved).
+    mutable QList<int> m_tops;
+    mutable int m_placedRows = 0;
+    // The first row placed anew since the last layout (INT_MAX: none).
+    mutable int m_redrawFrom = INT_MAX;
     mutable int m_heightWidth = -1;
-    mutable qint64 m_knownHeight = 0;
     mutable int m_unknownHeights = 0;
     qreal m_position = 0;
     bool m_inScrollEvent = false;

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 #include <QLayout>
 #include <QMetaProperty>
 #include <QSet>
@@ -156,7 +157,9 @@ void OdooViewArch::getView(OdooViewLoad* loader, OdooViewArch* node, QWidget* co
 
 void OdooViewArch::buildForm(OdooViewLoad* loader, QWidget* container, QWidget* rowContainer)
 {
-    QList<QWidget*> hidden;
+    // Built out of sight; shown once filled (see holdUntilFilled), so that
+    // the form is laid out once and with its values.
+    QList<QPointer<QWidget>> hidden;
     for (QWidget* target : {container, rowContainer}) {
         if (target && !target->isHidden() && !hidden.contains(target)) {
             target->hide();
@@ -164,8 +167,16 @@ void OdooViewArch::buildForm(OdooViewLoad* loader, QWidget* container, QWidget* 
         }
     }
     getView(loader, this, container, rowContainer);
-    for (QWidget* target : std::as_const(hidden))
-        target->show();
+    auto reveal = [hidden] {
+        for (const QPointer<QWidget>& target : hidden) {
+            if (target)
+                target->show();
+        }
+    };
+    if (loader && !hidden.isEmpty())
+        loader->holdUntilFilled(reveal);
+    else
+        reveal();
 }
 
 void OdooViewArch::buildSeparator(OdooViewArch* child, QWidget* target)

@@ -50,7 +50,7 @@ MobileM2OInputCallout::MobileM2OInputCallout(QWidget* parent)
     m_list->setOeView(m_oeView);
     m_list->setSwipeRefresh(m_swipeRefresh);
     connect(m_oeDataset, &OdooDataset::recordsChanged, this,
-            [this] { m_list->setDataProvider(m_oeDataset->records()); });
+            [this] { m_list->setDataProvider(m_oeDataset->records(), m_oeDataset->appendedFrom()); });
     connect(m_oeDataset, &OdooDataset::busyChanged, this, [this] {
         m_list->setBusy(m_oeDataset->busy());
         m_swipeRefresh->setBusy(m_oeDataset->busy());

@@ -233,6 +233,15 @@ void OdooFormCallout::build()
 {
     if (!m_tree || !m_mainFormContainer || !m_loader)
         return;
+    // The form comes into sight with its values (or after a wait without
+    // them): centred again then, at its full size.
+    disconnect(m_revealed);
+    m_revealed = connect(m_loader, &OdooViewLoad::formRevealed, this, [this] {
+        platform::callLater(this, [this] {
+            if (isOpen())
+                center();
+        });
+    });
     m_tree->buildForm(m_loader, m_formContainer, m_mainFormContainer);
     m_built = true;
     platform::callLater(this, [this] {

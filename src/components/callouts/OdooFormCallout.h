@@ -201,6 +201,7 @@ private:
 
     QPointer<OdooViewArch> m_tree;
     bool m_built = false;
+    QMetaObject::Connection m_revealed;
     bool m_processing = false;
     bool m_dataPending = false;
     // A create-then-call is under way; its call went out through oeCallButton.

@@ -133,8 +133,10 @@ void OdooDataset::onResult(const QJsonObject& reply)
         } else {
             // Appended in place: the records held stay where they are (a
             // list shown over them takes only the new ones).
+            const int from = int(m_records.size());
             for (const QJsonValue& record : records)
                 m_records.append(record);
+            m_appendedFrom = from;
             Q_EMIT recordsChanged();
         }
         setStatus(QString());
@@ -248,5 +250,6 @@ void OdooDataset::setOeView(OdooViewList* view)
 void OdooDataset::setRecords(const QJsonArray& records)
 {
     m_records = records;
+    m_appendedFrom = -1;
     Q_EMIT recordsChanged();
 }

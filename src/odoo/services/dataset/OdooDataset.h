@@ -84,6 +84,11 @@ public:
     void setOeView(OdooViewList* view);
     QJsonArray records() const { return m_records; }
     void setRecords(const QJsonArray& records);
+    // For the latest recordsChanged: the index of the first record that
+    // change appended (the records before it are the ones held before, so a
+    // list over them need only add the rest), or -1 when the change
+    // replaced the records.
+    int appendedFrom() const { return m_appendedFrom; }
 
 Q_SIGNALS:
     void modelChanged();
@@ -121,4 +126,5 @@ private:
     quint32 m_length = 0;
     QPointer<QObject> m_oeView;
     QJsonArray m_records;
+    int m_appendedFrom = -1;
 };

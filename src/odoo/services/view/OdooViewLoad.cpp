@@ -21,6 +21,8 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -518,6 +520,31 @@ void OdooViewLoad::updateData(const QJsonObject& record, bool modified)
             widget->setIsModified(modified);
     }
     applyModifiers();
+    revealForm();
+}
+
+void OdooViewLoad::holdUntilFilled(std::function<void()> reveal)
+{
+    revealForm();
+    if (!reveal)
+        return;
+    m_reveal = std::move(reveal);
+    if (!m_revealTimer) {
+        m_revealTimer = new QTimer(this);
+        m_revealTimer->setSingleShot(true);
+        connect(m_revealTimer, &QTimer::timeout, this, &OdooViewLoad::revealForm);
+    }
+    m_revealTimer->start(kRevealDelayMs);
+}
+
+void OdooViewLoad::revealForm()
+{
+    if (m_revealTimer)
+        m_revealTimer->stop();
+    if (std::function<void()> reveal = std::exchange(m_reveal, nullptr)) {
+        reveal();
+        Q_EMIT formRevealed();
+    }
 }
 
 QJsonObject OdooViewLoad::formRecord() const

@@ -13,6 +13,7 @@ class OdooFieldInput;
 class OdooDataset;
 class OdooFieldCollection;
 class OdooViewArch;
+class QTimer;
 
 // One view of one model (a form view unless told otherwise), fetched from
 // the server or, on 6.1, from the view cache of Main, turned into its field
@@ -143,6 +144,16 @@ public:
     // evaluated again (applyModifiers).
     Q_INVOKABLE void updateData(const QJsonObject& record, bool modified = false);
 
+    // A form built out of sight: reveal shows it. The form is shown at the
+    // end of the first fill, so that it is laid out once and with its
+    // values, or after kRevealDelayMs when no record comes sooner (a slow
+    // or failed read leaves no form unseen). A later hold shows the form of
+    // the one before first.
+    static constexpr int kRevealDelayMs = 400;
+    void holdUntilFilled(std::function<void()> reveal);
+    // Shows a held form now (nothing when none is held).
+    void revealForm();
+
     // The record as the form holds it now: the members of the records
     // filled in since the view was processed, each field with a widget
     // replaced by that widget's current value as a domain compares it (a
@@ -197,6 +208,8 @@ Q_SIGNALS:
     void oeDatasetChanged();
     void fieldNamesChanged();
     void visibleFieldsChanged();
+    // A held form was shown.
+    void formRevealed();
 
 protected:
     // Takes in one reply (from the network or the cache): fields, tree,
@@ -243,4 +256,6 @@ private:
     QJsonObject m_record;
     // The keys of the reply's fields, in the order of the reply's text.
     QStringList m_fieldOrder;
+    std::function<void()> m_reveal;
+    QTimer* m_revealTimer = nullptr;
 };
