@@ -10,6 +10,7 @@
 // in turn in each iteration, which a busy machine disturbs least) and from
 // the separate ones.
 
+#include "BenchSignIn.h"
 #include "FakeOdooServer.h"
 #include "Main.h"
 #include "odoo/OdooConnection.h"
@@ -86,30 +87,15 @@ protected:
     }
 };
 
-struct World
+struct World : BenchSignIn
 {
-    QTemporaryDir documents;
-    QNetworkAccessManager network;
-    std::unique_ptr<Main> app;
-    FakeOdooServer server{FakeOdooServer::Version::V80};
-    OdooConnection* connection = nullptr;
     QByteArray searchBody;     // the envelope OdooDataset posts for the 20-record page
     QByteArray bigReply;       // a search_read reply of 10,000 records
     bool ready = false;
 
     World()
     {
-        network.setTransferTimeout(platform::kNetworkTransferTimeoutMs);
-        network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        platform::setNetwork(&network);
-        app = std::make_unique<Main>(nullptr, documents.filePath("store.json"));
-
         FakeModelStore& store = server.store();
-        FakeModel& users = store.addModel("res.users");
-        users.fields = QJsonObject{{"name", QJsonObject{{"type", "char"}, {"string", "Name"}}},
-                                   {"login", QJsonObject{{"type", "char"}, {"string", "Login"}}}};
-        store.putRecord("res.users", QJsonObject{{"id", 1}, {"name", "Admin"}, {"login", "admin"}});
-        server.addUser(1, "admin", "admin");
         FakeModel& partners = store.addModel("res.partner");
         partners.fields = QJsonObject{{"name", QJsonObject{{"type", "char"}, {"string", "Name"}}},
                                       {"city", QJsonObject{{"type", "char"}, {"string", "City"}}},
@@ -127,21 +113,8 @@ struct World
         for (int i = 1; i <= 50; ++i)
             store.putRecord("res.country", QJsonObject{{"id", i}, {"name", QString("Country %1").arg(i)},
                                                        {"code", QString("C%1").arg(i)}});
-        if (!server.listen())
+        if (!signIn())
             return;
-
-        connection = new OdooConnection(app.get());
-        connection->setServeraddress("127.0.0.1");
-        connection->setServerport(server.port());
-        connection->setDatabase(server.databaseName());
-        connection->setVersion("8.0");
-        auto* session = new OdooSessionAuthenticate;
-        session->setConnection(connection);
-        session->login("admin", "admin");
-        spinUntil([&] { return !session->busy(); });
-        if (!session->isLogin())
-            return;
-        app->setOeAuth(session);
 
         // The bytes OdooDataset sends for one page, as the server logged them.
         OdooDataset dataset;
@@ -162,20 +135,6 @@ struct World
                                        .toJson(QJsonDocument::Compact);
         bigReply = post(allBody);
         ready = !searchBody.isEmpty() && bigReply.size() > 100000;
-    }
-
-    template<typename Done>
-    static void spinUntil(Done done)
-    {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        poll.start(0);
-        if (!done())
-            loop.exec();
     }
 
     QByteArray post(const QByteArray& body)

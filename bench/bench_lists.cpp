@@ -13,6 +13,7 @@
 // Both sides of each ratio are timed in turn within each iteration; the
 // ratios are printed at the end.
 
+#include "BenchSignIn.h"
 #include "FakeOdooServer.h"
 #include "Main.h"
 #include "components/OdooList.h"
@@ -85,13 +86,8 @@ size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-struct World
+struct World : BenchSignIn
 {
-    QTemporaryDir documents;
-    QNetworkAccessManager network;
-    std::unique_ptr<Main> app;
-    FakeOdooServer server{FakeOdooServer::Version::V80};
-    OdooConnection* connection = nullptr;
     std::unique_ptr<OdooViewList> listView;
     QJsonArray records;           // every partner, as the dataset holds them
     QStringList plainTexts;       // the plain list's row texts
@@ -102,18 +98,7 @@ struct World
 
     World()
     {
-        network.setTransferTimeout(platform::kNetworkTransferTimeoutMs);
-        network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        platform::setNetwork(&network);
-        app = std::make_unique<Main>(nullptr, documents.filePath("store.json"));
-
         FakeModelStore& store = server.store();
-        FakeModel& users = store.addModel("res.users");
-        users.fields = QJsonObject{{"name", QJsonObject{{"type", "char"}, {"string", "Name"}}},
-                                   {"login", QJsonObject{{"type", "char"}, {"string", "Login"}}}};
-        store.putRecord("res.users", QJsonObject{{"id", 1}, {"name", "Admin"}, {"login", "admin"}});
-        server.addUser(1, "admin", "admin");
-
         FakeModel& partners = store.addModel("res.partner");
         partners.fields = QJsonObject{
             {"name", QJsonObject{{"type", "char"}, {"string", "Name"}}},
@@ -137,20 +122,8 @@ struct World
         addFormModel(store, "x.chars", false);
         addFormModel(store, "x.mixed", true);
 
-        if (!server.listen())
+        if (!signIn())
             return;
-        connection = new OdooConnection(app.get());
-        connection->setServeraddress("127.0.0.1");
-        connection->setServerport(server.port());
-        connection->setDatabase(server.databaseName());
-        connection->setVersion("8.0");
-        auto* session = new OdooSessionAuthenticate;
-        session->setConnection(connection);
-        session->login("admin", "admin");
-        spinUntil([&] { return !session->busy(); });
-        if (!session->isLogin())
-            return;
-        app->setOeAuth(session);
 
         listView = std::make_unique<OdooViewList>();
         listView->load("res.partner");
@@ -222,20 +195,6 @@ struct World
         dataset.search_read(model, QJsonArray(), QJsonArray(), 1);
         spinUntil([&] { return !dataset.busy(); });
         return dataset.records().isEmpty() ? QJsonObject() : dataset.records().first().toObject();
-    }
-
-    template<typename Done>
-    static void spinUntil(Done done)
-    {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        poll.start(0);
-        if (!done())
-            loop.exec();
     }
 };
 
