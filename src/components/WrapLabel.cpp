@@ -43,8 +43,11 @@ int WrapLabel::heightForWidth(int width) const
     sync();
     const int available = width - m_margins.left() - m_margins.right();
     if (m_advance >= 0 && available > m_advance) {
+        // A word-wrapped label's minimum height is its height as one line
+        // (QLabel measures it for the minimum size, which layouts ask for
+        // first and the label keeps), so the line is not laid out again.
         if (m_lineHeight < 0)
-            m_lineHeight = QLabel::heightForWidth(QWIDGETSIZE_MAX);
+            m_lineHeight = QLabel::minimumSizeHint().height();
         return m_lineHeight;
     }
     for (const auto& [known, height] : std::as_const(m_heights)) {
