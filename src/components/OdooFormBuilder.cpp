@@ -22,9 +22,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QPointer>
 #include <QLayout>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QSet>
 #include <QVBoxLayout>
 

@@ -143,7 +143,8 @@ HomeView::HomeView(QWidget* parent)
     });
     connect(m_oeDataset, &OdooService::oeError, this,
             [this] { platform::Toast::show(m_oeDataset->status(), platform::Toast::Long); });
-    connect(m_oeDataset, &OdooDataset::recordsChanged, this, [this] { m_list->setDataProvider(m_oeDataset->records(), m_oeDataset->appendedFrom()); });
+    connect(m_oeDataset, &OdooDataset::recordsChanged, this,
+            [this] { m_list->setDataProvider(m_oeDataset->records(), m_oeDataset->appendedFrom()); });
     for (OdooService* service : {static_cast<OdooService*>(m_oeViewList), static_cast<OdooService*>(m_oeDataset)}) {
         connect(service, &OdooService::busyChanged, this, &HomeView::updateBusy);
         connect(service, &OdooService::statusChange, this, &HomeView::updateBusy);
