@@ -480,7 +480,9 @@ private Q_SLOTS:
 
         // Two rows only, then a third that lies in sight.
         list.setDataProvider(QJsonArray{QJsonObject{{"label", "One"}}, QJsonObject{{"label", "Two"}}});
-        QCoreApplication::processEvents();
+        // Every paint of that change done before counting.
+        QTRY_VERIFY(counter.paints > 0);
+        QTest::qWait(50);
         counter.paints = 0;
         list.setDataProvider(
             QJsonArray{QJsonObject{{"label", "One"}}, QJsonObject{{"label", "Two"}}, QJsonObject{{"label", "Three"}}}, 2);
