@@ -181,7 +181,6 @@ ItemList::ItemList(QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSpacing(0);
-    setUniformItemSizes(false);
     setWordWrap(false);
     setMouseTracking(false);
     setItemDelegate(new RowDelegate(this));

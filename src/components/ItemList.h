@@ -112,6 +112,13 @@ public:
     QString accessibleTextOf(int index) const;
     QString labelOf(int index) const;
 
+    // The view's layout, geometry and painting over the list's own row
+    // places.
+    void doItemsLayout() override;
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     void dataProviderChanged();
     void selectedIndexChanged();
@@ -143,15 +150,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-public:
-    // The view's layout, geometry and painting over the list's own row
-    // places.
-    void doItemsLayout() override;
-    QRect visualRect(const QModelIndex& index) const override;
-    QModelIndex indexAt(const QPoint& point) const override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
-
-protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
     void paintEvent(QPaintEvent* event) override;
